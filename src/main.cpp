@@ -1,0 +1,39 @@
+// Tolva PIM: builds the application, the real platform and the window registry, and starts on
+// the welcome screen. Data files live in the working folder the program is started in.
+
+#include "shell/App.h"
+#include "shell/QtPlatform.h"
+#include "shell/Random.h"
+#include "shell/Ui.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+bool DisplayAvailable()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true; // the user chose a platform; let Qt speak for it
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "tolva: no display to open its windows on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tolva PIM"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallFontSubstitutes();
+
+    QtPlatform platform;
+    SystemRandom random;
+    App app(platform, random);
+    app.Start();
+    if (app.ended())
+        return 1;
+    return QApplication::exec();
+}

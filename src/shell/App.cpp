@@ -1,0 +1,101 @@
+#include "App.h"
+
+#include <QDir>
+
+#include "FrmAbout.h"
+#include "FrmHelp.h"
+#include "FrmWellcome.h"
+#include "Platform.h"
+#include "RecordFile.h"
+#include "addressbook/FrmRizuzAzuz.h"
+#include "clock/FrmClock.h"
+#include "finance/FrmFinance.h"
+#include "game/FrmGame.h"
+#include "lottery/FrmLottery.h"
+#include "planner/FrmPlanner.h"
+#include "print/FrmPrint.h"
+
+App::App(Platform& platform, Random& random) : platform(platform), random(random) {}
+
+App::~App() = default;
+
+template <class W> W& App::ensure(std::unique_ptr<W>& slot)
+{
+    if (!slot) {
+        // The slot is filled before the load steps run, so a load step that refers back to its
+        // own window finds it instead of creating a second one.
+        slot = std::make_unique<W>(*this);
+        slot->Form_Load();
+    }
+    return *slot;
+}
+
+template <class W> void App::unload(std::unique_ptr<W>& slot)
+{
+    if (!slot)
+        return;
+    // The close usually comes from one of the window's own handlers, which is still running:
+    // the widgets go once control is back in the event loop.
+    W* window = slot.release();
+    window->hide();
+    window->deleteLater();
+}
+
+FrmWellcome& App::wellcome() { return ensure(wellcome_); }
+FrmRizuzAzuz& App::rizuzAzuz() { return ensure(rizuzAzuz_); }
+FrmClock& App::clock() { return ensure(clock_); }
+FrmPlanner& App::planner() { return ensure(planner_); }
+FrmFinance& App::finance() { return ensure(finance_); }
+FrmLottery& App::lottery() { return ensure(lottery_); }
+FrmPrint& App::print() { return ensure(print_); }
+FrmGame& App::game() { return ensure(game_); }
+FrmHelp& App::help() { return ensure(help_); }
+FrmAbout& App::about() { return ensure(about_); }
+
+void App::unloadPrint() { unload(print_); }
+void App::unloadLottery() { unload(lottery_); }
+void App::unloadAbout() { unload(about_); }
+
+void App::Start()
+{
+    FrmWellcome& screen = wellcome();
+    if (ended_)
+        return;
+    screen.showMaximized();
+    screen.Timer1.start();
+}
+
+void App::ShowHelp(const QString& title, const QStringList& paragraphs)
+{
+    FrmHelp& window = help();
+    window.SetText(title, paragraphs);
+    window.show();
+    window.raise();
+}
+
+void App::EndProgram()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    platform.endProgram();
+}
+
+void App::DataFileFailed(const cRecordFile& file)
+{
+    platform.messageBox({.title = QStringLiteral("File Problem!"),
+                         .text = QStringLiteral("The data file %1 cannot be opened in the folder %2: %3.\n"
+                                                "The program will end so that no data is lost.")
+                                     .arg(file.name(), QDir::currentPath(), file.errorString()),
+                         .icon = MsgIcon::Critical});
+    EndProgram();
+}
+
+void App::DataWriteFailed(const cRecordFile& file)
+{
+    platform.messageBox({.title = QStringLiteral("File Problem!"),
+                         .text = QStringLiteral("The data file %1 could not be written: %2.\n"
+                                                "What it held before is kept.")
+                                     .arg(file.name(), file.errorString()),
+                         .icon = MsgIcon::Critical});
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The registry of the program: it owns the platform, the random generator and one slot per
+// window. Each accessor is a window's "first reference": it creates the window and runs its load
+// steps the first time. Cross-window calls go through here, never through globals.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Platform;
+class Random;
+class cForm;
+class cRecordFile;
+class FrmWellcome;
+class FrmRizuzAzuz;
+class FrmClock;
+class FrmPlanner;
+class FrmFinance;
+class FrmLottery;
+class FrmPrint;
+class FrmGame;
+class FrmHelp;
+class FrmAbout;
+
+class App {
+public:
+    App(Platform& platform, Random& random);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Platform& platform;
+    Random& random;
+
+    // Start-up: the welcome screen loads (and with it the address book), is shown maximised, and
+    // its one-shot timer brings the address book up.
+    void Start();
+
+    FrmWellcome& wellcome();
+    FrmRizuzAzuz& rizuzAzuz();
+    FrmClock& clock();
+    FrmPlanner& planner();
+    FrmFinance& finance();
+    FrmLottery& lottery();
+    FrmPrint& print();
+    FrmGame& game();
+    FrmHelp& help();
+    FrmAbout& about();
+
+    // Whether a window exists now, without creating it.
+    bool hasPrint() const { return bool(print_); }
+    bool hasLottery() const { return bool(lottery_); }
+    bool hasAbout() const { return bool(about_); }
+    bool hasHelp() const { return bool(help_); }
+
+    // Close (unload): the window's controls go; the next reference creates it afresh.
+    void unloadPrint();
+    void unloadLottery();
+    void unloadAbout();
+
+    // Fills the help window's header with the title and its body with the paragraphs, and shows it.
+    void ShowHelp(const QString& title, const QStringList& paragraphs);
+
+    // Ends the program at once: no window's closing steps run, only what was saved survives.
+    void EndProgram();
+    bool ended() const { return ended_; }
+
+    // A data file that cannot be created or opened: the user is told which and why, and the
+    // program ends.
+    void DataFileFailed(const cRecordFile& file);
+    // A write that failed: the user is told which file and why; the program goes on.
+    void DataWriteFailed(const cRecordFile& file);
+
+private:
+    template <class W> W& ensure(std::unique_ptr<W>& slot);
+    template <class W> void unload(std::unique_ptr<W>& slot);
+
+    bool ended_ = false;
+    std::unique_ptr<FrmWellcome> wellcome_;
+    std::unique_ptr<FrmRizuzAzuz> rizuzAzuz_;
+    std::unique_ptr<FrmClock> clock_;
+    std::unique_ptr<FrmPlanner> planner_;
+    std::unique_ptr<FrmFinance> finance_;
+    std::unique_ptr<FrmLottery> lottery_;
+    std::unique_ptr<FrmPrint> print_;
+    std::unique_ptr<FrmGame> game_;
+    std::unique_ptr<FrmHelp> help_;
+    std::unique_ptr<FrmAbout> about_;
+};

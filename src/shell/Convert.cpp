@@ -1,0 +1,331 @@
+#include "Convert.h"
+
+#include "Codepage.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+// ---- numbers as text -------------------------------------------------------------------------
+
+QString WholeText(qint64 value) { return QString::number(value); }
+
+namespace {
+// 15 significant digits, "." as the point, "E+20" for large exponents.
+QString Digits15(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+    if (value == 0)
+        return QStringLiteral("0"); // also for -0
+    QString text = QString::number(value, 'g', 15);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        // "1e+20" -> "1E+20", "1e-07" -> "1E-07"
+        text[e] = QLatin1Char('E');
+    }
+    return text;
+}
+} // namespace
+
+QString SignedText(double value)
+{
+    QString text = Digits15(value);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    return (negative ? QStringLiteral("-") : QStringLiteral(" ")) + text;
+}
+
+QString GeneralText(double value, const QLocale& locale)
+{
+    QString text = Digits15(value);
+    const QString point = locale.decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+namespace {
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+
+// Reads a C-style number from a text whose decimal point is "."; blanks anywhere are skipped.
+double ReadLeading(const QString& text)
+{
+    std::string digits;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && IsBlank(text[i]))
+            ++i;
+    };
+    skipBlanks();
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        digits += char(text[i].unicode());
+        ++i;
+    }
+    bool anyDigit = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (IsBlank(c))
+            continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits += char(c.unicode());
+            anyDigit = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            digits += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    // An exponent counts only when at least one digit follows it.
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E') || text[i] == QLatin1Char('d') ||
+                  text[i] == QLatin1Char('D'))) {
+        std::string exponent = "e";
+        qsizetype j = i + 1;
+        while (j < n && IsBlank(text[j]))
+            ++j;
+        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+            exponent += char(text[j++].unicode());
+        bool expDigit = false;
+        for (; j < n; ++j) {
+            if (IsBlank(text[j]))
+                continue;
+            if (text[j] < QLatin1Char('0') || text[j] > QLatin1Char('9'))
+                break;
+            exponent += char(text[j].unicode());
+            expDigit = true;
+        }
+        if (expDigit)
+            digits += exponent;
+    }
+    return std::strtod(digits.c_str(), nullptr);
+}
+} // namespace
+
+double LeadingNumber(const QString& text) { return ReadLeading(text); }
+
+double LeadingNumber(const QString& text, const QLocale& locale)
+{
+    const QString point = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString c(text[i]);
+        const bool between = i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit();
+        if (c == group && between && !point.isEmpty() && group != point)
+            continue; // "1,000" in English, "1.000" in German
+        if (c == point)
+            plain += QLatin1Char('.');
+        else if (c == QLatin1String("."))
+            plain += QLatin1Char('x'); // a "." that is not this locale's point ends the number
+        else
+            plain += c;
+    }
+    return ReadLeading(plain);
+}
+
+std::optional<double> StrictNumber(const QString& text, const QLocale& locale)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = locale.toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+qint64 RoundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double top = 9.2233720368547748e18;
+    if (value >= top)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -top)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::nearbyint(value)); // the default rounding mode is to nearest, ties to even
+}
+
+qint64 IntPart(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double top = 9.2233720368547748e18;
+    if (value >= top)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -top)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::floor(value));
+}
+
+qint16 RoundToShort(double value)
+{
+    const qint64 r = RoundHalfEven(value);
+    return qint16(std::clamp<qint64>(r, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+// ---- dates -------------------------------------------------------------------------------------
+
+QDate MakeDate(int year, int month, int day)
+{
+    const int m0 = month - 1;
+    const int carry = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
+    const int y = year + carry;
+    const int m = m0 - carry * 12 + 1;
+    return QDate(y, m, 1).addDays(qint64(day) - 1);
+}
+
+std::optional<QDate> ReadDate(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{1,4})\\s*[/:.\\-]\\s*(\\d{1,2})\\s*[/:.\\-]\\s*(\\d{1,4})\\s*$"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int day = match.captured(1).toInt();
+    const int month = match.captured(2).toInt();
+    int year = match.captured(3).toInt();
+    if (match.captured(3).size() <= 2)
+        year += year >= 69 ? 1900 : 2000;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+int Weekday(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+
+namespace {
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kMonthAbbrev[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool StartsWith(const QString& pattern, qsizetype at, QLatin1String token)
+{
+    return pattern.mid(at, token.size()).compare(token, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+QString FormatDate(const QDateTime& value, const QString& pattern, const QLocale& locale)
+{
+    const QDate date = value.date();
+    const QTime time = value.time();
+    if (pattern.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0)
+        return locale.toString(date, QLocale::ShortFormat);
+
+    const bool twelveHour = pattern.contains(QLatin1String("a/p"), Qt::CaseInsensitive);
+    QString out;
+    bool afterHour = false; // an "m" now means minutes
+    qsizetype i = 0;
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    while (i < pattern.size()) {
+        const QChar c = pattern[i];
+        if (StartsWith(pattern, i, QLatin1String("a/p"))) {
+            const bool upper = c.isUpper();
+            const QString letter = time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
+            out += upper ? letter.toUpper() : letter;
+            i += 3;
+            afterHour = false;
+        } else if (StartsWith(pattern, i, QLatin1String("dddd"))) {
+            out += QLatin1String(kDayNames[Weekday(date) - 1]);
+            i += 4;
+            afterHour = false;
+        } else if (StartsWith(pattern, i, QLatin1String("dd"))) {
+            out += two(date.day());
+            i += 2;
+            afterHour = false;
+        } else if (c.toLower() == QLatin1Char('d')) {
+            out += QString::number(date.day());
+            i += 1;
+            afterHour = false;
+        } else if (StartsWith(pattern, i, QLatin1String("mmm"))) {
+            out += QLatin1String(kMonthAbbrev[date.month() - 1]);
+            i += 3;
+            afterHour = false;
+        } else if (StartsWith(pattern, i, QLatin1String("mm"))) {
+            out += afterHour ? two(time.minute()) : two(date.month());
+            i += 2;
+            afterHour = false;
+        } else if (c.toLower() == QLatin1Char('m')) {
+            out += QString::number(afterHour ? time.minute() : date.month());
+            i += 1;
+            afterHour = false;
+        } else if (StartsWith(pattern, i, QLatin1String("yyyy"))) {
+            out += QString::number(date.year());
+            i += 4;
+            afterHour = false;
+        } else if (StartsWith(pattern, i, QLatin1String("yy"))) {
+            out += two(((date.year() % 100) + 100) % 100);
+            i += 2;
+            afterHour = false;
+        } else if (c.toLower() == QLatin1Char('h')) {
+            const bool pair = StartsWith(pattern, i, QLatin1String("hh"));
+            int hour = time.hour();
+            if (twelveHour) {
+                hour %= 12;
+                if (hour == 0)
+                    hour = 12;
+            }
+            out += pair ? two(hour) : QString::number(hour);
+            i += pair ? 2 : 1;
+            afterHour = true;
+        } else if (c.toLower() == QLatin1Char('n')) {
+            const bool pair = StartsWith(pattern, i, QLatin1String("nn"));
+            out += pair ? two(time.minute()) : QString::number(time.minute());
+            i += pair ? 2 : 1;
+            afterHour = false;
+        } else if (c.toLower() == QLatin1Char('s')) {
+            const bool pair = StartsWith(pattern, i, QLatin1String("ss"));
+            out += pair ? two(time.second()) : QString::number(time.second());
+            i += pair ? 2 : 1;
+            afterHour = false;
+        } else {
+            out += c; // separators keep an hour's claim on the next "m"
+            i += 1;
+            if (c.isLetterOrNumber())
+                afterHour = false;
+        }
+    }
+    return out;
+}
+
+QString FormatDate(const QDate& value, const QString& pattern, const QLocale& locale)
+{
+    return FormatDate(QDateTime(value, QTime(0, 0)), pattern, locale);
+}
+
+// ---- text ------------------------------------------------------------------------------------
+
+QString UpperCase(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const QChar upper = c.toUpper();
+        if (upper != c && Cp1252Holds(upper))
+            c = upper;
+    }
+    return out;
+}
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The base of every window: a top-level window laid out in twips, with the window services the
+// program relies on (centre, send to back) and the load steps that the registry runs once.
+
+#include "Palette.h"
+
+#include <QMainWindow>
+
+class App;
+
+class cForm : public QMainWindow {
+    Q_OBJECT
+public:
+    enum class Border { Sizable, FixedSingle, FixedTool };
+
+    // Width and height in twips are those of the window's inner area, below its menu bar.
+    cForm(App& app, const QString& caption, int widthTwips, int heightTwips, Border border = Border::FixedSingle);
+
+    // The load steps; App runs them once, right after creating the window.
+    virtual void Form_Load() {}
+
+    void Centre();
+    // Puts the window at left, top (twips) of the screen.
+    void MoveTwips(int left, int top);
+    void SendToBack();
+    void SetBackColour(Bgr colour);
+    // The screen's size in twips.
+    static QSize ScreenTwips();
+
+    // The surface the controls are placed on, in twips from its top left corner.
+    QWidget* client() const { return client_; }
+
+protected:
+    App& app;
+
+private:
+    QWidget* client_;
+};

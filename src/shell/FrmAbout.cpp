@@ -1,0 +1,44 @@
+#include "FrmAbout.h"
+
+#include "App.h"
+#include "FrmWellcome.h"
+#include "Ui.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+FrmAbout::FrmAbout(App& app) : cForm(app, QStringLiteral("About Box"), 4695, 5205, Border::FixedTool)
+{
+    SetBackColour(0xFFFFFF);
+    Lbl1 = NewLabel(client(), QString(), 0, 0, 4695, 5055);
+    Lbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Lbl1->setWordWrap(true);
+    Lbl1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 12, false, true));
+    ::SetForeColour(Lbl1, 0x000000);
+
+    Command1 = NewButton(client(), QStringLiteral("&Ok"), 0, 4680, 735, 495);
+    Command1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 12, true));
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+QString FrmAbout::ProductText()
+{
+    return QStringLiteral("Tolva PIM\r\n\r\n"
+                          "A personal organiser: address book with date alarms and notes, private notes, "
+                          "clock with alarms, seven-day planner, loan calculator, lottery numbers, "
+                          "envelope printing and a football game.\r\n\r\n"
+                          "Everything you keep stays in small files in your own data folder.");
+}
+
+void FrmAbout::Form_Load()
+{
+    const QSize screen = ScreenTwips();
+    MoveTwips((screen.width() - 4695) / 2 + 1500, (screen.height() - 5205) / 2 - 1000);
+    Lbl1->setText(ProductText());
+}
+
+void FrmAbout::Command1_Click()
+{
+    app.unloadAbout();
+    app.wellcome().SendToBack();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The about window: a fixed block of product information.
+
+#include "Form.h"
+
+class QLabel;
+class QPushButton;
+
+class FrmAbout : public cForm {
+    Q_OBJECT
+public:
+    explicit FrmAbout(App& app);
+    void Form_Load() override;
+    void Command1_Click();
+
+    static QString ProductText();
+
+    QLabel* Lbl1;
+    QPushButton* Command1;
+};

@@ -1,0 +1,50 @@
+#include "FrmHelp.h"
+
+#include "App.h"
+#include "FrmWellcome.h"
+#include "Ui.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+FrmHelp::FrmHelp(App& app)
+    : cForm(app, QStringLiteral("                         Help!"), 4380, 5895, Border::FixedTool)
+{
+    SetBackColour(0x80FFFF);
+
+    LblAddressHeader = NewLabel(client(), QString(), 0, 0, 4335, 1215);
+    LblAddressHeader->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LblAddressHeader->setAlignment(Qt::AlignCenter);
+    LblAddressHeader->setFont(MakeFont(QStringLiteral("Times New Roman"), 18, true));
+    ::SetForeColour(LblAddressHeader, 0x800000);
+
+    LblAddress = NewLabel(client(), QString(), 0, 1200, 4335, 4335);
+    LblAddress->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LblAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LblAddress->setWordWrap(true);
+    LblAddress->setFont(MakeFont(QStringLiteral("Times New Roman"), 9));
+
+    Command1 = NewButton(client(), QStringLiteral("&OK"), 0, 5520, 1215, 375);
+    Command1->setFont(MakeFont(QStringLiteral("Times New Roman"), 14.25, true));
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void FrmHelp::Form_Load()
+{
+    const QSize screen = ScreenTwips();
+    MoveTwips((screen.width() - 4380) / 2 + 2000, (screen.height() - 5895) / 2);
+}
+
+void FrmHelp::SetText(const QString& title, const QStringList& paragraphs)
+{
+    LblAddressHeader->setText(QStringLiteral("HELP FILES\r\n") + title);
+    LblAddress->setText(paragraphs.join(QStringLiteral("\r\n")));
+}
+
+void FrmHelp::Command1_Click()
+{
+    hide();
+    LblAddressHeader->clear();
+    LblAddress->clear();
+    app.wellcome().SendToBack();
+}

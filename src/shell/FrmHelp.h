@@ -1,0 +1,21 @@
+#pragma once
+// The one help window every Help menu fills: a header naming the window, a body of paragraphs.
+
+#include "Form.h"
+
+class QLabel;
+class QPushButton;
+
+class FrmHelp : public cForm {
+    Q_OBJECT
+public:
+    explicit FrmHelp(App& app);
+    void Form_Load() override;
+
+    void SetText(const QString& title, const QStringList& paragraphs);
+    void Command1_Click();
+
+    QLabel* LblAddressHeader;
+    QLabel* LblAddress;
+    QPushButton* Command1;
+};

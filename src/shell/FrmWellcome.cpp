@@ -1,0 +1,154 @@
+#include "FrmWellcome.h"
+
+#include "App.h"
+#include "Convert.h"
+#include "FrmAbout.h"
+#include "Platform.h"
+#include "Random.h"
+#include "Ui.h"
+#include "addressbook/FrmRizuzAzuz.h"
+#include "clock/FrmClock.h"
+#include "finance/FrmFinance.h"
+#include "lottery/FrmLottery.h"
+#include "planner/FrmPlanner.h"
+#include "print/FrmPrint.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+FrmWellcome::FrmWellcome(App& app) : cForm(app, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable)
+{
+    setWindowFlag(Qt::Tool); // no task-bar button
+    MoveTwips(555, 1065);
+    client()->setMinimumSize(0, 0);
+    client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setMouseTracking(true);
+    client()->setMouseTracking(true);
+
+    Timer1.setInterval(100);
+    Timer1.setSingleShot(false);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+    LblWellcome = NewLabel(client(), QStringLiteral("No Alarms Have Been Triggered!"), 120, 120, 975, 3615);
+    LblWellcome->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LblWellcome->setWordWrap(true);
+    LblWellcome->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75));
+    ::SetForeColour(LblWellcome, 0x008000);
+    LblWellcome->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    QMenuBar* bar = menuBar();
+    MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
+    MnuAddress = AddItem(MnuPrograms, QStringLiteral("&Address"), [this] { ProgramsSwitch(this->app.rizuzAzuz()); });
+    MnuPlanner = AddItem(MnuPrograms, QStringLiteral("Plan&ner"), [this] { ProgramsSwitch(this->app.planner()); });
+    MnuLottery = AddItem(MnuPrograms, QStringLiteral("&Lottery"), [this] { ProgramsSwitch(this->app.lottery()); });
+    MnuClock = AddItem(MnuPrograms, QStringLiteral("&Clock"), [this] { ProgramsSwitch(this->app.clock()); });
+    MnuFinance = AddItem(MnuPrograms, QStringLiteral("&Finance"), [this] { ProgramsSwitch(this->app.finance()); });
+    MnuPrograms->addSeparator();
+    MnuExit = AddItem(MnuPrograms, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
+
+    MnuOptions = AddMenu(bar, QStringLiteral("&Options"), [this] { SendToBack(); });
+    MnuBlanker = AddItem(MnuOptions, QStringLiteral("&Blanker Off!"), [this] { MnuBlanker_Click(); });
+    MnuColours = AddItem(MnuOptions, QStringLiteral("&Colours"), [this] { MnuColours_Click(); });
+
+    MnuHelp = AddMenu(bar, QStringLiteral("&Help"));
+    MnuHelper = AddItem(MnuHelp, QStringLiteral("Help"), [this] { MnuHelper_Click(); });
+    MnuAbout = AddItem(MnuHelp, QStringLiteral("About"), [this] { MnuAbout_Click(); });
+}
+
+void FrmWellcome::Form_Load()
+{
+    SendToBack();
+    LblWellcome->clear();
+    app.rizuzAzuz(); // the address book loads hidden, and may leave the alarm notice here
+}
+
+void FrmWellcome::Timer1_Timer()
+{
+    Timer1.stop();
+    FrmRizuzAzuz& book = app.rizuzAzuz();
+    book.show();
+    book.raise();
+    book.activateWindow();
+}
+
+void FrmWellcome::Form_Click()
+{
+    SendToBack();
+    if (app.platform.previousInstance())
+        app.platform.messageBox({.title = QStringLiteral("Program Info!"),
+                                 .text = QStringLiteral("You Have The Program Running!?"),
+                                 .icon = MsgIcon::Exclamation});
+}
+
+void FrmWellcome::ProgramsSwitch(cForm& target)
+{
+    SendToBack();
+    target.show();
+    target.raise();
+    target.activateWindow();
+    // The address book takes the target's place in the hiding order.
+    cForm* const order[] = {&app.planner(), &app.clock(), &app.lottery(), &app.print(), &app.finance()};
+    for (cForm* window : order) {
+        cForm* hide = window == &target ? static_cast<cForm*>(&app.rizuzAzuz()) : window;
+        if (hide != &target)
+            hide->hide();
+    }
+}
+
+void FrmWellcome::MnuExit_Click()
+{
+    app.rizuzAzuz().SaveCurrentRecord();
+    app.planner().SavePlanner();
+    app.clock().SaveClock();
+    app.EndProgram();
+}
+
+void FrmWellcome::MnuBlanker_Click() { hide(); }
+
+void FrmWellcome::MnuColours_Click()
+{
+    SendToBack();
+    SetBackColour(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd()))));
+}
+
+void FrmWellcome::MnuHelper_Click()
+{
+    SendToBack();
+    app.ShowHelp(QStringLiteral("Blanker Plate!"),
+                 {QStringLiteral("Welcome to the Tolva PIM it has been designed to be fast and simple."),
+                  QStringLiteral("It is ideal for home or small business use to store records and data"),
+                  QStringLiteral("Once you have installed it on your system you may like to copy the files over to a floppy "
+                                 "and run it from there making it portable."),
+                  QStringLiteral("You can use it as a telephone aid to quickly access or store data properly."),
+                  QStringLiteral("When negotiating menu's take note that some menu's operate with only one click this is "
+                                 "done to speed up the process of negotiating the menu's as much as possible"),
+                  QStringLiteral("Or simply as an occasional tool for everyday use it will make no difference I hope you "
+                                 "enjoy using this application and it serves you well.")});
+}
+
+void FrmWellcome::MnuAbout_Click()
+{
+    FrmAbout& about = app.about();
+    about.show();
+    about.raise();
+    SendToBack();
+}
+
+void FrmWellcome::mousePressEvent(QMouseEvent*) { SendToBack(); }
+void FrmWellcome::mouseMoveEvent(QMouseEvent*) { SendToBack(); }
+void FrmWellcome::mouseDoubleClickEvent(QMouseEvent*) { SendToBack(); }
+
+void FrmWellcome::mouseReleaseEvent(QMouseEvent*)
+{
+    SendToBack();
+    Form_Click();
+}
+
+void FrmWellcome::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        SendToBack();
+    cForm::changeEvent(event);
+}

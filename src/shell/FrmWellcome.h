@@ -1,0 +1,54 @@
+#pragma once
+// The welcome screen: a maximised backdrop that keeps itself beneath the other windows, carries
+// the address book's alarm notice and the Programs menu.
+
+#include "Form.h"
+
+#include <QTimer>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+class FrmWellcome : public cForm {
+    Q_OBJECT
+public:
+    explicit FrmWellcome(App& app);
+
+    void Form_Load() override;
+
+    // The one-shot that brings up the address book a tenth of a second after start-up.
+    QTimer Timer1;
+    QLabel* LblWellcome;
+
+    QMenu* MnuPrograms;
+    QAction* MnuAddress;
+    QAction* MnuPlanner;
+    QAction* MnuLottery;
+    QAction* MnuClock;
+    QAction* MnuFinance;
+    QAction* MnuExit;
+    QMenu* MnuOptions;
+    QAction* MnuBlanker;
+    QAction* MnuColours;
+    QMenu* MnuHelp;
+    QAction* MnuHelper;
+    QAction* MnuAbout;
+
+    void Timer1_Timer();
+    void Form_Click();
+    void MnuExit_Click();
+    void MnuBlanker_Click();
+    void MnuColours_Click();
+    void MnuHelper_Click();
+    void MnuAbout_Click();
+    // Shows the target and hides the other program windows, creating any that do not exist.
+    void ProgramsSwitch(cForm& target);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// An image control: shows a picture stretched to its own size (or at its natural size), lies
+// above what is drawn on its parent and lets it show through where the picture is transparent.
+
+#include <QPixmap>
+#include <QWidget>
+
+class cImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit cImage(QWidget* parent, bool stretch = true);
+
+    // Loads a picture file (icon, bitmap, ...); false, with the picture unchanged, when the file is
+    // missing or cannot be read as a picture. An empty path clears the picture.
+    bool LoadPicture(const QString& path);
+    void SetPicture(const QPixmap& picture);
+    void ClearPicture() { SetPicture(QPixmap()); }
+    const QPixmap& Picture() const { return picture_; }
+    bool HasPicture() const { return !picture_.isNull(); }
+
+signals:
+    void Click();
+    void MouseDown(int button, int shift, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    bool stretch_;
+};

@@ -1,0 +1,141 @@
+#include "QtPlatform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QWidget>
+
+QtPlatform::QtPlatform()
+{
+    // The first copy holds the lock for as long as it runs; a later copy finds it taken.
+    const QString name = QStringLiteral("tolva-%1.lock").arg(QString::fromLocal8Bit(qgetenv("USER")));
+    lock_ = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(name));
+    lock_->setStaleLockTime(0);
+    previous_ = !lock_->tryLock(0);
+}
+
+QtPlatform::~QtPlatform() = default;
+
+QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
+
+void QtPlatform::beep() { QApplication::beep(); }
+
+MsgResult QtPlatform::messageBox(const MessageBoxSpec& spec)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(spec.title.isEmpty() ? applicationTitle() : spec.title);
+    box.setText(spec.text);
+    switch (spec.icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    QMessageBox::StandardButton first = QMessageBox::Ok;
+    QMessageBox::StandardButton second = QMessageBox::NoButton;
+    if (spec.buttons == MsgButtons::OkCancel) {
+        second = QMessageBox::Cancel;
+    } else if (spec.buttons == MsgButtons::YesNo) {
+        first = QMessageBox::Yes;
+        second = QMessageBox::No;
+    }
+    box.setStandardButtons(second == QMessageBox::NoButton ? first : (first | second));
+    box.setDefaultButton(spec.secondIsDefault && second != QMessageBox::NoButton ? second : first);
+    box.setEscapeButton(second != QMessageBox::NoButton ? second : first);
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    default: return MsgResult::Ok;
+    }
+}
+
+QString QtPlatform::inputBox(const InputBoxSpec& spec)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(),
+                                               spec.title.isEmpty() ? applicationTitle() : spec.title, spec.prompt,
+                                               spec.hideTyping ? QLineEdit::Password : QLineEdit::Normal,
+                                               spec.defaultText, &ok);
+    return ok ? text : QString();
+}
+
+std::optional<QString> QtPlatform::openFileDialog(const QString& title, const QList<FileFilter>& filters,
+                                                  int selectedFilter)
+{
+    QStringList list;
+    for (const FileFilter& f : filters) {
+        QString patterns = f.patterns;
+        list.append(f.description + QStringLiteral(" (") + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                    QLatin1Char(')'));
+    }
+    QString chosenFilter = selectedFilter >= 0 && selectedFilter < list.size() ? list[selectedFilter] : QString();
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
+                                                      list.join(QStringLiteral(";;")), &chosenFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+bool QtPlatform::printerDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool RenderWidgetToPrinter(QWidget& window, QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    // Keep the proportions and the size of the screen where the page allows it.
+    const double screenToPage = double(printer.resolution()) / 96.0;
+    const double fit = std::min(page.width() / window.width(), page.height() / window.height());
+    const double scale = std::min(screenToPage, fit);
+    painter.scale(scale, scale);
+    window.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    return painter.end();
+}
+
+bool QtPlatform::printWindow(QWidget& window, QPrinter& printer) { return RenderWidgetToPrinter(window, printer); }
+
+std::optional<qint64> QtPlatform::startProgram(const QString& path)
+{
+    // Started directly, never through a shell, so the path cannot turn into a command.
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isExecutable())
+        return std::nullopt;
+    qint64 pid = 0;
+    if (!QProcess::startDetached(file.absoluteFilePath(), {}, QString(), &pid))
+        return std::nullopt;
+    return pid;
+}
+
+void QtPlatform::activateProgram(qint64)
+{
+    // A program started from here is given the focus by the window manager when it maps its
+    // window; there is nothing further a well-behaved X11 or Wayland client may do.
+}
+
+bool QtPlatform::previousInstance() { return previous_; }
+
+void QtPlatform::idle() { QCoreApplication::processEvents(); }
+
+void QtPlatform::endProgram()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    QCoreApplication::exit(0);
+}
+
+QString QtPlatform::programFolder() { return QCoreApplication::applicationDirPath(); }

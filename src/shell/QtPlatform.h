@@ -1,0 +1,36 @@
+#pragma once
+// The real platform: Qt's boxes and dialogs, the system clock, QProcess and a lock file.
+
+#include "Platform.h"
+
+#include <QLockFile>
+#include <memory>
+
+class QtPlatform final : public Platform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    QDateTime now() override;
+    void beep() override;
+    MsgResult messageBox(const MessageBoxSpec& box) override;
+    QString inputBox(const InputBoxSpec& box) override;
+    std::optional<QString> openFileDialog(const QString& title, const QList<FileFilter>& filters,
+                                          int selectedFilter) override;
+    bool printerDialog(QPrinter& printer, QWidget* parent) override;
+    bool printWindow(QWidget& window, QPrinter& printer) override;
+    std::optional<qint64> startProgram(const QString& path) override;
+    void activateProgram(qint64 task) override;
+    bool previousInstance() override;
+    void idle() override;
+    void endProgram() override;
+    QString programFolder() override;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    bool previous_ = false;
+};
+
+// Prints a widget as it looks on the screen, scaled to fit the page; shared by the real platform
+// and the tests that check the printed output.
+bool RenderWidgetToPrinter(QWidget& window, QPrinter& printer);

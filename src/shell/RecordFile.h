@@ -1,0 +1,68 @@
+#pragma once
+// Fixed-record data files: record n (from 1) lies at byte (n - 1) x L, each record a fixed run of
+// blank-padded single-byte text fields. No header, no separators.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <span>
+
+// The widths of a record's fields, in order; they add up to the record length.
+using FieldWidths = std::span<const int>;
+
+// The record's bytes: each field cut to its width or padded with blanks, in the code page.
+QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths);
+// The record's fields as stored (zero bytes dropped, blanks kept); a short buffer reads as if
+// padded with zero bytes.
+QStringList DecodeRecord(const QByteArray& bytes, FieldWidths widths);
+int RecordLength(FieldWidths widths);
+
+// Where the file operations can be made to fail, for the tests of what a failed save leaves.
+enum class FileOp { Open, Write, Sync, Rename, Remove };
+struct FileFaults {
+    // Returns true to make the operation on the path fail.
+    static inline std::function<bool(FileOp, const QString& path)> hook;
+};
+
+class cRecordFile {
+public:
+    enum class Access { Shared, OwnerOnly };
+
+    cRecordFile() = default;
+    ~cRecordFile();
+    cRecordFile(const cRecordFile&) = delete;
+    cRecordFile& operator=(const cRecordFile&) = delete;
+
+    // Opens the file in the working folder for reading and writing, creating it empty when absent.
+    // A file created OwnerOnly is readable and writable by its owner alone.
+    bool open(const QString& name, int recordLength, Access access = Access::Shared);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& name() const { return name_; }
+    int recordLength() const { return length_; }
+    // Why the last operation failed, in words for the user.
+    const QString& errorString() const { return error_; }
+
+    // Record n; bytes beyond the end of the file read as zero bytes.
+    QByteArray read(qint64 n) const;
+    // Writes record n (extending the file; a gap is filled with zero bytes). The bytes have reached
+    // the operating system when this returns true.
+    bool write(qint64 n, const QByteArray& record);
+    // Makes what was written durable on the disk.
+    bool sync();
+    qint64 sizeInBytes() const;
+
+    static qint64 length(const QString& name);
+    static bool exists(const QString& name);
+    static bool remove(const QString& name);
+    // Puts `from` in place of `to` in one atomic step after making `from` durable, then makes the
+    // folder durable; at every instant one complete `to` exists.
+    static bool replace(const QString& from, const QString& to, QString* error);
+
+private:
+    int fd_ = -1;
+    int length_ = 0;
+    QString name_;
+    mutable QString error_;
+};

@@ -1,0 +1,169 @@
+#include "Ui.h"
+
+#include "Codepage.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QValidator>
+#include <cmath>
+
+int Px(int twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); }
+int Twips(int pixels) { return pixels * kTwipsPerPixel; }
+
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+void InstallFontSubstitutes()
+{
+    const struct {
+        const char* name;
+        const char* installed;
+    } map[] = {
+        {"Times New Roman", "Liberation Serif"}, {"Times NR C20thC", "Liberation Serif"},
+        {"MS Sans Serif", "Liberation Sans"},    {"Arial", "Liberation Sans"},
+        {"Lucida Console", "Liberation Mono"},  {"Courier New", "Liberation Mono"},
+        {"Courier", "Liberation Mono"},         {"MS Serif", "Liberation Serif"},
+    };
+    for (const auto& m : map)
+        QFont::insertSubstitution(QString::fromLatin1(m.name), QString::fromLatin1(m.installed));
+}
+
+QFont MakeFont(const QString& family, double points, bool bold, bool underline)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+void SetBackColour(QWidget* widget, Bgr colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ToQColor(colour));
+    palette.setColor(QPalette::Base, ToQColor(colour));
+    palette.setColor(QPalette::Button, ToQColor(colour));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetForeColour(QWidget* widget, Bgr colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(colour));
+    palette.setColor(QPalette::Text, ToQColor(colour));
+    palette.setColor(QPalette::ButtonText, ToQColor(colour));
+    widget->setPalette(palette);
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+{
+    auto* label = new QLabel(caption, parent);
+    PlaceTwips(label, left, top, width, height);
+    label->setAccessibleName(caption);
+    return label;
+}
+
+QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+{
+    auto* button = new QPushButton(caption, parent);
+    PlaceTwips(button, left, top, width, height);
+    QString name = caption;
+    button->setAccessibleName(name.remove(QLatin1Char('&')));
+    return button;
+}
+
+QLineEdit* NewTextBox(QWidget* parent, int left, int top, int width, int height)
+{
+    auto* box = new QLineEdit(parent);
+    PlaceTwips(box, left, top, width, height);
+    RestrictToCp1252(box);
+    return box;
+}
+
+QPlainTextEdit* NewNotesBox(QWidget* parent, int left, int top, int width, int height)
+{
+    auto* box = new QPlainTextEdit(parent);
+    PlaceTwips(box, left, top, width, height);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RestrictToCp1252(box);
+    return box;
+}
+
+namespace {
+class Cp1252Validator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        if (Cp1252Holds(input))
+            return Acceptable;
+        // Drop what cannot be stored and keep the cursor where the user left it.
+        const int before = int(Cp1252Only(input.left(pos)).size());
+        input = Cp1252Only(input);
+        pos = before;
+        return Acceptable;
+    }
+};
+} // namespace
+
+void RestrictToCp1252(QLineEdit* box) { box->setValidator(new Cp1252Validator(box)); }
+
+void RestrictToCp1252(QPlainTextEdit* box)
+{
+    QObject::connect(box->document(), &QTextDocument::contentsChange, box,
+                     [box](int position, int /*removed*/, int added) {
+                         if (added <= 0)
+                             return;
+                         QTextCursor cursor(box->document());
+                         cursor.setPosition(position);
+                         cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+                         // Line breaks inside a selection read as U+2029; they are stored as CR LF.
+                         QString added_text = cursor.selectedText();
+                         added_text.replace(QChar(0x2029), QLatin1Char('\n'));
+                         if (Cp1252Holds(added_text))
+                             return;
+                         const QSignalBlocker block(box->document());
+                         cursor.insertText(Cp1252Only(added_text));
+                     });
+}
+
+QMenu* AddMenu(QMenuBar* bar, const QString& caption, std::function<void()> onOpen)
+{
+    QMenu* menu = bar->addMenu(caption);
+    if (onOpen)
+        QObject::connect(menu, &QMenu::aboutToShow, menu, std::move(onOpen));
+    return menu;
+}
+
+QAction* AddItem(QMenu* menu, const QString& caption, std::function<void()> onClick)
+{
+    QAction* action = menu->addAction(caption);
+    if (onClick)
+        QObject::connect(action, &QAction::triggered, action, std::move(onClick));
+    return action;
+}
+
+QAction* AddCommand(QMenuBar* bar, const QString& caption, std::function<void()> onClick)
+{
+    QAction* action = bar->addAction(caption);
+    if (onClick)
+        QObject::connect(action, &QAction::triggered, action, std::move(onClick));
+    return action;
+}
+
+QAction* AddSpacer(QMenuBar* bar)
+{
+    QAction* action = bar->addAction(QStringLiteral("  "));
+    action->setEnabled(false);
+    return action;
+}

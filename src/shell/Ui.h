@@ -1,0 +1,50 @@
+#pragma once
+// The small toolkit layer the windows are built with: twips, fonts, colours, controls placed in
+// twips, and menus whose top-level entries can be commands.
+
+#include "Palette.h"
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+constexpr int kTwipsPerPixel = 15;
+
+// Twips to device-independent pixels; high-density screens scale through Qt.
+int Px(int twips);
+int Twips(int pixels);
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+
+// Maps the font names the windows are laid out with to installed metric-compatible fonts.
+void InstallFontSubstitutes();
+QFont MakeFont(const QString& family, double points, bool bold = false, bool underline = false);
+
+void SetBackColour(QWidget* widget, Bgr colour);
+void SetForeColour(QWidget* widget, Bgr colour);
+
+QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height);
+QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int top, int width, int height);
+QLineEdit* NewTextBox(QWidget* parent, int left, int top, int width, int height);
+QPlainTextEdit* NewNotesBox(QWidget* parent, int left, int top, int width, int height);
+
+// Keeps characters that the data files cannot hold out of a text box: they are refused as they
+// are typed or pasted, so nothing is ever changed silently when it is saved.
+void RestrictToCp1252(QLineEdit* box);
+void RestrictToCp1252(QPlainTextEdit* box);
+
+// A top-level entry with items; opening it also runs onOpen, when given.
+QMenu* AddMenu(QMenuBar* bar, const QString& caption, std::function<void()> onOpen = {});
+QAction* AddItem(QMenu* menu, const QString& caption, std::function<void()> onClick);
+// A top-level entry that is itself a command: one click runs it.
+QAction* AddCommand(QMenuBar* bar, const QString& caption, std::function<void()> onClick);
+// An empty top-level entry that only makes room between the others.
+QAction* AddSpacer(QMenuBar* bar);

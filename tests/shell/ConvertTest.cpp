@@ -1,0 +1,151 @@
+#include "shell/Convert.h"
+#include "shell/Palette.h"
+
+#include <gtest/gtest.h>
+
+TEST(NumberText, WholeSignedAndGeneral)
+{
+    EXPECT_EQ(WholeText(7), "7");
+    EXPECT_EQ(WholeText(0), "0");
+    EXPECT_EQ(WholeText(-12), "-12");
+
+    const struct {
+        double value;
+        const char* text;
+    } signedCases[] = {{7, " 7"}, {-7, "-7"}, {0, " 0"}, {0.5, " .5"}, {-0.25, "-.25"}, {12.5, " 12.5"}, {1e20, " 1E+20"}};
+    for (const auto& c : signedCases)
+        EXPECT_EQ(SignedText(c.value), QString::fromLatin1(c.text)) << c.value;
+
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(GeneralText(12.5, english), "12.5");
+    EXPECT_EQ(GeneralText(1500, english), "1500");
+    EXPECT_EQ(GeneralText(58.333333333333336, english), "58.3333333333333");
+    EXPECT_EQ(GeneralText(0.25, english), "0.25");
+    EXPECT_EQ(GeneralText(-3, english), "-3");
+    EXPECT_EQ(GeneralText(12.5, german), "12,5");
+}
+
+TEST(NumberReading, LeadingNumber)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"12abc", 12},   {"1,000", 1},     {"abc", 0},     {"", 0},       {"  42", 42},
+                 {"1 2 3", 123},  {"-3.5", -3.5},   {"+7", 7},      {"1.2.3", 1.2}, {"2e3", 2000},
+                 {"2e", 2},       {".5", 0.5},      {"-", 0},       {"1e400", HUGE_VAL}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(NumberReading, LeadingNumberFollowsTheLocale)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("1,000"), english), 1000);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("12.5%"), english), 12.5);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("1.000"), german), 1000);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("12,5"), german), 12.5);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("1.000,75 EUR"), german), 1000.75);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("abc"), german), 0);
+}
+
+TEST(NumberReading, StrictNumber)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    EXPECT_EQ(StrictNumber(QStringLiteral(" 12 "), english), 12);
+    EXPECT_EQ(StrictNumber(QStringLiteral("-3.5"), english), -3.5);
+    EXPECT_FALSE(StrictNumber(QStringLiteral("12abc"), english));
+    EXPECT_FALSE(StrictNumber(QStringLiteral(""), english));
+    EXPECT_FALSE(StrictNumber(QStringLiteral("a"), english));
+    EXPECT_EQ(StrictNumber(QStringLiteral("2,5"), QLocale(QLocale::German, QLocale::Germany)), 2.5);
+}
+
+TEST(Rounding, HalfToEvenAndIntegerPart)
+{
+    const struct {
+        double value;
+        qint64 rounded;
+        qint64 floor;
+    } cases[] = {{2.5, 2, 2}, {3.5, 4, 3}, {-2.5, -2, -3}, {0.5, 0, 0}, {1.5, 2, 1}, {3.7, 4, 3}, {-3.2, -3, -4}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+        EXPECT_EQ(IntPart(c.value), c.floor) << c.value;
+    }
+    EXPECT_EQ(RoundToShort(40000), 32767);
+    EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
+}
+
+TEST(Dates, MakeDateCarries)
+{
+    EXPECT_EQ(MakeDate(1997, 13, 1), QDate(1998, 1, 1));
+    EXPECT_EQ(MakeDate(1997, 3, 0), QDate(1997, 2, 28));
+    EXPECT_EQ(MakeDate(1998, 0, 1), QDate(1997, 12, 1));
+    EXPECT_EQ(MakeDate(2000, 3, 0), QDate(2000, 2, 29));
+    EXPECT_EQ(MakeDate(1997, -11, 1), QDate(1996, 1, 1));
+    EXPECT_EQ(MakeDate(1997, 25, 1), QDate(1999, 1, 1));
+}
+
+TEST(Dates, ReadDate)
+{
+    EXPECT_EQ(ReadDate(QStringLiteral("05/07/97")), QDate(1997, 7, 5));
+    EXPECT_EQ(ReadDate(QStringLiteral("05/ 07 /97")), QDate(1997, 7, 5));
+    EXPECT_EQ(ReadDate(QStringLiteral("5:7:2024")), QDate(2024, 7, 5));
+    EXPECT_EQ(ReadDate(QStringLiteral("1-1-68")), QDate(2068, 1, 1));
+    EXPECT_EQ(ReadDate(QStringLiteral("1.1.69")), QDate(1969, 1, 1));
+    EXPECT_EQ(ReadDate(QStringLiteral("31/12/00")), QDate(2000, 12, 31));
+    EXPECT_FALSE(ReadDate(QStringLiteral("31/02/97")));
+    EXPECT_FALSE(ReadDate(QStringLiteral("")));
+    EXPECT_FALSE(ReadDate(QStringLiteral("tomorrow")));
+    EXPECT_FALSE(ReadDate(QStringLiteral("1/2")));
+}
+
+TEST(Dates, Patterns)
+{
+    const QDateTime t(QDate(1997, 7, 5), QTime(15, 5, 7));
+    const struct {
+        const char* pattern;
+        const char* text;
+    } cases[] = {{"h:m:s a/p", "3:5:7 p"},  {"dd/mm/yy", "05/07/97"}, {"d:m:yy", "5:7:97"},
+                 {"dddd/mmm/yy", "Saturday/Jul/97"}, {"dd/mm/yyyy", "05/07/1997"}, {"dd/ mm /yy", "05/ 07 /97"},
+                 {"h:m", "15:5"},          {"dd:mm:yy", "05:07:97"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDate(t, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text)) << c.pattern;
+    EXPECT_EQ(FormatDate(QDateTime(QDate(1997, 7, 5), QTime(0, 30, 0)), QStringLiteral("h:m:s a/p")), "12:30:0 a");
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+    EXPECT_EQ(FormatDate(t, QStringLiteral("Short Date"), uk), uk.toString(QDate(1997, 7, 5), QLocale::ShortFormat));
+    EXPECT_EQ(Weekday(QDate(1997, 7, 5)), 7);
+    EXPECT_EQ(Weekday(QDate(1997, 7, 6)), 1);
+}
+
+TEST(Text, UpperCaseAndTrim)
+{
+    EXPECT_EQ(UpperCase(QStringLiteral("smith")), "SMITH");
+    EXPECT_EQ(UpperCase(QString::fromUtf8("müller ÿ")), QString::fromUtf8("MÜLLER Ÿ"));
+    EXPECT_EQ(UpperCase(QString::fromUtf8("straße")), QString::fromUtf8("STRAßE")); // no single-byte capital
+    EXPECT_EQ(TrimBlanks(QStringLiteral("  a b  ")), "a b");
+    EXPECT_EQ(TrimBlanks(QStringLiteral("   ")), "");
+}
+
+TEST(Palette, Colours)
+{
+    EXPECT_EQ(PaletteColour(0), 0x000000u);
+    EXPECT_EQ(PaletteColour(15), 0xFFFFFFu);
+    EXPECT_EQ(PaletteColour(12), 0x0000FFu);
+    EXPECT_EQ(RgbToBgr(255, 0, 0), 0x0000FFu);
+    EXPECT_EQ(ToQColor(0x0000FF), QColor(255, 0, 0));
+}
+
+#include "shell/Codepage.h"
+
+TEST(Codepage, EveryByteRoundTrips)
+{
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all.append(char(b));
+    EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
+    EXPECT_EQ(FromCp1252(QByteArray("\x80\x93\x94", 3)), QString::fromUtf8("€“”"));
+    EXPECT_TRUE(Cp1252Holds(QString::fromUtf8("€ café “quoted”")));
+    EXPECT_FALSE(Cp1252Holds(QString::fromUtf8("Łukasz")));
+    EXPECT_EQ(Cp1252Only(QString::fromUtf8("Łukasz")), "ukasz");
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A fresh working folder, the scripted platform at a fixed date and time, and the window registry
+// built on them. Every test of a window starts here.
+
+#include "ScriptedPlatform.h"
+#include "shell/App.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+    void TearDown() override;
+
+    // The registry is built on first use, so a test can set the clock and files up first.
+    App& app();
+    // Throws the registry away, as ending and starting the program again does.
+    void restart();
+
+    // Files of the working folder.
+    QByteArray readFile(const QString& name) const;
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    bool fileExists(const QString& name) const;
+    QString path(const QString& name) const;
+
+    // The boxes shown since the last call, and forgets them.
+    std::vector<ShownBox> takeShown();
+
+    ScriptedPlatform platform;
+    ScriptedRandom random;
+
+private:
+    QTemporaryDir folder_;
+    QString previousFolder_;
+    std::unique_ptr<App> app_;
+};

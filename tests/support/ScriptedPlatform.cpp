@@ -1,0 +1,114 @@
+#include "ScriptedPlatform.h"
+
+#include "shell/QtPlatform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+#ifndef TOLVA_PICTURE_DIR
+#define TOLVA_PICTURE_DIR ""
+#endif
+
+ScriptedPlatform::ScriptedPlatform()
+    : clock(QDate(2024, 3, 15), QTime(9, 0, 0)), folder(QStringLiteral(TOLVA_PICTURE_DIR))
+{
+}
+
+std::string Describe(const ShownBox& box)
+{
+    const char* kinds[] = {"message box", "input box", "open-file dialog", "printer dialog"};
+    return std::string(kinds[int(box.kind)]) + " \"" + box.title.toStdString() + "\": \"" + box.text.toStdString() + "\"";
+}
+
+template <class T> std::optional<T> ScriptedPlatform::take(const ShownBox& box)
+{
+    shown.push_back(box);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected " << Describe(box);
+        return std::nullopt;
+    }
+    if (!std::holds_alternative<T>(answers_.front())) {
+        ADD_FAILURE() << "the next queued answer is not for a " << Describe(box);
+        return std::nullopt;
+    }
+    T answer = std::get<T>(answers_.front());
+    answers_.pop_front();
+    return answer;
+}
+
+MsgResult ScriptedPlatform::messageBox(const MessageBoxSpec& spec)
+{
+    ShownBox box{.kind = ShownBox::Kind::Message,
+                 .title = spec.title,
+                 .text = spec.text,
+                 .icon = spec.icon,
+                 .buttons = spec.buttons,
+                 .secondIsDefault = spec.secondIsDefault};
+    const auto answer = take<MsgResult>(box);
+    if (!answer)
+        return spec.buttons == MsgButtons::YesNo ? MsgResult::No
+               : spec.buttons == MsgButtons::OkCancel ? MsgResult::Cancel
+                                                      : MsgResult::Ok;
+    return *answer;
+}
+
+QString ScriptedPlatform::inputBox(const InputBoxSpec& spec)
+{
+    ShownBox box{.kind = ShownBox::Kind::Input,
+                 .title = spec.title,
+                 .text = spec.prompt,
+                 .hideTyping = spec.hideTyping,
+                 .defaultText = spec.defaultText};
+    const auto answer = take<InputAnswer>(box);
+    return answer ? answer->text : QString();
+}
+
+std::optional<QString> ScriptedPlatform::openFileDialog(const QString& title, const QList<FileFilter>& filters,
+                                                        int selectedFilter)
+{
+    ShownBox box{.kind = ShownBox::Kind::OpenFile, .title = title, .filters = filters, .selectedFilter = selectedFilter};
+    const auto answer = take<FileAnswer>(box);
+    return answer ? answer->path : std::nullopt;
+}
+
+bool ScriptedPlatform::printerDialog(QPrinter& printer, QWidget*)
+{
+    const auto answer = take<PrinterAnswer>(ShownBox{.kind = ShownBox::Kind::Printer});
+    if (!answer || !answer->accept)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(answer->pdfPath.isEmpty() ? QDir::current().filePath(QStringLiteral("printed.pdf"))
+                                                        : answer->pdfPath);
+    return true;
+}
+
+bool ScriptedPlatform::printWindow(QWidget& window, QPrinter& printer)
+{
+    if (printingFails)
+        return false;
+    ++printedWindows;
+    return RenderWidgetToPrinter(window, printer);
+}
+
+std::optional<qint64> ScriptedPlatform::startProgram(const QString& path)
+{
+    startedPrograms.append(path);
+    if (!programsStart)
+        return std::nullopt;
+    return 4242;
+}
+
+void ScriptedPlatform::idle() { QCoreApplication::processEvents(); }
+
+double ScriptedRandom::Rnd()
+{
+    if (!values_.empty()) {
+        const double v = values_.front();
+        values_.pop_front();
+        return v;
+    }
+    state_ = state_ * 1103515245u + 12345u;
+    return double((state_ >> 8) & 0xFFFFFF) / double(0x1000000);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The platform the tests drive the windows through: a clock that a test sets and moves, queued
+// answers for every box and dialog, and a record of every box shown. A box for which no answer
+// was queued fails the test instead of waiting for a person.
+
+#include "shell/Platform.h"
+#include "shell/Random.h"
+
+#include <deque>
+#include <variant>
+#include <vector>
+
+struct ShownBox {
+    enum class Kind { Message, Input, OpenFile, Printer };
+    Kind kind;
+    QString title;
+    QString text; // the message, or the input box's prompt
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    bool secondIsDefault = false;
+    bool hideTyping = false;
+    QString defaultText;
+    QList<FileFilter> filters;
+    int selectedFilter = 0;
+};
+
+class ScriptedPlatform final : public Platform {
+public:
+    ScriptedPlatform();
+
+    // ---- the clock
+    QDateTime clock;
+    void advanceSeconds(qint64 seconds) { clock = clock.addSecs(seconds); }
+
+    // ---- answers, taken in the order they were queued
+    void answerMessage(MsgResult result) { answers_.push_back(result); }
+    void answerInput(const QString& text) { answers_.push_back(InputAnswer{text}); }
+    void answerOpenFile(std::optional<QString> path) { answers_.push_back(FileAnswer{std::move(path)}); }
+    // Accepting the printer dialog sends the print to this PDF file.
+    void answerPrinter(bool accept, const QString& pdfPath = QString()) { answers_.push_back(PrinterAnswer{accept, pdfPath}); }
+    size_t pendingAnswers() const { return answers_.size(); }
+
+    // ---- what happened
+    std::vector<ShownBox> shown;
+    int beeps = 0;
+    bool ended = false;
+    QStringList startedPrograms;
+    std::vector<qint64> activated;
+    int printedWindows = 0;
+
+    // ---- how the outside world behaves
+    bool otherCopyRunning = false;
+    bool programsStart = true; // whether startProgram succeeds
+    bool printingFails = false;
+    QString folder;            // the program's folder, where the picture files lie
+
+    QDateTime now() override { return clock; }
+    void beep() override { ++beeps; }
+    MsgResult messageBox(const MessageBoxSpec& box) override;
+    QString inputBox(const InputBoxSpec& box) override;
+    std::optional<QString> openFileDialog(const QString& title, const QList<FileFilter>& filters,
+                                          int selectedFilter) override;
+    bool printerDialog(QPrinter& printer, QWidget* parent) override;
+    bool printWindow(QWidget& window, QPrinter& printer) override;
+    std::optional<qint64> startProgram(const QString& path) override;
+    void activateProgram(qint64 task) override { activated.push_back(task); }
+    bool previousInstance() override { return otherCopyRunning; }
+    void idle() override;
+    void endProgram() override { ended = true; }
+    QString programFolder() override { return folder; }
+
+private:
+    struct InputAnswer {
+        QString text;
+    };
+    struct FileAnswer {
+        std::optional<QString> path;
+    };
+    struct PrinterAnswer {
+        bool accept;
+        QString pdfPath;
+    };
+    using Answer = std::variant<MsgResult, InputAnswer, FileAnswer, PrinterAnswer>;
+    template <class T> std::optional<T> take(const ShownBox& box);
+    std::deque<Answer> answers_;
+};
+
+// The random generator under test: queued values first, then a fixed sequence.
+class ScriptedRandom final : public Random {
+public:
+    void queue(std::initializer_list<double> values) { values_.insert(values_.end(), values); }
+    double Rnd() override;
+    void Randomize() override { ++clockSeeds; }
+    void Randomize(double seed) override { seeds.push_back(seed); }
+
+    int clockSeeds = 0;
+    std::vector<double> seeds;
+
+private:
+    std::deque<double> values_;
+    unsigned state_ = 12345;
+};
+
+// A readable description of a box, for failure messages.
+std::string Describe(const ShownBox& box);
