@@ -1,6 +1,10 @@
 #include "FrmPrint.h"
 
+#include "shell/App.h"
+#include "shell/Platform.h"
+
 FrmPrint::FrmPrint(App& app) : cForm(app, QStringLiteral("Print Me"), 6720, 3120, Border::FixedSingle) {}
 
 void FrmPrint::Form_Load() { Centre(); }
 
+bool FrmPrint::ShowPrinterDialog(QPrinter& printer) { return app.platform.printerDialog(printer, this); }
