@@ -3,6 +3,7 @@
 #include "Codepage.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,6 +100,29 @@ QPlainTextEdit* NewNotesBox(QWidget* parent, int left, int top, int width, int h
     return box;
 }
 
+QFrame* NewLine(QWidget* parent, int x1, int y1, int x2, int y2, int pixels)
+{
+    auto* line = new QFrame(parent);
+    const int left = Px(std::min(x1, x2));
+    const int top = Px(std::min(y1, y2));
+    line->setGeometry(left, top, std::max(pixels, Px(std::max(x1, x2)) - left),
+                      std::max(pixels, Px(std::max(y1, y2)) - top));
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::WindowText));
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->lower();
+    return line;
+}
+
+void ShowInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 namespace {
 class Cp1252Validator final : public QValidator {
 public:
@@ -125,8 +149,11 @@ void RestrictToCp1252(QPlainTextEdit* box)
                          if (added <= 0)
                              return;
                          QTextCursor cursor(box->document());
+                         // A text set whole reports one character more than the document holds
+                         // (its closing paragraph mark); keep the selection inside the document.
+                         const int end = std::min(position + added, box->document()->characterCount() - 1);
                          cursor.setPosition(position);
-                         cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+                         cursor.setPosition(end, QTextCursor::KeepAnchor);
                          // Line breaks inside a selection read as U+2029; they are stored as CR LF.
                          QString added_text = cursor.selectedText();
                          added_text.replace(QChar(0x2029), QLatin1Char('\n'));

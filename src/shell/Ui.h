@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -35,6 +36,12 @@ QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int
 QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int top, int width, int height);
 QLineEdit* NewTextBox(QWidget* parent, int left, int top, int width, int height);
 QPlainTextEdit* NewNotesBox(QWidget* parent, int left, int top, int width, int height);
+// A decorative line in the window's text colour, from (x1, y1) to (x2, y2) in twips; horizontal or
+// vertical, `pixels` wide. It lies beneath the controls and takes no clicks.
+QFrame* NewLine(QWidget* parent, int x1, int y1, int x2, int y2, int pixels = 1);
+
+// Shows a window in front of the others, with the focus: what a switch to a window does.
+void ShowInFront(QWidget* window);
 
 // Keeps characters that the data files cannot hold out of a text box: they are refused as they
 // are typed or pasted, so nothing is ever changed silently when it is saved.
