@@ -1,7 +1,267 @@
 #include "FrmPlanner.h"
 
-FrmPlanner::FrmPlanner(App& app) : cForm(app, QStringLiteral("Planner"), 8325, 3735, Border::FixedTool) {}
+#include "WeekCheck.h"
+#include "addressbook/FrmRizuzAzuz.h"
+#include "clock/FrmClock.h"
+#include "finance/FrmFinance.h"
+#include "lottery/FrmLottery.h"
+#include "shell/App.h"
+#include "shell/Convert.h"
+#include "shell/PictureBox.h"
+#include "shell/Platform.h"
+#include "shell/Random.h"
+#include "shell/Ui.h"
 
-void FrmPlanner::Form_Load() { Centre(); }
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
-void FrmPlanner::SavePlanner() {}
+namespace {
+const QString kPlannerFile = QStringLiteral("Planner.Dat");
+// Day1 to Day7, Reminders, CheckDate, CheckDay.
+constexpr int kPlannerFields[] = {500, 500, 500, 500, 500, 500, 500, 250, 100, 100};
+
+QFont Tnr(double points, bool bold = false, bool underline = false)
+{
+    return MakeFont(QStringLiteral("Times New Roman"), points, bold, underline);
+}
+QFont Mss(double points, bool bold = false) { return MakeFont(QStringLiteral("MS Sans Serif"), points, bold); }
+
+QLabel* NewPlainLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+{
+    QLabel* label = NewLabel(parent, caption, left, top, width, height);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// Line breaks are stored as carriage return and line feed; a break cut in half by the field's
+// width still reads as one.
+QString StoredText(const QString& shown)
+{
+    QString text = shown;
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+QString ShownText(const QString& stored)
+{
+    QString text = stored;
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+} // namespace
+
+FrmPlanner::FrmPlanner(App& app) : cForm(app, QStringLiteral("Planner"), 8325, 3735, Border::FixedTool)
+{
+    QWidget* c = client();
+    setFont(Tnr(8.25));
+
+    NewLine(c, 0, 0, 0, 3720, 3);
+    for (int y = 360; y <= 3720; y += 480)
+        NewLine(c, 0, y, 1680, y);
+
+    LblHeader = NewPlainLabel(c, QStringLiteral("Reminders>"), 0, 0, 1695, 375);
+    LblHeader->setFont(Tnr(9.75, false, true));
+    ::SetBackColour(LblHeader, 0x80FFFF);
+    ::SetForeColour(LblHeader, 0xFF0000);
+    LblHeader->setFrameStyle(QFrame::Box | QFrame::Plain);
+
+    Text8 = NewTextBox(c, 1680, 0, 4335, 375);
+    Text8->setFont(Tnr(9, true));
+    ::SetBackColour(Text8, 0xFFFFFF);
+    ::SetForeColour(Text8, 0xC00000);
+    Text8->installEventFilter(this);
+
+    LblPlanner = NewPlainLabel(c, QString(), 6000, 0, 2295, 375);
+    LblPlanner->setFont(Tnr(12, true));
+    ::SetBackColour(LblPlanner, 0xFFFFFF);
+    ::SetForeColour(LblPlanner, 0xFF0000);
+    LblPlanner->setFrameStyle(QFrame::Box | QFrame::Plain);
+
+    Picture1 = new cPictureBox(c, cPictureBox::Appearance::ThreeD);
+    PlaceTwips(Picture1, 6000, 360, 2295, 2175);
+    Picture1->SetDrawFont(Mss(8.25));
+    Picture1->SetBackColour(0xFFFFFF);
+    Picture1->setCursor(Qt::UpArrowCursor);
+    connect(Picture1, &cPictureBox::MouseDown, this,
+            [this](int button, int shift, double x, double y) { Picture1_MouseDown(button, shift, x, y); });
+
+    for (int k = 0; k < 7; ++k) {
+        QLabel* label = NewPlainLabel(c, QString(), 0, 480 + 480 * k, 1695, 375);
+        label->setFont(Tnr(12));
+        ::SetForeColour(label, 0xFF0000);
+        dayLabels_[size_t(k)] = label;
+
+        QPlainTextEdit* box = NewNotesBox(c, 1680, 360 + 480 * k, 4335, 495);
+        box->setFont(Mss(8.25));
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        dayBoxes_[size_t(k)] = box;
+    }
+    Label1 = dayLabels_[0], Label2 = dayLabels_[1], Label3 = dayLabels_[2], Label4 = dayLabels_[3];
+    Label5 = dayLabels_[4], Label6 = dayLabels_[5], Label7 = dayLabels_[6];
+    Text1 = dayBoxes_[0], Text2 = dayBoxes_[1], Text3 = dayBoxes_[2], Text4 = dayBoxes_[3];
+    Text5 = dayBoxes_[4], Text6 = dayBoxes_[5], Text7 = dayBoxes_[6];
+
+    Label8 = NewPlainLabel(c, QStringLiteral("Seven Day Planner Scrolls !"), 6120, 2640, 2175, 375);
+    Label8->setFont(Mss(8.25));
+    ::SetForeColour(Label8, 0xFF0000);
+
+    CmdExit = NewButton(c, QStringLiteral("&Quit"), 6960, 3120, 1215, 495);
+    CmdExit->setFont(Mss(13.5, true));
+    connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });
+
+    // Below the inner area: never seen, they hold the week.
+    LblCheck = NewPlainLabel(c, QString(), 2520, 3840, 1575, 495);
+    LblCheck2 = NewPlainLabel(c, QString(), 4320, 3720, 1335, 615);
+
+    QMenuBar* bar = menuBar();
+    MnuFile = AddMenu(bar, QStringLiteral("F&ile"));
+    MnurizuzAzuz = AddItem(MnuFile, QStringLiteral("&Address!"), [this] { MnurizuzAzuz_Click(); });
+    MnuClock = AddItem(MnuFile, QStringLiteral("&Clock"), [this] { MnuClock_Click(); });
+    MnuLottery = AddItem(MnuFile, QStringLiteral("&Lottery"), [this] { MnuLottery_Click(); });
+    MnuFinance = AddItem(MnuFile, QStringLiteral("&Finance"), [this] { MnuFinance_Click(); });
+    MnuSpace = AddSpacer(bar);
+    MnuOptions = AddMenu(bar, QStringLiteral("Options"));
+    MnuColours = AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); });
+    MnuBlank = AddSpacer(bar);
+    MnuHelp = AddCommand(bar, QStringLiteral("Help"), [this] { MnuHelp_Click(); });
+}
+
+void FrmPlanner::Form_Load()
+{
+    const QDate today = app.platform.now().date();
+    calendar.PictureControl(Picture1);
+    calendar.PaintCalendar(qint16(today.month()), qint16(today.year()));
+    // A little below the centre of the screen.
+    Centre();
+    move(x(), y() + Px(1000));
+    FormatTheTime();
+    if (!plannerFile.open(kPlannerFile, RecordLength(kPlannerFields))) {
+        app.DataFileFailed(plannerFile);
+        return;
+    }
+    ShowPlanner();
+    LblPlanner->setText(QStringLiteral("Press For A Date!"));
+    WeekCheck();
+}
+
+void FrmPlanner::FormatTheTime()
+{
+    const std::array<QString, 7> names = WeekdayNames(app.platform.now().date());
+    for (size_t k = 0; k < names.size(); ++k)
+        dayLabels_[k]->setText(names[k]);
+    LblHeader->setText(QStringLiteral("Today is ") + Label1->text());
+}
+
+void FrmPlanner::ShowPlanner()
+{
+    const QStringList fields = DecodeRecord(plannerFile.read(1), kPlannerFields);
+    for (size_t k = 0; k < dayBoxes_.size(); ++k)
+        dayBoxes_[k]->setPlainText(ShownText(TrimBlanks(fields[qsizetype(k)])));
+    Text8->setText(TrimBlanks(fields[7]));
+    LblCheck->setText(TrimBlanks(fields[8]));
+    LblCheck2->setText(TrimBlanks(fields[9]));
+}
+
+void FrmPlanner::SavePlanner()
+{
+    QStringList fields;
+    for (const QPlainTextEdit* box : dayBoxes_)
+        fields.append(StoredText(box->toPlainText()));
+    fields << Text8->text() << LblCheck->text() << LblCheck2->text();
+    // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250.
+    if (!plannerFile.write(1, EncodeRecord(fields, kPlannerFields)) || !plannerFile.sync())
+        app.DataWriteFailed(plannerFile);
+}
+
+PlannerWeek FrmPlanner::ReadWeek() const
+{
+    PlannerWeek week;
+    for (size_t k = 0; k < dayBoxes_.size(); ++k)
+        week.days[k] = dayBoxes_[k]->toPlainText();
+    week.checkDate = LblCheck->text();
+    week.checkDay = LblCheck2->text();
+    return week;
+}
+
+void FrmPlanner::ShowWeek(const PlannerWeek& week)
+{
+    for (size_t k = 0; k < dayBoxes_.size(); ++k)
+        if (dayBoxes_[k]->toPlainText() != week.days[k])
+            dayBoxes_[k]->setPlainText(week.days[k]);
+    LblCheck->setText(week.checkDate);
+    LblCheck2->setText(week.checkDay);
+}
+
+void FrmPlanner::WeekCheck()
+{
+    const WeekCheckResult result = CheckWeek(ReadWeek(), app.platform.now().date());
+    ShowWeek(result.week);
+    if (result.save)
+        SavePlanner();
+}
+
+bool FrmPlanner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text8 && event->type() == QEvent::MouseButtonRelease)
+        Text8_Click();
+    return cForm::eventFilter(watched, event);
+}
+
+void FrmPlanner::Text8_Click() { LblHeader->setText(QStringLiteral("Reminders>")); }
+
+void FrmPlanner::Picture1_MouseDown(int button, int shift, double x, double y)
+{
+    calendar.MouseDown(qint16(button), qint16(shift), float(x), float(y));
+    const std::optional<QDate> picked = calendar.CurrentDate();
+    LblPlanner->setText(picked ? FormatDate(*picked, QStringLiteral("dd/mm/yyyy")) : QString());
+}
+
+void FrmPlanner::CmdExit_Click()
+{
+    SavePlanner();
+    app.EndProgram();
+}
+
+// The File entries store the planner before they switch.
+void FrmPlanner::MnurizuzAzuz_Click()
+{
+    SavePlanner();
+    ShowInFront(&app.rizuzAzuz());
+    hide();
+}
+
+void FrmPlanner::MnuClock_Click()
+{
+    SavePlanner();
+    ShowInFront(&app.clock());
+    hide();
+}
+
+void FrmPlanner::MnuLottery_Click()
+{
+    SavePlanner();
+    hide();
+    ShowInFront(&app.lottery());
+}
+
+void FrmPlanner::MnuFinance_Click()
+{
+    SavePlanner();
+    hide();
+    ShowInFront(&app.finance());
+}
+
+void FrmPlanner::MnuColours_Click() { SetBackColour(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd())))); }
+
+void FrmPlanner::MnuHelp_Click()
+{
+    app.ShowHelp(QStringLiteral("Planner!"),
+                 {QStringLiteral("Use the planner to plan ahead with a busy schedule the planner will automatically "
+                                 "delete all old data according to the date it started on."),
+                  QStringLiteral("Use the top text box to record any data you do not want erased"),
+                  QStringLiteral("Every day the planner will automatically delete any file on record that is out of "
+                                 "date!")});
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The planner's week: seven day texts, row 1 for the day the week started, and the week's end
+// date seven days after that start. Each load moves the week on to today.
+
+#include <QDate>
+#include <QString>
+#include <array>
+
+struct PlannerWeek {
+    std::array<QString, 7> days; // Text1 to Text7
+    QString checkDate;           // the week's end, "dd:mm:yy"; empty before the first week
+    QString checkDay;            // the weekday name of the week's first day
+};
+
+struct WeekCheckResult {
+    PlannerWeek week;
+    bool save = false; // the week changed and is to be stored at once
+};
+
+// The weekday names of today and the six days after it, as the day rows show them.
+std::array<QString, 7> WeekdayNames(const QDate& today);
+
+// The week as it stands today:
+//   no week yet, or an end date that does not read as a date: a week starts today and every text
+//     stays where it is;
+//   day 1 of the week, or day 8 (the end date itself): nothing changes;
+//   days 2 to 7 (k = 1 to 6 days after the start): the texts of rows k+1 to 7 move up to rows 1 to
+//     7-k, so each stays beside its own day, the k rows that come free at the bottom are emptied,
+//     and the week starts again today;
+//   past the end date: every row is emptied and a week starts today;
+//   an end date more than seven days ahead (the computer's date was put back): a week starts today
+//     and every text stays where it is.
+// The reminders are no part of the week and are never touched.
+WeekCheckResult CheckWeek(const PlannerWeek& week, const QDate& today);
