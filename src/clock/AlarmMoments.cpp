@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 std::optional<double> NumberIn(const QString& text, double low, double high)
@@ -51,12 +52,13 @@ QTime TwentyFourHourTime(double hour, double minute, QChar halfDay)
 
 QString ListItemText(const QTime& time)
 {
-    // Built directly rather than through the pattern reader: a list opening makes 1440 of them.
+    // Built in one go rather than through the pattern reader: a list opening makes 1440 of them.
     int hour = time.hour() % 12;
     if (hour == 0)
         hour = 12;
-    return QString::number(hour) + QLatin1Char(':') + QString::number(time.minute()) +
-           (time.hour() < 12 ? QLatin1String(":0:a") : QLatin1String(":0:p"));
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%d:%d:0:%c", hour, time.minute(), time.hour() < 12 ? 'a' : 'p');
+    return QString::fromLatin1(text, length);
 }
 
 std::optional<QTime> ListItemTime(const QString& item)
