@@ -388,13 +388,21 @@ TEST_F(ClockTest, ProgrammedClockRingsEveryDayAtItsTime)
     EXPECT_EQ(tickAt(At(16, 9, 30, 59)), 0);
     EXPECT_EQ(tickAt(At(16, 9, 31, 0)), 2);
 
-    // Chosen after its minute today, it waits for tomorrow; across midnight it rings at once.
+    // Across midnight it rings after the day has turned.
     platform.clock = At(16, 23, 50);
     c.MnuProgram_Click();
     choose(c.List1, "12:5:0:a");
     EXPECT_TRUE(c.CmdDateOff->isHidden());
     EXPECT_EQ(tickAt(At(16, 23, 59, 59)), 0);
     EXPECT_EQ(tickAt(At(17, 0, 5, 0)), 2);
+
+    // Chosen when its minute has already gone today, it waits for tomorrow.
+    platform.clock = At(17, 9, 45);
+    c.MnuProgram_Click();
+    choose(c.List1, "9:40:0:a");
+    EXPECT_EQ(tickAt(At(17, 9, 45, 1)), 0);
+    EXPECT_EQ(tickAt(At(18, 9, 39, 59)), 0);
+    EXPECT_EQ(tickAt(At(18, 9, 40, 0)), 2);
 }
 
 TEST_F(ClockTest, CutYesDeletesTheProgrammedClockAndNoSilencesItForThisRunOnly)
@@ -505,6 +513,17 @@ TEST_F(ClockTest, DateAndTimeAlarmRingsInARunStartedBeforeItsDateAndAfterAMissed
     clock().MnuDelete3_Click();
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", ""));
     EXPECT_EQ(tickAt(At(22, 8, 0, 2)), 0);
+}
+
+TEST_F(ClockTest, DateAndTimeAlarmSetForAMomentGoneRingsAtOnce)
+{
+    platform.clock = At(15, 9, 0);
+    FrmClock& c = clock();
+    c.Command2->click();
+    clickDay(QDate(2024, 3, 14));
+    choose(c.List2, "9:31:0:a");
+    EXPECT_EQ(tickAt(At(15, 9, 0, 1)), 2);
+    EXPECT_FALSE(c.CmdSet->isHidden());
 }
 
 TEST_F(ClockTest, ATimeNeedsADateFirst)
