@@ -9,7 +9,11 @@ namespace {
 constexpr std::array<int, 3> kWidths{5, 3, 2};
 
 struct RecordFileTest : AppFixture {
-    ~RecordFileTest() override { FileFaults::hook = nullptr; }
+    ~RecordFileTest() override
+    {
+        FileFaults::hook = nullptr;
+        FileFaults::writeLimit = nullptr;
+    }
 };
 } // namespace
 
@@ -86,4 +90,64 @@ TEST_F(RecordFileTest, ReplaceIsAtomicAndKeepsTheOldFileWhenItFails)
     EXPECT_TRUE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Old.Dat"), &error));
     EXPECT_EQ(readFile(QStringLiteral("Old.Dat")), QByteArray("new"));
     EXPECT_FALSE(fileExists(QStringLiteral("New.Tmp")));
+}
+
+TEST_F(RecordFileTest, AWriteCutShortLeavesTheOldRecordWhole)
+{
+    cRecordFile file;
+    ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
+    ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
+    ASSERT_TRUE(file.write(2, QByteArray("oldoldold2")));
+    FileFaults::writeLimit = [](const QString& path) -> qint64 { return path == "Test.Dat" ? 4 : -1; };
+    EXPECT_FALSE(file.write(2, QByteArray("newnewnew2")));
+    EXPECT_FALSE(file.write(3, QByteArray("newnewnew3"))); // beyond the end: the file keeps its size
+    FileFaults::writeLimit = nullptr;
+    EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1oldoldold2"));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+}
+
+TEST_F(RecordFileTest, AJournalLeftByACrashIsPlayedBackAtTheNextOpen)
+{
+    {
+        cRecordFile file;
+        ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
+        ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
+        // The disk fills after 4 bytes and stays full, so even putting the old record back fails,
+        // as if the power had gone in the middle of the write.
+        FileFaults::writeLimit = [left = qint64(4)](const QString& path) mutable -> qint64 {
+            if (path != "Test.Dat")
+                return -1;
+            return std::exchange(left, 0);
+        };
+        EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
+        FileFaults::writeLimit = nullptr;
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("newnldold1"));
+    ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+
+    cRecordFile reopened;
+    ASSERT_TRUE(reopened.open(QStringLiteral("Test.Dat"), 10));
+    EXPECT_EQ(reopened.read(1), QByteArray("oldoldold1"));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+}
+
+TEST_F(RecordFileTest, AJournalCutShortIsIgnoredBecauseTheFileWasNotTouched)
+{
+    writeFile(QStringLiteral("Test.Dat"), QByteArray("0123456789"));
+    writeFile(cRecordFile::journalName(QStringLiteral("Test.Dat")), QByteArray("TOLVAJN1\x00\x00", 10));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
+    EXPECT_EQ(file.read(1), QByteArray("0123456789"));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+}
+
+TEST_F(RecordFileTest, ScratchFilesKeepNoJournal)
+{
+    cRecordFile file;
+    ASSERT_TRUE(file.open(QStringLiteral("Records.Tmp"), 10, cRecordFile::Access::OwnerOnly,
+                          cRecordFile::Durability::Scratch));
+    FileFaults::hook = [](FileOp op, const QString& path) {
+        return op == FileOp::Sync || path.endsWith(QLatin1String("-journal"));
+    };
+    EXPECT_TRUE(file.write(1, QByteArray("0123456789")));
 }
