@@ -12,3 +12,13 @@ cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"
+
+# A short fuzz run, with AddressSanitizer, over everything that reads outside bytes or text.
+fuzz="$here/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_FUZZ=ON >/dev/null
+cmake --build "$fuzz" -j"$(nproc)" --target fuzz_inputs
+mkdir -p "$fuzz/corpus"
+cp -n "$here"/fuzz/corpus/* "$fuzz/corpus/"
+"$fuzz/fuzz_inputs" -max_total_time="${TOLVA_FUZZ_SECONDS:-60}" -print_final_stats=0 \
+  -artifact_prefix="$fuzz/" "$fuzz/corpus" 2>"$fuzz/fuzz.log" || { tail -n 60 "$fuzz/fuzz.log"; exit 1; }
+echo "fuzz: $(grep -c . "$fuzz/fuzz.log") lines of log, no crash"
