@@ -21,4 +21,4 @@ mkdir -p "$fuzz/corpus"
 cp -n "$here"/fuzz/corpus/* "$fuzz/corpus/"
 "$fuzz/fuzz_inputs" -max_total_time="${TOLVA_FUZZ_SECONDS:-60}" -print_final_stats=0 \
   -artifact_prefix="$fuzz/" "$fuzz/corpus" 2>"$fuzz/fuzz.log" || { tail -n 60 "$fuzz/fuzz.log"; exit 1; }
-echo "fuzz: $(grep -c . "$fuzz/fuzz.log") lines of log, no crash"
+echo "fuzz: $(grep -o "Done [0-9]* runs" "$fuzz/fuzz.log" | tail -n 1), no crash"
