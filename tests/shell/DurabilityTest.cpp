@@ -85,3 +85,81 @@ TEST_F(Durability, KilledMidSaveEveryRecordIsOneSavedVersion)
     }
     EXPECT_GT(newest, 0);
 }
+
+#include <QDir>
+#include <QFile>
+#include <sys/mount.h>
+
+namespace {
+// A tiny tmpfs of our own, so that a full disk and a read-only disk are real; needs the right to
+// mount (root), and is skipped without it.
+class SmallDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        mounted_ = ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted_)
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(folder_.path());
+    }
+    void TearDown() override
+    {
+        if (!mounted_)
+            return;
+        QDir::setCurrent(previous_);
+        ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
+    }
+    void fillTheDisk()
+    {
+        QFile filler(QStringLiteral("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    void makeReadOnly()
+    {
+        ASSERT_EQ(::mount(nullptr, QFile::encodeName(folder_.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                          nullptr),
+                  0);
+    }
+    QTemporaryDir folder_;
+    QString previous_;
+    bool mounted_ = false;
+};
+} // namespace
+
+TEST_F(SmallDisk, AFullDiskRefusesTheWriteAndKeepsTheOldRecord)
+{
+    cRecordFile file;
+    ASSERT_TRUE(file.open(QStringLiteral("Planner.Dat"), 3950));
+    ASSERT_TRUE(file.write(1, Version(1, 3950)));
+    fillTheDisk();
+    EXPECT_FALSE(file.write(1, Version(2, 3950)));
+    EXPECT_FALSE(file.errorString().isEmpty());
+    EXPECT_FALSE(file.write(2, Version(2, 3950)));
+    file.close();
+    QFile::remove(QStringLiteral("filler"));
+    ASSERT_TRUE(file.open(QStringLiteral("Planner.Dat"), 3950));
+    EXPECT_EQ(file.sizeInBytes(), 3950);
+    EXPECT_EQ(file.read(1), Version(1, 3950));
+}
+
+TEST_F(SmallDisk, AReadOnlyDiskRefusesToOpenAndKeepsTheOldRecord)
+{
+    {
+        cRecordFile file;
+        ASSERT_TRUE(file.open(QStringLiteral("Clock.Dat"), 75));
+        ASSERT_TRUE(file.write(1, Version(1, 75)));
+    }
+    makeReadOnly();
+    cRecordFile file;
+    EXPECT_FALSE(file.open(QStringLiteral("Clock.Dat"), 75));
+    EXPECT_TRUE(file.errorString().contains(QLatin1String("Read-only")));
+    EXPECT_FALSE(file.write(1, Version(2, 75)));
+    QFile stored(QStringLiteral("Clock.Dat"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), Version(1, 75));
+}
