@@ -43,11 +43,13 @@ FrmPrint::FrmPrint(App& app) : cForm(app, QStringLiteral("Print Me"), 6720, 3120
     PlaceTwips(Surface, 0, 0, 6720, 3120);
     Surface->SetBackColour(0xFFFFFF);
     Surface->SetDrawFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
+    Surface->setAccessibleName(QStringLiteral("Envelope"));
     Surface->setAcceptDrops(true);
     Surface->installEventFilter(this);
 
     // Created after the surface, so it lies above the text.
     ImgShow = new cImage(client());
+    ImgShow->setAccessibleName(QStringLiteral("Envelope picture"));
     placeImage({0, 0, kImageWidth, kImageHeight});
     connect(ImgShow, &cImage::MouseDown, this,
             [this](int button, int shift, double x, double y) { ImgShow_MouseDown(button, shift, x, y); });
