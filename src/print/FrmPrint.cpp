@@ -77,12 +77,7 @@ FrmPrint::FrmPrint(App& app) : cForm(app, QStringLiteral("Print Me"), 6720, 3120
     MnuBrowse = AddItem(MnuImage, QStringLiteral("Browse"), [this] { MnuBrowse_Click(); });
     MnuImageSmall = AddItem(MnuImage, QStringLiteral("Image Small Drag And Drop!"), [this] { MnuImageSmall_Click(); });
     MnuDeleteImage = AddItem(MnuImage, QStringLiteral("Delete Image"), [this] { MnuDeleteImage_Click(); });
-    // Spacers with truly empty captions: wider ones would push Exit off the window's narrow bar.
-    const auto spacer = [bar] {
-        QAction* entry = AddSpacer(bar);
-        entry->setText(QString());
-        return entry;
-    };
+    const auto spacer = [bar] { return AddSpacer(bar); };
     Mnuz = spacer();
     Mnuz->setEnabled(true);
     MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
