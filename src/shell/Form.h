@@ -23,6 +23,10 @@ public:
     // Puts the window at left, top (twips) of the screen.
     void MoveTwips(int left, int top);
     void SendToBack();
+    // Shows the window on top of the others, with the focus.
+    void BringUp();
+    // Hides this window and brings the other up in its place, as the windows' menus switch.
+    void SwitchTo(cForm& other);
     void SetBackColour(Bgr colour);
     // The screen's size in twips.
     static QSize ScreenTwips();
