@@ -114,6 +114,7 @@ FrmFinance::FrmFinance(App& app)
     : cForm(app, QStringLiteral("The Interest Rate Is A Fixed Amount "), 4980, 4155, Border::FixedTool)
 {
     SetBackColour(kBlack);
+    client()->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' own default
     auto* decoration = new FinanceDecoration(client()); // created first, so it lies beneath the rest
     decoration->setGeometry(client()->rect());
 
@@ -149,6 +150,8 @@ FrmFinance::FrmFinance(App& app)
     CmdClear = NewButton(client(), QStringLiteral("C&lear"), 3720, 2040, 1215, 495);
     for (QPushButton* button : {CmdCalculate, CmdClear})
         button->setFont(buttonFont);
+    for (QWidget* control : std::initializer_list<QWidget*>{Hsc1, Hsc2, CmdCalculate, CmdClear})
+        UseSystemColours(control);
 
     connect(CmdCalculate, &QPushButton::clicked, this, [this] { CmdCalculate_Click(); });
     connect(CmdClear, &QPushButton::clicked, this, [this] { CmdClear_Click(); });

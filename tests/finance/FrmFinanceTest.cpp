@@ -8,6 +8,7 @@
 #include "shell/FrmHelp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -127,6 +128,11 @@ TEST_F(Finance, Backgrounds)
     EXPECT_EQ(window().LblTotalPaid->palette().color(QPalette::Window), QColor(255, 255, 255));
     window().MnuBlack->trigger();
     EXPECT_EQ(back(), QColor(0, 0, 0));
+    // The buttons and scroll bars keep the system's colours on the black window.
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    EXPECT_NE(face, QColor(0, 0, 0));
+    EXPECT_EQ(window().CmdCalculate->palette().color(QPalette::Button), face);
+    EXPECT_EQ(window().Hsc1->palette().color(QPalette::Button), face);
 }
 
 TEST_F(Finance, RunTheCalculatorStartsTheAccessoryDirectly)
