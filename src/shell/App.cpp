@@ -69,7 +69,7 @@ void App::Start()
     FrmWellcome& screen = wellcome();
     if (ended_)
         return;
-    screen.showMaximized();
+    screen.ShowMaximised();
     screen.Timer1.start();
 }
 
