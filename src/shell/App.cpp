@@ -26,6 +26,7 @@ template <class W> W& App::ensure(std::unique_ptr<W>& slot)
         // The slot is filled before the load steps run, so a load step that refers back to its
         // own window finds it instead of creating a second one.
         slot = std::make_unique<W>(*this);
+        slot->NameControlsAndTabOrder();
         slot->Form_Load();
     }
     return *slot;

@@ -49,3 +49,49 @@ TEST(Twips, FifteenToAPixel)
     PlaceTwips(&widget, 150, 300, 1500, 405);
     EXPECT_EQ(widget.geometry(), QRect(10, 20, 100, 27));
 }
+
+#include "shell/Form.h"
+#include "support/AppFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+class SampleForm : public cForm {
+public:
+    explicit SampleForm(App& app) : cForm(app, QStringLiteral("Sample"), 6000, 3000)
+    {
+        // Added out of order on purpose: Tab must follow the layout, not the creation order.
+        Second = NewTextBox(client(), 1560, 2400, 2415, 405);
+        NewLabel(client(), QStringLiteral("First Name:"), 120, 2400, 1395, 300);
+        Ok = NewButton(client(), QStringLiteral("&OK"), 4000, 1920, 1000, 375);
+        First = NewTextBox(client(), 1560, 1920, 2000, 405);
+        NewLabel(client(), QStringLiteral("Last Name:"), 240, 1920, 1380, 300);
+    }
+    QLineEdit* First;
+    QLineEdit* Second;
+    QPushButton* Ok;
+};
+} // namespace
+
+// The next control that Tab reaches.
+QWidget* NextTabStop(QWidget* from)
+{
+    QWidget* next = from->nextInFocusChain();
+    while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+using Accessibility = AppFixture;
+
+TEST_F(Accessibility, BoxesAreNamedByTheirLabelsAndTabFollowsTheLayout)
+{
+    SampleForm form(app());
+    form.NameControlsAndTabOrder();
+    EXPECT_EQ(form.First->accessibleName(), "Last Name:");
+    EXPECT_EQ(form.Second->accessibleName(), "First Name:");
+    EXPECT_EQ(form.Ok->accessibleName(), "OK");
+    EXPECT_EQ(NextTabStop(form.First), form.Ok);
+    EXPECT_EQ(NextTabStop(form.Ok), form.Second);
+}
