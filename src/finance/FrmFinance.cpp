@@ -145,6 +145,20 @@ FrmFinance::FrmFinance(App& app)
     Label6 = NewCaption(QStringLiteral("Total Amount Paid"), 2400, 1440, 2055);
     LblTotalPaid = NewResult(2400, 1680);
 
+    // The captions stand above their boxes, so the boxes and result labels are named here.
+    const std::pair<QWidget*, const char*> spoken[] = {
+        {TxtBA, "Borrowed Amount"},
+        {TxtNoY, "Number Of Years"},
+        {Hsc1, "Number Of Years"},
+        {TxtIR, "Interest Rate"},
+        {Hsc2, "Interest Rate"},
+        {LblMonthlyPayment, "Monthly Payment"},
+        {LblInterestPaid, "Interest Paid"},
+        {LblTotalPaid, "Total Amount Paid"},
+    };
+    for (const auto& [control, name] : spoken)
+        control->setAccessibleName(QString::fromLatin1(name));
+
     const QFont buttonFont = MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     CmdCalculate = NewButton(client(), QStringLiteral("&Calculate"), 2400, 2040, 1215, 495);
     CmdClear = NewButton(client(), QStringLiteral("C&lear"), 3720, 2040, 1215, 495);

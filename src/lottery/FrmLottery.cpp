@@ -68,6 +68,7 @@ FrmLottery::FrmLottery(App& app) : cForm(app, QStringLiteral("Lottery"), 5535, 3
     PlaceTwips(List1, 0, 0, 5535, 2160);
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List1->setFont(MakeFont(QStringLiteral("Lucida Sans Unicode"), 12, false, true));
+    List1->setAccessibleName(QStringLiteral("Lucky Numbers"));
 
     CmdLuckyNumbers = NewButton(client(), QStringLiteral("&Lucky Numbers"), 960, 2280, 3015, 735);
     CmdExit = NewButton(client(), QStringLiteral("E&xit"), 4320, 2400, 975, 495);

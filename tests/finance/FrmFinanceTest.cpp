@@ -46,6 +46,9 @@ TEST_F(Finance, LoadsAnnuallyWithEmptyBoxesAndBarsAtOne)
     EXPECT_EQ(window().Hsc1->value(), 1);
     EXPECT_EQ(window().Hsc2->value(), 1);
     EXPECT_EQ(window().windowTitle(), "The Interest Rate Is A Fixed Amount ");
+    // The captions stand above the boxes, not beside them; the boxes are named all the same.
+    EXPECT_EQ(window().TxtBA->accessibleName(), "Borrowed Amount");
+    EXPECT_EQ(window().LblMonthlyPayment->accessibleName(), "Monthly Payment");
 }
 
 TEST_F(Finance, CalculateWritesTheLabelsForTheSelectedOption)
