@@ -76,9 +76,14 @@ std::optional<QString> QtPlatform::openFileDialog(const QString& title, const QL
 {
     QStringList list;
     for (const FileFilter& f : filters) {
+        // Qt reads the patterns from the description's last parentheses, separated by blanks; a
+        // description that already shows them ("Text (*.txt)") keeps its words.
         QString patterns = f.patterns;
-        list.append(f.description + QStringLiteral(" (") + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                    QLatin1Char(')'));
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString description = f.description;
+        if (const qsizetype open = description.lastIndexOf(QLatin1Char('(')); open >= 0 && description.endsWith(QLatin1Char(')')))
+            description.truncate(open);
+        list.append(description + QLatin1Char('(') + patterns + QLatin1Char(')'));
     }
     QString chosenFilter = selectedFilter >= 0 && selectedFilter < list.size() ? list[selectedFilter] : QString();
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
