@@ -12,6 +12,7 @@
 #include "finance/FrmFinance.h"
 #include "game/FrmGame.h"
 #include "lottery/FrmLottery.h"
+#include "lottery/LotteryState.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
 
@@ -56,6 +57,13 @@ FrmAbout& App::about() { return ensure(about_); }
 void App::unloadPrint() { unload(print_); }
 void App::unloadLottery() { unload(lottery_); }
 void App::unloadAbout() { unload(about_); }
+
+LotteryState& App::lotteryState()
+{
+    if (!lotteryState_)
+        lotteryState_ = std::make_unique<LotteryState>();
+    return *lotteryState_;
+}
 
 void App::Start()
 {

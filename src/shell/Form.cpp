@@ -52,6 +52,19 @@ void cForm::MoveTwips(int left, int top) { move(Px(left), Px(top)); }
 
 void cForm::SendToBack() { lower(); }
 
+void cForm::BringUp()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void cForm::SwitchTo(cForm& other)
+{
+    hide();
+    other.BringUp();
+}
+
 void cForm::SetBackColour(Bgr colour) { ::SetBackColour(client_, colour); }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "Codepage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +63,17 @@ void SetForeColour(QWidget* widget, Bgr colour)
     palette.setColor(QPalette::WindowText, ToQColor(colour));
     palette.setColor(QPalette::Text, ToQColor(colour));
     palette.setColor(QPalette::ButtonText, ToQColor(colour));
+    widget->setPalette(palette);
+}
+
+void UseSystemColours(QWidget* widget)
+{
+    const QPalette system = QApplication::palette();
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                     QPalette::Button, QPalette::ButtonText})
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, system.color(group, role));
     widget->setPalette(palette);
 }
 
