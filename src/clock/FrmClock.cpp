@@ -51,6 +51,7 @@ QListWidget* NewTimeList(QWidget* parent)
     list->setFont(Tnr(12));
     list->setCursor(Qt::UpArrowCursor);
     list->setUniformItemSizes(true); // the lists hold thousands of items of one height
+    UseSystemColours(list);
     list->hide();
     return list;
 }
@@ -161,6 +162,10 @@ FrmClock::FrmClock(App& app) : cForm(app, QStringLiteral("Clock"), 3990, 4710, B
 
     // The picture box reports only the button going down; the click that follows it is taken at
     // the same moment, since nothing can happen in between that the clock cares about.
+    // The colour options repaint the window, never its buttons.
+    for (QPushButton* button : {Cmdoff, CmdsetAlarm, Command2, CmdDateOff, CmdSet})
+        UseSystemColours(button);
+
     connect(PicCalendar, &cPictureBox::MouseDown, this, [this](int button, int shift, double x, double y) {
         PicCalendar_MouseDown(button, shift, x, y);
         PicCalendar_Click();
@@ -284,26 +289,22 @@ void FrmClock::PicCalendar_Click()
 
 void FrmClock::MnuRizuzAzuz_Click()
 {
-    hide();
-    ShowInFront(&app.rizuzAzuz());
+    SwitchTo(app.rizuzAzuz());
 }
 
 void FrmClock::MnuLottery_Click()
 {
-    hide();
-    ShowInFront(&app.lottery());
+    SwitchTo(app.lottery());
 }
 
 void FrmClock::MnuPlanner_Click()
 {
-    hide();
-    ShowInFront(&app.planner());
+    SwitchTo(app.planner());
 }
 
 void FrmClock::MnuFinance_Click()
 {
-    hide();
-    ShowInFront(&app.finance());
+    SwitchTo(app.finance());
 }
 
 void FrmClock::MnuDefault_Click()

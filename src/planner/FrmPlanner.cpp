@@ -97,6 +97,7 @@ FrmPlanner::FrmPlanner(App& app) : cForm(app, QStringLiteral("Planner"), 8325, 3
         box->setFont(Mss(8.25));
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        UseSystemColours(box); // "Colours" repaints the window, not the day boxes
         dayBoxes_[size_t(k)] = box;
     }
     Label1 = dayLabels_[0], Label2 = dayLabels_[1], Label3 = dayLabels_[2], Label4 = dayLabels_[3];
@@ -110,6 +111,7 @@ FrmPlanner::FrmPlanner(App& app) : cForm(app, QStringLiteral("Planner"), 8325, 3
 
     CmdExit = NewButton(c, QStringLiteral("&Quit"), 6960, 3120, 1215, 495);
     CmdExit->setFont(Mss(13.5, true));
+    UseSystemColours(CmdExit);
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });
 
     // Below the inner area: never seen, they hold the week.
@@ -229,29 +231,27 @@ void FrmPlanner::CmdExit_Click()
 void FrmPlanner::MnurizuzAzuz_Click()
 {
     SavePlanner();
-    ShowInFront(&app.rizuzAzuz());
+    app.rizuzAzuz().BringUp();
     hide();
 }
 
 void FrmPlanner::MnuClock_Click()
 {
     SavePlanner();
-    ShowInFront(&app.clock());
+    app.clock().BringUp();
     hide();
 }
 
 void FrmPlanner::MnuLottery_Click()
 {
     SavePlanner();
-    hide();
-    ShowInFront(&app.lottery());
+    SwitchTo(app.lottery());
 }
 
 void FrmPlanner::MnuFinance_Click()
 {
     SavePlanner();
-    hide();
-    ShowInFront(&app.finance());
+    SwitchTo(app.finance());
 }
 
 void FrmPlanner::MnuColours_Click() { SetBackColour(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd())))); }

@@ -3,6 +3,7 @@
 #include "Codepage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,17 @@ void SetForeColour(QWidget* widget, Bgr colour)
     widget->setPalette(palette);
 }
 
+void UseSystemColours(QWidget* widget)
+{
+    const QPalette system = QApplication::palette();
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                     QPalette::Button, QPalette::ButtonText})
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, system.color(group, role));
+    widget->setPalette(palette);
+}
+
 QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height)
 {
     auto* label = new QLabel(caption, parent);
@@ -114,13 +126,6 @@ QFrame* NewLine(QWidget* parent, int x1, int y1, int x2, int y2, int pixels)
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->lower();
     return line;
-}
-
-void ShowInFront(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 namespace {
@@ -190,7 +195,7 @@ QAction* AddCommand(QMenuBar* bar, const QString& caption, std::function<void()>
 
 QAction* AddSpacer(QMenuBar* bar)
 {
-    QAction* action = bar->addAction(QStringLiteral("  "));
+    QAction* action = bar->addAction(QString()); // narrow, so the entries after it stay on the bar
     action->setEnabled(false);
     return action;
 }

@@ -31,6 +31,9 @@ QFont MakeFont(const QString& family, double points, bool bold = false, bool und
 
 void SetBackColour(QWidget* widget, Bgr colour);
 void SetForeColour(QWidget* widget, Bgr colour);
+// Gives a control the system's own colours, so that it does not take on the colours of the window
+// it lies on (buttons, scroll bars and list boxes keep theirs when a window is painted black).
+void UseSystemColours(QWidget* widget);
 
 QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height);
 QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int top, int width, int height);
@@ -39,9 +42,6 @@ QPlainTextEdit* NewNotesBox(QWidget* parent, int left, int top, int width, int h
 // A decorative line in the window's text colour, from (x1, y1) to (x2, y2) in twips; horizontal or
 // vertical, `pixels` wide. It lies beneath the controls and takes no clicks.
 QFrame* NewLine(QWidget* parent, int x1, int y1, int x2, int y2, int pixels = 1);
-
-// Shows a window in front of the others, with the focus: what a switch to a window does.
-void ShowInFront(QWidget* window);
 
 // Keeps characters that the data files cannot hold out of a text box: they are refused as they
 // are typed or pasted, so nothing is ever changed silently when it is saved.
