@@ -657,9 +657,8 @@ TEST_F(GameTest, AgreeBuysTheTacticOnOffer)
                           : sale->tactic == Tactic::Strong ? g.strongTactic
                                                            : g.boostTactic;
         EXPECT_EQ(flag, bought);
-        if (bought) {
-            EXPECT_EQ(savedFields().value(2).trimmed(), QString::number(c.left));
-        }
+        // A refusal saves nothing: the file keeps the capital of the last save, at Done.
+        EXPECT_EQ(savedFields().value(2).trimmed(), bought ? QString::number(c.left) : QString("10000000"));
         newRun();
     }
 }
