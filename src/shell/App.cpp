@@ -25,6 +25,7 @@ template <class W> W& App::ensure(std::unique_ptr<W>& slot)
         // The slot is filled before the load steps run, so a load step that refers back to its
         // own window finds it instead of creating a second one.
         slot = std::make_unique<W>(*this);
+        slot->NameControlsAndTabOrder();
         slot->Form_Load();
     }
     return *slot;
@@ -61,7 +62,7 @@ void App::Start()
     FrmWellcome& screen = wellcome();
     if (ended_)
         return;
-    screen.showMaximized();
+    screen.ShowMaximised();
     screen.Timer1.start();
 }
 

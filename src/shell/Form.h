@@ -24,6 +24,11 @@ public:
     void MoveTwips(int left, int top);
     void SendToBack();
     void SetBackColour(Bgr colour);
+    // Gives every control a name a screen reader can speak (its caption, or for a text box the
+    // caption of the label on its left) and makes Tab follow the layout, top to bottom, left to
+    // right. The registry runs it once a window's controls stand.
+    void NameControlsAndTabOrder();
+
     // The screen's size in twips.
     static QSize ScreenTwips();
 

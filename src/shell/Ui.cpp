@@ -163,7 +163,7 @@ QAction* AddCommand(QMenuBar* bar, const QString& caption, std::function<void()>
 
 QAction* AddSpacer(QMenuBar* bar)
 {
-    QAction* action = bar->addAction(QStringLiteral("  "));
+    QAction* action = bar->addAction(QString()); // narrow, so the entries after it stay on the bar
     action->setEnabled(false);
     return action;
 }
