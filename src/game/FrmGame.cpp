@@ -264,8 +264,7 @@ void FrmGame::SaveFootball()
     footballRecord = {LblInfo1->text(), LblInfo2->text(), LblInfo3->text()};
     const QByteArray bytes =
         EncodeRecord({footballRecord.TeamLine, footballRecord.Place, footballRecord.Capital}, kFieldWidths);
-    // The record lies within the file's first disk sector, so it is written whole or not at all.
-    if (!footballFile.write(recordNumber, bytes) || !footballFile.sync())
+    if (!footballFile.write(recordNumber, bytes))
         app.DataWriteFailed(footballFile);
 }
 
