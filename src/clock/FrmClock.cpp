@@ -246,7 +246,8 @@ void FrmClock::SaveClock()
 {
     const QString programmed = LblClock->text().isEmpty() ? silencedProgrammedTime : LblClock->text();
     const QByteArray record = EncodeRecord({LblAlarmDate->text(), LblAlarmTime->text(), programmed}, kClockFields);
-    if (!clockFile.write(1, record) || !clockFile.sync())
+    // The write is journaled: on the disk, whole, before it returns; on failure the old record stays.
+    if (!clockFile.write(1, record))
         app.DataWriteFailed(clockFile);
 }
 

@@ -173,8 +173,9 @@ void FrmPlanner::SavePlanner()
     for (const QPlainTextEdit* box : dayBoxes_)
         fields.append(StoredText(box->toPlainText()));
     fields << Text8->text() << LblCheck->text() << LblCheck2->text();
-    // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250.
-    if (!plannerFile.write(1, EncodeRecord(fields, kPlannerFields)) || !plannerFile.sync())
+    // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250. The
+    // write is journaled: on the disk, whole, before it returns; on failure the old record stays.
+    if (!plannerFile.write(1, EncodeRecord(fields, kPlannerFields)))
         app.DataWriteFailed(plannerFile);
 }
 

@@ -34,9 +34,13 @@ void InstallFontSubstitutes()
         {"MS Sans Serif", "Liberation Sans"},    {"Arial", "Liberation Sans"},
         {"Lucida Console", "Liberation Mono"},  {"Courier New", "Liberation Mono"},
         {"Courier", "Liberation Mono"},         {"MS Serif", "Liberation Serif"},
+        {"Lucida Sans Unicode", "Liberation Sans"},
     };
     for (const auto& m : map)
         QFont::insertSubstitution(QString::fromLatin1(m.name), QString::fromLatin1(m.installed));
+    // The windows were laid out for the small system font of their day; with it their menu bars
+    // fit on one line.
+    QApplication::setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
 }
 
 QFont MakeFont(const QString& family, double points, bool bold, bool underline)

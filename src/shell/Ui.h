@@ -25,7 +25,8 @@ int Px(int twips);
 int Twips(int pixels);
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 
-// Maps the font names the windows are laid out with to installed metric-compatible fonts.
+// Maps the font names the windows are laid out with to installed metric-compatible fonts, and
+// makes the old small system font the application's default.
 void InstallFontSubstitutes();
 QFont MakeFont(const QString& family, double points, bool bold = false, bool underline = false);
 

@@ -630,6 +630,7 @@ TEST_F(ClockTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
         c.SaveClock();
     }
     EXPECT_EQ(takeShown().size(), 1u);
+    EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "9:30:0:a"));
 
     restart();
     FailingFiles failing(FileOp::Open);

@@ -236,6 +236,17 @@ TEST_F(PlannerTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
     EXPECT_EQ(readFile("Planner.Dat"), before);
     EXPECT_EQ(p.Text1->toPlainText(), "lost?"); // still on screen for the next save
 
+    // The disk fills up part way through the record: the program ends before there is room again,
+    // and the next start finds the old record whole.
+    FileFaults::writeLimit = [](const QString& path) { return path == "Planner.Dat" ? 100 : -1; };
+    platform.answerMessage(MsgResult::Ok);
+    p.SavePlanner();
+    FileFaults::writeLimit = nullptr;
+    EXPECT_EQ(takeShown().size(), 1u);
+    restart();
+    EXPECT_EQ(planner().Text1->toPlainText(), "");
+    EXPECT_EQ(readFile("Planner.Dat"), before);
+
     restart();
     FailingFiles failing(FileOp::Open);
     platform.answerMessage(MsgResult::Ok);
