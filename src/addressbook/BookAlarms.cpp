@@ -160,8 +160,8 @@ void FrmRizuzAzuz::CmdDeleteAlarm_Click()
         LblDateRecord->clear();
         SaveCurrentRecord();
     }
-    TxtSecret->hide();
-    TxtComments->hide();
+    HideNotesBox(TxtSecret);
+    HideNotesBox(TxtComments);
     TxtLastName->setFocus();
     ShowAddressBoxes(true);
     Label1->setText(QStringLiteral("Notes!"));
@@ -186,7 +186,7 @@ void FrmRizuzAzuz::Img2_Click()
     if (!Img2->isHidden()) {
         Img2->hide();
         Img1->show();
-        TxtComments->hide();
+        HideNotesBox(TxtComments);
         ShowAddressBoxes(true);
     }
     Image1->setVisible(TxtComments->isHidden());

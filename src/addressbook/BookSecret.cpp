@@ -120,7 +120,7 @@ void FrmRizuzAzuz::MnuSecret_Click()
     CmdDeleteAlarm->setText(QStringLiteral("Finished"));
     Label1->setText(QStringLiteral("Finished!"));
     TxtSecret->show();
-    TxtComments->hide();
+    HideNotesBox(TxtComments);
     TxtSecret->setFocus();
     ShowAddressBoxes(false);
     ShowHidden();

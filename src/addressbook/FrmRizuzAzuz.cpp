@@ -141,6 +141,15 @@ void FrmRizuzAzuz::ShowAddressBoxes(bool show)
         box->setVisible(show);
 }
 
+void FrmRizuzAzuz::HideNotesBox(QPlainTextEdit* box)
+{
+    box->hide();
+    // A hidden notes box would keep the focus and the keys typed (it takes the Tab key for itself,
+    // so Qt cannot move the focus on); it goes where the user starts on the address page.
+    if (box->hasFocus())
+        TxtLastName->setFocus();
+}
+
 void FrmRizuzAzuz::PrintCurrentAddress()
 {
     FrmPrint& print = app.print();

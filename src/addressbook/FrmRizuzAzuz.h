@@ -167,6 +167,8 @@ private:
     bool OpenHidden();
     // The six boxes below the last name, which the notes and private pages cover.
     void ShowAddressBoxes(bool show);
+    // Hides a notes box; the focus it had goes to the last name.
+    void HideNotesBox(QPlainTextEdit* box);
     // Where the focus goes after moving to another record: into the notes when they are open.
     void FocusAfterMove();
     // Shows the target window and hides this one, in the order given.
