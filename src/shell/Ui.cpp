@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QValidator>
+#include <algorithm>
 #include <cmath>
 
 int Px(int twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); }
@@ -125,8 +126,11 @@ void RestrictToCp1252(QPlainTextEdit* box)
                          if (added <= 0)
                              return;
                          QTextCursor cursor(box->document());
+                         // A whole new text is reported with the document's closing block
+                         // separator counted in, one past the last position a cursor can take.
+                         const int end = std::min(position + added, box->document()->characterCount() - 1);
                          cursor.setPosition(position);
-                         cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+                         cursor.setPosition(end, QTextCursor::KeepAnchor);
                          // Line breaks inside a selection read as U+2029; they are stored as CR LF.
                          QString added_text = cursor.selectedText();
                          added_text.replace(QChar(0x2029), QLatin1Char('\n'));
