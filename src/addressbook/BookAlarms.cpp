@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace {
 const QString kFinished = QStringLiteral("Finished");
@@ -31,6 +33,26 @@ QLabel* NewBoxedLabel(QWidget* parent, int left, int top, int width, int height,
     ::SetBackColour(label, back);
     return label;
 }
+
+// A button whose caption wraps onto a second line when it is wider than the button, as the tall
+// Delete Alarm button needs.
+class cWrapButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                         text());
+    }
+};
 
 QLabel* NewCentredLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height,
                         const QFont& font)
@@ -78,7 +100,8 @@ void FrmRizuzAzuz::BuildAlarmControls()
 
     CmdAlarm = NewButton(FrmBook, QStringLiteral("&Alarm"), 6000, 2040, 1095, 255);
     CmdAlarm->setFont(SansBold(9.75));
-    CmdDeleteAlarm = NewButton(FrmBook, QStringLiteral("De&lete Alarm"), 6000, 2400, 1095, 615);
+    CmdDeleteAlarm = new cWrapButton(QStringLiteral("De&lete Alarm"), FrmBook);
+    PlaceTwips(CmdDeleteAlarm, 6000, 2400, 1095, 615);
     CmdDeleteAlarm->setFont(MakeFont(QStringLiteral("Times New Roman"), 12, true));
     connect(CmdSet, &QPushButton::clicked, this, [this] { CmdSet_Click(); });
     connect(CmdAlarm, &QPushButton::clicked, this, [this] { CmdAlarm_Click(); });

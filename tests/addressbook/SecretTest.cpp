@@ -233,3 +233,27 @@ TEST_F(SecretTest, DamagedHiddenFilesOpenWithoutACrash)
     restart();
     EXPECT_TRUE(book().LblSecret->text().isEmpty());
 }
+
+TEST_F(SecretTest, HiddenDatThatCannotBeOpenedOrWrittenIsReported)
+{
+    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Hidden.Dat"); };
+    platform.answerMessage(MsgResult::Ok);
+    book();
+    std::vector<ShownBox> boxes = takeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Hidden.Dat"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(platform.ended);
+
+    // A private page that cannot be saved is not offered: the user is told, no password is asked.
+    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Hidden.Dat"); };
+    writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord("plain", "notes"));
+    restart();
+    platform.answerMessage(MsgResult::Ok);
+    book().MnuSecret_Click();
+    boxes = takeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "File Problem!");
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Hidden.Dat"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(book().TxtSecret->isHidden());
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), HiddenRecord("plain", "notes"));
+}
