@@ -101,7 +101,8 @@ bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QS
         return fail(QStringLiteral("%1 is in the way and cannot be removed").arg(tmpName));
     {
         cRecordFile tmp;
-        if (!tmp.open(tmpName, file.recordLength(), cRecordFile::Access::OwnerOnly))
+        // Built whole and made durable by the rename below: no journal needed while writing it.
+        if (!tmp.open(tmpName, file.recordLength(), cRecordFile::Access::OwnerOnly, cRecordFile::Durability::Scratch))
             return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpName, tmp.errorString()));
         if (tmp.sizeInBytes() != 0)
             return fail(QStringLiteral("%1 is in the way and cannot be emptied").arg(tmpName));

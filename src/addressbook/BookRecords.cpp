@@ -157,7 +157,7 @@ void FrmRizuzAzuz::CmdNext_Click()
     FrmPrint& print = app.print();
     if (print.isVisible()) {
         print.show();
-        print.ClearText();
+        print.Cls();
         PrintCurrentAddress();
     }
 }

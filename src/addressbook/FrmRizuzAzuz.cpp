@@ -188,22 +188,22 @@ void FrmRizuzAzuz::MnuAbout_Click()
     about.raise();
 }
 
-void FrmRizuzAzuz::SwitchTo(cForm& target, bool showFirst)
+// Clock and Game come up before the book goes; the others after.
+void FrmRizuzAzuz::MnuClock_Click()
 {
-    if (!showFirst)
-        hide();
-    target.show();
-    target.raise();
-    target.activateWindow();
-    if (showFirst)
-        hide();
+    app.clock().BringUp();
+    hide();
 }
 
-void FrmRizuzAzuz::MnuClock_Click() { SwitchTo(app.clock(), true); }
-void FrmRizuzAzuz::mnuLottery_Click() { SwitchTo(app.lottery(), false); }
-void FrmRizuzAzuz::MnuPlanner_Click() { SwitchTo(app.planner(), false); }
-void FrmRizuzAzuz::MnuFinance_Click() { SwitchTo(app.finance(), false); }
-void FrmRizuzAzuz::MnuGame_Click() { SwitchTo(app.game(), true); }
+void FrmRizuzAzuz::MnuGame_Click()
+{
+    app.game().BringUp();
+    hide();
+}
+
+void FrmRizuzAzuz::mnuLottery_Click() { SwitchTo(app.lottery()); }
+void FrmRizuzAzuz::MnuPlanner_Click() { SwitchTo(app.planner()); }
+void FrmRizuzAzuz::MnuFinance_Click() { SwitchTo(app.finance()); }
 
 void FrmRizuzAzuz::MnuPrint_Click()
 {

@@ -171,6 +171,4 @@ private:
     void HideNotesBox(QPlainTextEdit* box);
     // Where the focus goes after moving to another record: into the notes when they are open.
     void FocusAfterMove();
-    // Shows the target window and hides this one, in the order given.
-    void SwitchTo(cForm& target, bool showFirst);
 };

@@ -1,10 +1,77 @@
 #pragma once
+// The loan calculator: the amount, the years and a flat rate per day, month or year go in; the
+// interest, the total and the monthly payment come out. It keeps nothing in files.
 
+#include "LoanCalculation.h"
 #include "shell/Form.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
 
 class FrmFinance : public cForm {
     Q_OBJECT
 public:
     explicit FrmFinance(App& app);
     void Form_Load() override;
+
+    // Reads the three text boxes and the options and writes the three result labels.
+    void Calculation();
+    // The option selected now, the first of Annually, Monthly, Daily.
+    PayPeriod SelectedPeriod() const;
+
+    void CmdCalculate_Click();
+    void CmdClear_Click();
+    void Hsc1_Change();
+    void Hsc2_Change();
+    void MnuRed_Click();
+    void MnuBlack_Click();
+    void MnuRun_Click();
+    void MnuHelp_Click();
+    void MnuNow_Click();
+
+    QLabel* Label1;
+    QLineEdit* TxtBA;
+    QLabel* Label2;
+    QLineEdit* TxtNoY;
+    QScrollBar* Hsc1;
+    QLabel* Label3;
+    QLineEdit* TxtIR;
+    QScrollBar* Hsc2;
+    QFrame* Picture1;
+    QLabel* Label7;
+    QRadioButton* Opt1;
+    QRadioButton* Opt2;
+    QRadioButton* Opt3;
+    QLabel* Label4;
+    QLabel* LblMonthlyPayment;
+    QLabel* Label5;
+    QLabel* LblInterestPaid;
+    QLabel* Label6;
+    QLabel* LblTotalPaid;
+    QPushButton* CmdCalculate;
+    QPushButton* CmdClear;
+
+    QMenu* MnuPrograms;
+    QAction* MnuAddress;
+    QAction* MnuPlanner;
+    QAction* MnuClock;
+    QAction* MnuLottery;
+    QMenu* MnuOptions;
+    QAction* MnuRed;
+    QAction* MnuBlack;
+    QMenu* MnuCalculator;
+    QAction* MnuRun;
+    QAction* MnuHelp;
+    QMenu* MnuExit;
+    QAction* MnuNow;
+
+private:
+    QLabel* NewCaption(const QString& caption, int left, int top, int width);
+    QLabel* NewResult(int left, int top);
 };

@@ -1,10 +1,100 @@
 #pragma once
+// The lottery window: lines of six numbers in a sequential or a simple random mode, a bird that
+// walks along the bottom while numbers come up, and a print-out of the window.
 
 #include "shell/Form.h"
+#include "shell/ImageBox.h"
+
+#include <QTimer>
+
+class QAction;
+class QFrame;
+class QListWidget;
+class QMenu;
+class QPushButton;
+struct LotteryState;
+
+// An image of the animation strip that remembers its place in twips, so that steps of 75 or 100
+// twips add up exactly although a pixel is 15 twips.
+class cStripImage final : public cImage {
+public:
+    cStripImage(QWidget* parent, const QImage& picture);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    void Move(int left, int top);
+    void Move(int left) { Move(left, top_); }
+
+private:
+    int left_ = 0;
+    int top_ = 0;
+};
 
 class FrmLottery : public cForm {
     Q_OBJECT
 public:
     explicit FrmLottery(App& app);
     void Form_Load() override;
+
+    void CmdLuckyNumbers_Click();
+    void CmdExit_Click();
+    // The walk, every 100 ms.
+    void Timer1_Timer();
+    // The closing run, every 25 ms.
+    void Timer2_Timer();
+    void MnuPrinter_Click();
+    void MnuSequential_Click();
+    void MnuSimpleRandom_Click();
+    // Opening the "Turn Off Animation" menu.
+    void MnuTurnOff_Click();
+    void MnuOffOn_Click();
+    void MnuHelp_Click();
+    void MnuExit_Click();
+
+    // Timer1 is enabled while the walk is on; it ticks only while the window shows.
+    void SetTimer1Enabled(bool enabled);
+    bool Timer1Enabled() const { return timer1Enabled_; }
+
+    QListWidget* List1;
+    QPushButton* CmdLuckyNumbers;
+    QPushButton* CmdExit;
+    QFrame* Line1;
+    QFrame* Line2;
+    // The walking bird: Img1 at rest, the walk cycles Img3, Img5, Img4, Img6, Img2.
+    cStripImage* Img1;
+    cStripImage* Img2;
+    cStripImage* Img3;
+    cStripImage* Img4;
+    cStripImage* Img5;
+    cStripImage* Img6;
+    // The red-headed bird of the closing run.
+    cStripImage* Image1;
+    cStripImage* Image2;
+    cStripImage* Image3;
+    QTimer Timer1;
+    QTimer Timer2;
+
+    QMenu* MnuFile;
+    QAction* MnuClock;
+    QAction* MnuRizuzAzuz;
+    QAction* MnuPlanner;
+    QAction* MnuFinance;
+    QAction* MnuPrinter;
+    QMenu* MnuRandomizer;
+    QAction* MnuSequential;
+    QAction* MnuSimpleRandom;
+    QMenu* MnuTurnOff;
+    QAction* MnuOffOn;
+    QAction* MnuHelp;
+    QAction* MnuExit;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    LotteryState& state();
+    void RunWalkTimer(bool windowShows);
+    void NumbersWontBePrinted();
+
+    bool timer1Enabled_ = false;
 };

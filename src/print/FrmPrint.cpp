@@ -1,15 +1,239 @@
 #include "FrmPrint.h"
 
+#include "BitmapCheck.h"
+#include "addressbook/FrmRizuzAzuz.h"
 #include "shell/App.h"
 #include "shell/Platform.h"
+#include "shell/Ui.h"
 
-FrmPrint::FrmPrint(App& app) : cForm(app, QStringLiteral("Print Me"), 6720, 3120, Border::FixedSingle) {}
+#include <QDrag>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
 
-void FrmPrint::Form_Load() { Centre(); }
+namespace {
+constexpr int kImageWidth = 6735;
+constexpr int kImageHeight = 3135;
+
+// An outline of the picture's size, for the mouse to carry while the picture is dragged.
+QPixmap Outline(QSize size)
+{
+    QPixmap outline(size.expandedTo(QSize(1, 1)));
+    outline.fill(Qt::transparent);
+    QPainter painter(&outline);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(outline.rect().adjusted(0, 0, -1, -1));
+    return outline;
+}
+} // namespace
+
+FrmPrint::FrmPrint(App& app) : cForm(app, QStringLiteral("Print Me"), 6720, 3120, Border::FixedSingle)
+{
+    // A fixed frame without a control box: no minimise, maximise or close button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetBackColour(0xFFFFFF);
+
+    Surface = new cEnvelopeSurface(client());
+    PlaceTwips(Surface, 0, 0, 6720, 3120);
+    Surface->SetBackColour(0xFFFFFF);
+    Surface->SetDrawFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
+    Surface->setAccessibleName(QStringLiteral("Envelope"));
+    Surface->setAcceptDrops(true);
+    Surface->installEventFilter(this);
+
+    // Created after the surface, so it lies above the text.
+    ImgShow = new cImage(client());
+    ImgShow->setAccessibleName(QStringLiteral("Envelope picture"));
+    placeImage({0, 0, kImageWidth, kImageHeight});
+    connect(ImgShow, &cImage::MouseDown, this,
+            [this](int button, int shift, double x, double y) { ImgShow_MouseDown(button, shift, x, y); });
+
+    QMenuBar* bar = menuBar();
+    const auto layout = [this](LayoutCommand command) { return [this, command] { LayOutAddress(command); }; };
+    MnuPrint = AddCommand(bar, QStringLiteral("&Print"), [this] { MnuPrint_Click(); });
+    MnuBold = AddMenu(bar, QStringLiteral("&Bold"));
+    MnuBoldText = AddItem(MnuBold, QStringLiteral("Bold Text"), layout(LayoutCommand::BoldText));
+    MnuNormalText = AddItem(MnuBold, QStringLiteral("Normal Text"), layout(LayoutCommand::NormalText));
+    MnuFont = AddMenu(bar, QStringLiteral("F&ont"));
+    MnuFontSizes = MnuFont->addMenu(QStringLiteral("&Font Sizes"));
+    MnuFont8 = AddItem(MnuFontSizes, QStringLiteral("Font=8"), layout(LayoutCommand::Font8));
+    MnuFont10 = AddItem(MnuFontSizes, QStringLiteral("Font=10"), layout(LayoutCommand::Font10));
+    MnuFont12 = AddItem(MnuFontSizes, QStringLiteral("Font=12"), layout(LayoutCommand::Font12));
+    MnuFont14 = AddItem(MnuFontSizes, QStringLiteral("Font=14"), layout(LayoutCommand::Font14));
+    MnuFont18 = AddItem(MnuFontSizes, QStringLiteral("Font=18"), layout(LayoutCommand::Font18));
+    MnuFont24 = AddItem(MnuFontSizes, QStringLiteral("Font=24"), layout(LayoutCommand::Font24));
+    MnuAlign = AddMenu(bar, QStringLiteral("&Align "));
+    MnuLeft = AddItem(MnuAlign, QStringLiteral("Left"), layout(LayoutCommand::Left));
+    MnuMoreLeft = AddItem(MnuAlign, QStringLiteral("More Left"), layout(LayoutCommand::MoreLeft));
+    MnuDown = AddItem(MnuAlign, QStringLiteral("Down"), layout(LayoutCommand::Down));
+    MnuDefault = AddItem(MnuAlign, QStringLiteral("Default"), layout(LayoutCommand::Default));
+    MnuImage = AddMenu(bar, QStringLiteral("&Image"));
+    MnuBrowse = AddItem(MnuImage, QStringLiteral("Browse"), [this] { MnuBrowse_Click(); });
+    MnuImageSmall = AddItem(MnuImage, QStringLiteral("Image Small Drag And Drop!"), [this] { MnuImageSmall_Click(); });
+    MnuDeleteImage = AddItem(MnuImage, QStringLiteral("Delete Image"), [this] { MnuDeleteImage_Click(); });
+    const auto spacer = [bar] { return AddSpacer(bar); };
+    Mnuz = spacer();
+    Mnuz->setEnabled(true);
+    MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
+    for (QAction** entry : {&Mnu3, &Mnu4, &Mnu5, &Mnu6, &Mnu7, &Mnu8, &Mnu10, &nu11})
+        *entry = spacer();
+    Mnu7->setVisible(false);
+    MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
+}
+
+void FrmPrint::Form_Load()
+{
+    Centre();
+    Surface->SetFontSize(8);
+    Surface->SetFontBold(false);
+    Cls();
+}
+
+void FrmPrint::PrintLine(const QString& text) { Surface->WriteLine(text); }
+
+void FrmPrint::Cls() { Surface->Clear(); }
 
 bool FrmPrint::ShowPrinterDialog(QPrinter& printer) { return app.platform.printerDialog(printer, this); }
 
-// The surface that holds the text comes with the window's layouts; until then nothing is drawn.
-void FrmPrint::PrintLine(const QString&) {}
+void FrmPrint::LayOutAddress(LayoutCommand command)
+{
+    const EnvelopeLayout layout = LayoutOf(command);
+    Cls();
+    if (layout.fontSize)
+        Surface->SetFontSize(*layout.fontSize);
+    if (layout.bold)
+        Surface->SetFontBold(*layout.bold);
+    const FrmRizuzAzuz& book = app.rizuzAzuz();
+    const AddressTexts address{book.TxtFirstname->text(), book.TxtLastName->text(), book.TxtAddress1->text(),
+                               book.TxtAddress2->text(),  book.TxtState->text(),    book.TxtZip->text()};
+    for (const QString& line : AddressLines(layout, address))
+        PrintLine(line);
+}
 
-void FrmPrint::ClearText() {}
+void FrmPrint::MnuPrint_Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!ShowPrinterDialog(printer))
+        return;
+    // The window's inner area, text and picture, as the screen shows it; not its frame or menus.
+    if (!app.platform.printWindow(*client(), printer))
+        app.platform.messageBox({.title = QStringLiteral("Problem!"),
+                                 .text = QStringLiteral("The form can't be printed?."),
+                                 .icon = MsgIcon::Information});
+}
+
+void FrmPrint::MnuBrowse_Click()
+{
+    const QList<FileFilter> filters{
+        {QStringLiteral("Pictures(*.bmp;*.ico;*.wmf)"), QStringLiteral("*.bmp;*.ico;*.wmf")},
+        {QStringLiteral("Text (*.txt)"), QStringLiteral("*.txt")},
+        {QStringLiteral("All Files(*.*)"), QStringLiteral("*.*")},
+    };
+    // Cancelling loads the last chosen file again (or clears the picture when there is none).
+    const QString path = app.platform.openFileDialog(QStringLiteral("Copy Image!"), filters, 0).value_or(lastPath_);
+    if (!loadPicture(path)) {
+        // Text files, damaged pictures and picture kinds that cannot be read leave the window as
+        // it was, the last good choice included.
+        app.platform.messageBox(
+            {.title = QStringLiteral("Image Problem!"),
+             .text = QStringLiteral("The file \"%1\" can't be loaded as a picture.\nThe image stays as it was.")
+                         .arg(QFileInfo(path).fileName()),
+             .icon = MsgIcon::Exclamation});
+        return;
+    }
+    lastPath_ = path;
+}
+
+bool FrmPrint::loadPicture(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && BitmapCutShort(file.read(kBitmapHeadBytes), file.size()))
+        return false;
+    return ImgShow->LoadPicture(path);
+}
+
+void FrmPrint::MnuImageSmall_Click() { placeImage(ShrinkImage(image_)); }
+
+void FrmPrint::MnuDeleteImage_Click() { ImgShow->ClearPicture(); }
+
+void FrmPrint::MnuHelp_Click()
+{
+    app.ShowHelp(
+        QStringLiteral("Print!"),
+        {QStringLiteral("This is a simple print option to print out your addresses first and foremost make sure the "
+                        "printer is functioning and turned on."),
+         QStringLiteral("Use the Menu bar to manipulate the text the way you want it try it out on an old envelope "
+                        "first, and if you want to add a picture or graphic you can print out the entire picture or "
+                        "drag and drop it to any position you want."),
+         QStringLiteral("You can also select small text files to print select the type of file you are copying in the "
+                        "dialog box which appears."),
+         QStringLiteral("There is no point in selecting a file that is too large it wont be copied anyway.  Also if you "
+                        "try and drag and drop the image too fast nothing will happen  so simply go more slowly.")});
+}
+
+void FrmPrint::MnuExit_Click()
+{
+    const MsgResult answer = app.platform.messageBox({.title = QStringLiteral("Exit To Address Book!"),
+                                                      .text = QStringLiteral("Exit ?"),
+                                                      .buttons = MsgButtons::OkCancel});
+    if (answer != MsgResult::Ok)
+        return;
+    app.rizuzAzuz().show();
+    app.unloadPrint(); // this window goes once the event loop runs again; nothing of it is touched after
+}
+
+void FrmPrint::ImgShow_MouseDown(int, int, double x, double y)
+{
+    grab_ = QPoint(int(std::lround(x)), int(std::lround(y)));
+    auto* data = new QMimeData;
+    data->setData(ImageDragFormat(), QByteArray());
+    auto* drag = new QDrag(ImgShow);
+    drag->setMimeData(data);
+    drag->setPixmap(Outline(ImgShow->size()));
+    drag->setHotSpot(QPoint(Px(grab_.x()), Px(grab_.y())));
+    drag->exec(Qt::MoveAction);
+}
+
+void FrmPrint::Form_DragDrop(double x, double y)
+{
+    const QPoint drop(int(std::lround(x)), int(std::lround(y)));
+    placeImage(QRect(DropPlace(drop, grab_), image_.size()));
+}
+
+QString FrmPrint::ImageDragFormat() { return QStringLiteral("application/x-tolva-envelope-image"); }
+
+bool FrmPrint::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the surface takes drops: a drop on the picture itself reaches nobody and changes nothing.
+    if (watched != Surface)
+        return cForm::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData() || !drop->mimeData()->hasFormat(ImageDragFormat())) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop)
+            Form_DragDrop(kTwipsPerPixel * drop->position().x(), kTwipsPerPixel * drop->position().y());
+        return true;
+    }
+    default:
+        return cForm::eventFilter(watched, event);
+    }
+}
+
+void FrmPrint::placeImage(const QRect& twips)
+{
+    image_ = twips;
+    PlaceTwips(ImgShow, twips.left(), twips.top(), twips.width(), twips.height());
+}

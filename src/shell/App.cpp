@@ -12,6 +12,7 @@
 #include "finance/FrmFinance.h"
 #include "game/FrmGame.h"
 #include "lottery/FrmLottery.h"
+#include "lottery/LotteryState.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
 
@@ -25,6 +26,7 @@ template <class W> W& App::ensure(std::unique_ptr<W>& slot)
         // The slot is filled before the load steps run, so a load step that refers back to its
         // own window finds it instead of creating a second one.
         slot = std::make_unique<W>(*this);
+        slot->NameControlsAndTabOrder();
         slot->Form_Load();
     }
     return *slot;
@@ -56,12 +58,19 @@ void App::unloadPrint() { unload(print_); }
 void App::unloadLottery() { unload(lottery_); }
 void App::unloadAbout() { unload(about_); }
 
+LotteryState& App::lotteryState()
+{
+    if (!lotteryState_)
+        lotteryState_ = std::make_unique<LotteryState>();
+    return *lotteryState_;
+}
+
 void App::Start()
 {
     FrmWellcome& screen = wellcome();
     if (ended_)
         return;
-    screen.showMaximized();
+    screen.ShowMaximised();
     screen.Timer1.start();
 }
 

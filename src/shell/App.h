@@ -21,6 +21,7 @@ class FrmPrint;
 class FrmGame;
 class FrmHelp;
 class FrmAbout;
+struct LotteryState;
 
 class App {
 public:
@@ -58,6 +59,9 @@ public:
     void unloadLottery();
     void unloadAbout();
 
+    // The lottery window's modes and walk count, which outlive its unload.
+    LotteryState& lotteryState();
+
     // Fills the help window's header with the title and its body with the paragraphs, and shows it.
     void ShowHelp(const QString& title, const QStringList& paragraphs);
 
@@ -86,4 +90,5 @@ private:
     std::unique_ptr<FrmGame> game_;
     std::unique_ptr<FrmHelp> help_;
     std::unique_ptr<FrmAbout> about_;
+    std::unique_ptr<LotteryState> lotteryState_;
 };

@@ -3,7 +3,13 @@
 #include "Ui.h"
 
 #include <QGuiApplication>
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -46,4 +52,66 @@ void cForm::MoveTwips(int left, int top) { move(Px(left), Px(top)); }
 
 void cForm::SendToBack() { lower(); }
 
+void cForm::BringUp()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void cForm::SwitchTo(cForm& other)
+{
+    hide();
+    other.BringUp();
+}
+
 void cForm::SetBackColour(Bgr colour) { ::SetBackColour(client_, colour); }
+
+namespace {
+QString Spoken(QString caption) { return caption.remove(QLatin1Char('&')).trimmed(); }
+
+// The label whose caption names a box: on the box's left, on the same row, the nearest one.
+QLabel* LabelOf(QWidget* box, const QList<QLabel*>& labels)
+{
+    const QRect at = box->geometry();
+    QLabel* best = nullptr;
+    for (QLabel* label : labels) {
+        const QRect g = label->geometry();
+        if (label->parentWidget() != box->parentWidget() || Spoken(label->text()).isEmpty())
+            continue;
+        const bool sameRow = g.top() < at.bottom() && g.bottom() > at.top();
+        if (sameRow && g.left() < at.left() && (!best || g.left() > best->geometry().left()))
+            best = label;
+    }
+    return best;
+}
+} // namespace
+
+void cForm::NameControlsAndTabOrder()
+{
+    const QList<QLabel*> labels = findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        if (label->accessibleName().isEmpty())
+            label->setAccessibleName(Spoken(label->text()));
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (button->accessibleName().isEmpty())
+            button->setAccessibleName(Spoken(button->text()));
+    QList<QWidget*> focusable;
+    for (QWidget* widget : client_->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            focusable.append(widget);
+        const bool isBox = qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+                           qobject_cast<QListWidget*>(widget) || qobject_cast<QAbstractSlider*>(widget);
+        if (isBox && widget->accessibleName().isEmpty())
+            if (QLabel* label = LabelOf(widget, labels))
+                widget->setAccessibleName(Spoken(label->text()));
+    }
+    // Top to bottom, then left to right, by where each control stands in the window.
+    auto place = [this](QWidget* w) { return w->mapTo(client_, QPoint(0, 0)); };
+    std::stable_sort(focusable.begin(), focusable.end(), [&](QWidget* a, QWidget* b) {
+        const QPoint pa = place(a), pb = place(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    for (qsizetype i = 1; i < focusable.size(); ++i)
+        setTabOrder(focusable[i - 1], focusable[i]);
+}

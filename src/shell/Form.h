@@ -23,7 +23,16 @@ public:
     // Puts the window at left, top (twips) of the screen.
     void MoveTwips(int left, int top);
     void SendToBack();
+    // Shows the window on top of the others, with the focus.
+    void BringUp();
+    // Hides this window and brings the other up in its place, as the windows' menus switch.
+    void SwitchTo(cForm& other);
     void SetBackColour(Bgr colour);
+    // Gives every control a name a screen reader can speak (its caption, or for a text box the
+    // caption of the label on its left) and makes Tab follow the layout, top to bottom, left to
+    // right. The registry runs it once a window's controls stand.
+    void NameControlsAndTabOrder();
+
     // The screen's size in twips.
     static QSize ScreenTwips();
 

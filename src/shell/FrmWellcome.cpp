@@ -14,6 +14,8 @@
 #include "print/FrmPrint.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -22,8 +24,10 @@ FrmWellcome::FrmWellcome(App& app) : cForm(app, QStringLiteral("Well Come Screen
 {
     setWindowFlag(Qt::Tool); // no task-bar button
     MoveTwips(555, 1065);
+    // A backdrop grows with the screen: only its starting size is fixed.
     client()->setMinimumSize(0, 0);
     client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(Px(8430), Px(6075));
     setMouseTracking(true);
     client()->setMouseTracking(true);
 
@@ -62,6 +66,14 @@ void FrmWellcome::Form_Load()
     SendToBack();
     LblWellcome->clear();
     app.rizuzAzuz(); // the address book loads hidden, and may leave the alarm notice here
+}
+
+void FrmWellcome::ShowMaximised()
+{
+    // Without a window manager the maximised state is only a wish; the geometry makes it so.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
 }
 
 void FrmWellcome::Timer1_Timer()

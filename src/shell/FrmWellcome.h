@@ -35,6 +35,7 @@ public:
     QAction* MnuHelper;
     QAction* MnuAbout;
 
+    void ShowMaximised();
     void Timer1_Timer();
     void Form_Click();
     void MnuExit_Click();

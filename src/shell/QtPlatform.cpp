@@ -8,10 +8,12 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QWidget>
+#include <algorithm>
 
 QtPlatform::QtPlatform()
 {
@@ -74,9 +76,14 @@ std::optional<QString> QtPlatform::openFileDialog(const QString& title, const QL
 {
     QStringList list;
     for (const FileFilter& f : filters) {
+        // Qt reads the patterns from the description's last parentheses, separated by blanks; a
+        // description that already shows them ("Text (*.txt)") keeps its words.
         QString patterns = f.patterns;
-        list.append(f.description + QStringLiteral(" (") + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                    QLatin1Char(')'));
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString description = f.description;
+        if (const qsizetype open = description.lastIndexOf(QLatin1Char('(')); open >= 0 && description.endsWith(QLatin1Char(')')))
+            description.truncate(open);
+        list.append(description + QLatin1Char('(') + patterns + QLatin1Char(')'));
     }
     QString chosenFilter = selectedFilter >= 0 && selectedFilter < list.size() ? list[selectedFilter] : QString();
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
@@ -94,16 +101,26 @@ bool QtPlatform::printerDialog(QPrinter& printer, QWidget* parent)
 
 bool RenderWidgetToPrinter(QWidget& window, QPrinter& printer)
 {
+    // Qt renders a widget straight onto a printer only as one bitmap. Recorded into a picture
+    // first, the drawing reaches the printer as it was made: text stays text (sharp on paper,
+    // searchable in a PDF) and pictures keep their own pixels.
+    QPicture drawing;
+    {
+        QPainter recorder(&drawing);
+        window.render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    }
+    // Fonts are sized by the resolution of the device they are drawn on, so the printer works in
+    // the screen's units to keep the text in proportion with the rest. Its output is drawn, not
+    // rastered, so nothing is lost by that.
+    printer.setResolution(drawing.logicalDpiY());
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    // Keep the proportions and the size of the screen where the page allows it.
-    const double screenToPage = double(printer.resolution()) / 96.0;
-    const double fit = std::min(page.width() / window.width(), page.height() / window.height());
-    const double scale = std::min(screenToPage, fit);
+    // The size of the screen where the page allows it; smaller, in proportion, where it does not.
+    const double scale = std::min({1.0, page.width() / window.width(), page.height() / window.height()});
     painter.scale(scale, scale);
-    window.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    painter.drawPicture(0, 0, drawing);
     return painter.end();
 }
 

@@ -20,6 +20,71 @@ bool Injected(FileOp op, const QString& path)
 QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray PathBytes(const QString& name) { return QFile::encodeName(name); }
+
+// Writes all bytes at the offset, as far as the disk (or an injected full disk) lets it.
+bool WriteAll(int fd, const char* data, qint64 size, off_t offset, const QString& path, int* error)
+{
+    qint64 allowed = size;
+    if (FileFaults::writeLimit) {
+        const qint64 limit = FileFaults::writeLimit(path);
+        if (limit >= 0)
+            allowed = std::min(size, limit);
+    }
+    qint64 done = 0;
+    while (done < allowed) {
+        const ssize_t put = ::pwrite(fd, data + done, size_t(allowed - done), offset + done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            *error = put < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += put;
+    }
+    if (done < size) {
+        *error = ENOSPC;
+        return false;
+    }
+    return true;
+}
+
+bool SyncFolderOf(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const int dir = ::open(PathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const bool ok = ::fsync(dir) == 0;
+    ::close(dir);
+    return ok;
+}
+
+// The journal: a marker, the record's place, the file's old size, the old bytes, a checksum.
+constexpr char kJournalMarker[8] = {'T', 'O', 'L', 'V', 'A', 'J', 'N', '1'};
+
+quint64 Checksum(QByteArrayView bytes)
+{
+    quint64 h = 1469598103934665603ull; // FNV-1a
+    for (char b : bytes) {
+        h ^= static_cast<unsigned char>(b);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void AppendNumber(QByteArray& out, quint64 value)
+{
+    for (int i = 0; i < 8; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+quint64 NumberAt(const QByteArray& in, qsizetype at)
+{
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value |= quint64(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    return value;
+}
 } // namespace
 
 QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths)
@@ -59,11 +124,13 @@ int RecordLength(FieldWidths widths)
 
 cRecordFile::~cRecordFile() { close(); }
 
-bool cRecordFile::open(const QString& name, int recordLength, Access access)
+bool cRecordFile::open(const QString& name, int recordLength, Access access, Durability durability)
 {
     close();
     name_ = name;
     length_ = recordLength;
+    access_ = access;
+    durability_ = durability;
     if (Injected(FileOp::Open, name)) {
         error_ = Reason(EACCES);
         return false;
@@ -75,6 +142,78 @@ bool cRecordFile::open(const QString& name, int recordLength, Access access)
         return false;
     }
     error_.clear();
+    if (!playBackJournal()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool cRecordFile::writeJournal(qint64 offset, const QByteArray& old, qint64 oldSize)
+{
+    QByteArray journal(kJournalMarker, sizeof kJournalMarker);
+    AppendNumber(journal, quint64(offset));
+    AppendNumber(journal, quint64(oldSize));
+    AppendNumber(journal, quint64(old.size()));
+    journal.append(old);
+    AppendNumber(journal, Checksum(journal));
+
+    const QString path = journalName(name_);
+    const mode_t mode = access_ == Access::OwnerOnly ? 0600 : 0666;
+    const int fd = ::open(PathBytes(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) {
+        error_ = Reason(errno);
+        return false;
+    }
+    int error = 0;
+    bool ok = WriteAll(fd, journal.constData(), journal.size(), 0, path, &error);
+    if (ok && (Injected(FileOp::Sync, path) || ::fsync(fd) != 0)) {
+        error = errno ? errno : EIO;
+        ok = false;
+    }
+    ::close(fd);
+    // The journal counts only once its name is on the disk too.
+    if (ok)
+        SyncFolderOf(path);
+    if (!ok) {
+        error_ = Reason(error);
+        ::unlink(PathBytes(path).constData());
+    }
+    return ok;
+}
+
+bool cRecordFile::restore(qint64 offset, const QByteArray& old, qint64 oldSize)
+{
+    int error = 0;
+    if (!WriteAll(fd_, old.constData(), old.size(), off_t(offset), name_, &error) ||
+        ::ftruncate(fd_, off_t(oldSize)) != 0 || ::fsync(fd_) != 0)
+        return false;
+    return true;
+}
+
+bool cRecordFile::playBackJournal()
+{
+    const QString path = journalName(name_);
+    QFile journal(path);
+    if (!journal.exists())
+        return true;
+    if (!journal.open(QIODevice::ReadOnly)) {
+        error_ = journal.errorString();
+        return false;
+    }
+    const QByteArray bytes = journal.readAll();
+    journal.close();
+    constexpr qsizetype head = sizeof kJournalMarker + 24;
+    const bool whole = bytes.size() >= head + 8 && bytes.startsWith(QByteArray(kJournalMarker, sizeof kJournalMarker)) &&
+                       qsizetype(NumberAt(bytes, 24)) == bytes.size() - head - 8 &&
+                       NumberAt(bytes, bytes.size() - 8) == Checksum(QByteArrayView(bytes).first(bytes.size() - 8));
+    // A journal that is not whole was cut short before the data file was touched.
+    if (whole && !restore(qint64(NumberAt(bytes, 8)), bytes.mid(head, bytes.size() - head - 8),
+                          qint64(NumberAt(bytes, 16)))) {
+        error_ = Reason(errno ? errno : EIO);
+        return false;
+    }
+    ::unlink(PathBytes(path).constData());
     return true;
 }
 
@@ -121,17 +260,29 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
     }
     const off_t offset = off_t(n - 1) * length_;
     const qint64 size = records.size();
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t put = ::pwrite(fd_, records.constData() + done, size_t(size - done), offset + done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            error_ = Reason(put < 0 ? errno : ENOSPC);
+    const qint64 oldSize = sizeInBytes();
+    const bool journaled = durability_ == Durability::Journaled;
+    QByteArray old;
+    if (journaled) {
+        old = read(n, size / length_).left(std::max<qint64>(0, std::min<qint64>(size, oldSize - offset)));
+        if (!writeJournal(offset, old, oldSize))
             return false;
-        }
-        done += put;
     }
+    int error = 0;
+    bool ok = WriteAll(fd_, records.constData(), size, offset, name_, &error);
+    if (ok && journaled && (Injected(FileOp::Sync, name_) || ::fsync(fd_) != 0)) {
+        error = errno ? errno : EIO;
+        ok = false;
+    }
+    if (!ok) {
+        error_ = Reason(error);
+        // Put the old record back now; should that fail too, the journal does it at the next open.
+        if (journaled && restore(offset, old, oldSize))
+            ::unlink(PathBytes(journalName(name_)).constData());
+        return false;
+    }
+    if (journaled)
+        ::unlink(PathBytes(journalName(name_)).constData());
     return true;
 }
 
@@ -185,11 +336,6 @@ bool cRecordFile::replace(const QString& from, const QString& to, QString* error
     if (::rename(PathBytes(from).constData(), PathBytes(to).constData()) != 0)
         return fail(errno);
     // The rename itself is durable only once the folder is.
-    const QString folder = QFileInfo(to).absolutePath();
-    const int dir = ::open(PathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolderOf(to);
     return true;
 }

@@ -23,11 +23,17 @@ enum class FileOp { Open, Write, Sync, Rename, Remove };
 struct FileFaults {
     // Returns true to make the operation on the path fail.
     static inline std::function<bool(FileOp, const QString& path)> hook;
+    // How many bytes a write to the path puts before the disk is full; negative: all of them.
+    static inline std::function<qint64(const QString& path)> writeLimit;
 };
 
 class cRecordFile {
 public:
     enum class Access { Shared, OwnerOnly };
+    // Journaled: a record written in place survives a crash or power cut whole, old or new,
+    // through a rollback journal beside the file. Scratch: a file that is built and then put in
+    // place whole (Records.Tmp), which needs no journal.
+    enum class Durability { Journaled, Scratch };
 
     cRecordFile() = default;
     ~cRecordFile();
@@ -36,7 +42,9 @@ public:
 
     // Opens the file in the working folder for reading and writing, creating it empty when absent.
     // A file created OwnerOnly is readable and writable by its owner alone.
-    bool open(const QString& name, int recordLength, Access access = Access::Shared);
+    // A journal left by an interrupted write is played back first.
+    bool open(const QString& name, int recordLength, Access access = Access::Shared,
+              Durability durability = Durability::Journaled);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const QString& name() const { return name_; }
@@ -49,7 +57,7 @@ public:
     QByteArray read(qint64 n, qint64 count = 1) const;
     // Writes record n, or as many records from n on as the bytes hold whole (extending the file; a
     // gap is filled with zero bytes). The bytes have reached the operating system when this
-    // returns true.
+    // returns true (and the disk, when journaled); on false the file holds the old records.
     bool write(qint64 n, const QByteArray& records);
     // Makes what was written durable on the disk.
     bool sync();
@@ -62,8 +70,17 @@ public:
     // folder durable; at every instant one complete `to` exists.
     static bool replace(const QString& from, const QString& to, QString* error);
 
+    // The journal beside a data file.
+    static QString journalName(const QString& name) { return name + QStringLiteral("-journal"); }
+
 private:
+    bool writeJournal(qint64 offset, const QByteArray& old, qint64 oldSize);
+    bool playBackJournal();
+    bool restore(qint64 offset, const QByteArray& old, qint64 oldSize);
+
     int fd_ = -1;
+    Access access_ = Access::Shared;
+    Durability durability_ = Durability::Journaled;
     int length_ = 0;
     QString name_;
     mutable QString error_;

@@ -3,6 +3,8 @@
 #include "Codepage.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,9 +35,13 @@ void InstallFontSubstitutes()
         {"MS Sans Serif", "Liberation Sans"},    {"Arial", "Liberation Sans"},
         {"Lucida Console", "Liberation Mono"},  {"Courier New", "Liberation Mono"},
         {"Courier", "Liberation Mono"},         {"MS Serif", "Liberation Serif"},
+        {"Lucida Sans Unicode", "Liberation Sans"},
     };
     for (const auto& m : map)
         QFont::insertSubstitution(QString::fromLatin1(m.name), QString::fromLatin1(m.installed));
+    // The windows were laid out for the small system font of their day; with it their menu bars
+    // fit on one line.
+    QApplication::setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
 }
 
 QFont MakeFont(const QString& family, double points, bool bold, bool underline)
@@ -63,6 +69,17 @@ void SetForeColour(QWidget* widget, Bgr colour)
     palette.setColor(QPalette::WindowText, ToQColor(colour));
     palette.setColor(QPalette::Text, ToQColor(colour));
     palette.setColor(QPalette::ButtonText, ToQColor(colour));
+    widget->setPalette(palette);
+}
+
+void UseSystemColours(QWidget* widget)
+{
+    const QPalette system = QApplication::palette();
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                     QPalette::Button, QPalette::ButtonText})
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, system.color(group, role));
     widget->setPalette(palette);
 }
 
@@ -167,7 +184,7 @@ QAction* AddCommand(QMenuBar* bar, const QString& caption, std::function<void()>
 
 QAction* AddSpacer(QMenuBar* bar)
 {
-    QAction* action = bar->addAction(QStringLiteral("  "));
+    QAction* action = bar->addAction(QString()); // narrow, so the entries after it stay on the bar
     action->setEnabled(false);
     return action;
 }

@@ -24,12 +24,16 @@ int Px(int twips);
 int Twips(int pixels);
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 
-// Maps the font names the windows are laid out with to installed metric-compatible fonts.
+// Maps the font names the windows are laid out with to installed metric-compatible fonts, and
+// makes the old small system font the application's default.
 void InstallFontSubstitutes();
 QFont MakeFont(const QString& family, double points, bool bold = false, bool underline = false);
 
 void SetBackColour(QWidget* widget, Bgr colour);
 void SetForeColour(QWidget* widget, Bgr colour);
+// Gives a control the system's own colours, so that it does not take on the colours of the window
+// it lies on (buttons, scroll bars and list boxes keep theirs when a window is painted black).
+void UseSystemColours(QWidget* widget);
 
 QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height);
 QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int top, int width, int height);

@@ -1,0 +1,102 @@
+// How much processor time the football game takes while its window is hidden, while it is shown
+// and idle (only the die faces turn), and while matches are played back to back. Each figure is
+// processor time over wall time measured in this run, so the idle figure reads against the
+// animation's.
+
+#include "game/FrmGame.h"
+#include "shell/App.h"
+#include "shell/Platform.h"
+#include "shell/Random.h"
+#include "shell/Ui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+// The platform of an unattended run: no boxes to answer, the pictures in the build folder.
+class BenchPlatform final : public Platform {
+public:
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    void beep() override {}
+    MsgResult messageBox(const MessageBoxSpec&) override { return MsgResult::Ok; }
+    QString inputBox(const InputBoxSpec&) override { return {}; }
+    std::optional<QString> openFileDialog(const QString&, const QList<FileFilter>&, int) override { return {}; }
+    bool printerDialog(QPrinter&, QWidget*) override { return false; }
+    bool printWindow(QWidget&, QPrinter&) override { return false; }
+    std::optional<qint64> startProgram(const QString&) override { return {}; }
+    void activateProgram(qint64) override {}
+    bool previousInstance() override { return false; }
+    void idle() override { QCoreApplication::processEvents(); }
+    void endProgram() override {}
+    QString programFolder() override { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("..")); }
+};
+
+double CpuSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop for the time given; the share of it the processor spent on this process.
+double CpuShare(int milliseconds, const std::function<void()>& onEachPass = {})
+{
+    const double cpu = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer pass;
+    if (onEachPass) {
+        QObject::connect(&pass, &QTimer::timeout, onEachPass);
+        pass.start(50);
+    }
+    loop.exec();
+    return (CpuSeconds() - cpu) / (double(wall.elapsed()) / 1000.0);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    InstallFontSubstitutes();
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+
+    BenchPlatform platform;
+    SystemRandom random;
+    App app(platform, random);
+    FrmGame& game = app.game();
+    game.CmdStart->click(); // a new team: the team choice
+    game.Label_Click(6);
+    game.CmdDone->click();
+    game.CmdStart->click(); // the match day
+
+    constexpr int kMs = 3000;
+    game.hide();
+    const double hidden = CpuShare(kMs);
+    game.show();
+    const double idle = CpuShare(kMs);
+    int matches = 0;
+    const double playing = CpuShare(kMs, [&] {
+        if (game.CmdBegin->isEnabled() && game.matchNumber < 30) {
+            game.CmdBegin->click();
+            ++matches;
+        }
+    });
+    std::printf("game window hidden:          %.4f of one processor\n", hidden);
+    std::printf("game window shown, idle:     %.4f of one processor\n", idle);
+    std::printf("matches back to back (%2d):   %.4f of one processor\n", matches, playing);
+    std::printf("idle / playing:              %.3f\n", playing > 0 ? idle / playing : 0.0);
+    return 0;
+}

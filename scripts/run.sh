@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds Tolva PIM in Release and starts it in the user's own data folder, where it keeps its
+# files (never in the source tree).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh"
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "tolva: no display to open its windows on (DISPLAY and WAYLAND_DISPLAY are not set)" >&2
+  exit 2
+fi
+
+build="$here/build/release"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+data="${XDG_DATA_HOME:-$HOME/.local/share}/tolva"
+mkdir -p "$data"
+echo "Tolva PIM keeps its files in $data"
+cd "$data"
+exec "$build/tolva"

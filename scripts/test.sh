@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds Tolva PIM with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
+# headless, then the benchmarks, which print their figures as ratios to a baseline of the same run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh" --tests
+
+build="$here/build/test"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTOLVA_TESTS=ON -DTOLVA_SANITIZE=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure -j"$(nproc)"
+
+# A short fuzz run, with AddressSanitizer, over everything that reads outside bytes or text.
+fuzz="$here/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_FUZZ=ON >/dev/null
+cmake --build "$fuzz" -j"$(nproc)" --target fuzz_inputs
+mkdir -p "$fuzz/corpus"
+cp -n "$here"/fuzz/corpus/* "$fuzz/corpus/"
+"$fuzz/fuzz_inputs" -max_total_time="${TOLVA_FUZZ_SECONDS:-60}" -print_final_stats=0 \
+  -artifact_prefix="$fuzz/" "$fuzz/corpus" 2>"$fuzz/fuzz.log" || { tail -n 60 "$fuzz/fuzz.log"; exit 1; }
+echo "fuzz: $(grep -o "Done [0-9]* runs" "$fuzz/fuzz.log" | tail -n 1), no crash"

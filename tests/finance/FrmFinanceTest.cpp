@@ -1,0 +1,209 @@
+#include "finance/FrmFinance.h"
+
+#include "support/AppFixture.h"
+#include "addressbook/FrmRizuzAzuz.h"
+#include "clock/FrmClock.h"
+#include "lottery/FrmLottery.h"
+#include "planner/FrmPlanner.h"
+#include "shell/FrmHelp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+class Finance : public AppFixture {
+protected:
+    FrmFinance& window() { return app().finance(); }
+
+    void Type(const char* amount, const char* years, const char* rate)
+    {
+        window().TxtBA->setText(QString::fromUtf8(amount));
+        window().TxtNoY->setText(QString::fromUtf8(years));
+        window().TxtIR->setText(QString::fromUtf8(rate));
+    }
+    QStringList Results()
+    {
+        return {window().LblInterestPaid->text(), window().LblTotalPaid->text(), window().LblMonthlyPayment->text()};
+    }
+};
+
+} // namespace
+
+TEST_F(Finance, LoadsAnnuallyWithEmptyBoxesAndBarsAtOne)
+{
+    EXPECT_TRUE(window().Opt3->isChecked());
+    EXPECT_FALSE(window().Opt1->isChecked());
+    EXPECT_FALSE(window().Opt2->isChecked());
+    EXPECT_EQ(window().TxtNoY->text(), "");
+    EXPECT_EQ(window().TxtIR->text(), "");
+    EXPECT_EQ(window().Hsc1->value(), 1);
+    EXPECT_EQ(window().Hsc2->value(), 1);
+    EXPECT_EQ(window().windowTitle(), "The Interest Rate Is A Fixed Amount ");
+    // The captions stand above the boxes, not beside them; the boxes are named all the same.
+    EXPECT_EQ(window().TxtBA->accessibleName(), "Borrowed Amount");
+    EXPECT_EQ(window().LblMonthlyPayment->accessibleName(), "Monthly Payment");
+}
+
+TEST_F(Finance, CalculateWritesTheLabelsForTheSelectedOption)
+{
+    Type("1000", "10", "5");
+    window().CmdCalculate->click();
+    EXPECT_EQ(Results(), QStringList({"500", "1500", "12.5"}));
+
+    window().Opt2->click();
+    window().CmdCalculate->click();
+    EXPECT_EQ(Results(), QStringList({"6000", "7000", "58.3333333333333"}));
+
+    window().Opt1->click();
+    EXPECT_FALSE(window().Opt2->isChecked()); // one group
+    window().CmdCalculate->click();
+    EXPECT_EQ(Results(), QStringList({"182500", "183500", "1529.16666666667"}));
+
+    // A rate that is not above 0 leaves the last figures standing.
+    window().TxtIR->setText(QStringLiteral("abc"));
+    window().CmdCalculate->click();
+    EXPECT_EQ(Results(), QStringList({"182500", "183500", "1529.16666666667"}));
+}
+
+TEST_F(Finance, FiguresFollowTheUsersDecimalComma)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Type("1.000", "1", "12,5");
+    window().CmdCalculate->click();
+    QLocale::setDefault(before);
+    EXPECT_EQ(Results(), QStringList({"125", "1125", "93,75"}));
+}
+
+TEST_F(Finance, ScrollBarsWriteTheirValues)
+{
+    window().TxtNoY->setText(QStringLiteral("typed"));
+    window().Hsc1->setValue(2);
+    EXPECT_EQ(window().TxtNoY->text(), "2");
+    window().Hsc1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(window().TxtNoY->text(), "7");
+
+    // Moving the rate bar to its minimum writes "0", after which Calculate does nothing.
+    Type("1000", "10", "5");
+    window().Hsc2->setValue(0);
+    EXPECT_EQ(window().TxtIR->text(), "0");
+    window().CmdCalculate->click();
+    EXPECT_EQ(Results(), QStringList({"", "", ""}));
+
+    // Typing does not move the bar.
+    window().TxtNoY->setText(QStringLiteral("40"));
+    EXPECT_EQ(window().Hsc1->value(), 7);
+}
+
+TEST_F(Finance, ClearEmptiesTextsAndResultsButKeepsBarsAndOption)
+{
+    window().Hsc1->setValue(10);
+    window().Opt2->click();
+    Type("1000", "10", "5");
+    window().CmdCalculate->click();
+    window().CmdClear->click();
+    EXPECT_EQ(window().TxtBA->text(), "");
+    EXPECT_EQ(window().TxtNoY->text(), "");
+    EXPECT_EQ(window().TxtIR->text(), "");
+    EXPECT_EQ(Results(), QStringList({"", "", ""}));
+    EXPECT_EQ(window().Hsc1->value(), 10);
+    EXPECT_TRUE(window().Opt2->isChecked());
+
+    // With no years the monthly payment stays empty after Clear.
+    Type("1000", "", "5");
+    window().CmdCalculate->click();
+    EXPECT_EQ(Results(), QStringList({"0", "1000", ""}));
+}
+
+TEST_F(Finance, Backgrounds)
+{
+    auto back = [&] { return window().client()->palette().color(QPalette::Window); };
+    EXPECT_EQ(back(), QColor(0, 0, 0));
+    window().MnuRed->trigger();
+    EXPECT_EQ(back(), QColor(255, 0, 0));
+    EXPECT_EQ(window().LblTotalPaid->palette().color(QPalette::Window), QColor(255, 255, 255));
+    window().MnuBlack->trigger();
+    EXPECT_EQ(back(), QColor(0, 0, 0));
+    // The buttons and scroll bars keep the system's colours on the black window.
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    EXPECT_NE(face, QColor(0, 0, 0));
+    EXPECT_EQ(window().CmdCalculate->palette().color(QPalette::Button), face);
+    EXPECT_EQ(window().Hsc1->palette().color(QPalette::Button), face);
+}
+
+TEST_F(Finance, RunTheCalculatorStartsTheAccessoryDirectly)
+{
+    platform.answerMessage(MsgResult::Ok);
+    window().MnuRun->trigger();
+    auto shown = takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "      Problem!");
+    EXPECT_EQ(shown[0].text, "You must Close The Calculator When Finished");
+    EXPECT_EQ(shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(platform.startedPrograms, QStringList({QStringLiteral(TOLVA_CALCULATOR_PATH)}));
+    EXPECT_EQ(platform.activated, std::vector<qint64>({4242}));
+    EXPECT_EQ(CalculatorPath(), QStringLiteral(TOLVA_CALCULATOR_PATH));
+}
+
+TEST_F(Finance, RunTheCalculatorReportsAProgramThatCannotStart)
+{
+    platform.programsStart = false;
+    platform.answerMessage(MsgResult::Ok);
+    platform.answerMessage(MsgResult::Ok);
+    window().MnuRun->trigger();
+    auto shown = takeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, "Problem!");
+    EXPECT_EQ(shown[1].text, "Calculator Is Not In Default Windows Directory?");
+    EXPECT_EQ(shown[1].icon, MsgIcon::Information);
+    EXPECT_TRUE(platform.activated.empty());
+}
+
+TEST_F(Finance, RunTheCalculatorDoesNothingWhenAnotherCopyRuns)
+{
+    platform.otherCopyRunning = true;
+    window().MnuRun->trigger();
+    EXPECT_TRUE(platform.startedPrograms.isEmpty());
+    EXPECT_TRUE(takeShown().empty());
+}
+
+TEST_F(Finance, HelpAndExitNow)
+{
+    window().show();
+    window().MnuHelp->trigger();
+    EXPECT_TRUE(app().help().isVisible());
+    EXPECT_TRUE(app().help().LblAddressHeader->text().endsWith(QStringLiteral("Finance!")));
+    EXPECT_TRUE(app().help().LblAddress->text().startsWith(QStringLiteral("Enter the borrowed amount of money")));
+    EXPECT_TRUE(window().isVisible());
+
+    window().MnuNow->trigger();
+    EXPECT_TRUE(platform.ended);
+}
+
+TEST_F(Finance, ProgramsMenuHidesThisWindowAndShowsTheChosenOne)
+{
+    const struct {
+        QAction* FrmFinance::*item;
+        std::function<cForm&(App&)> target;
+    } entries[] = {
+        {&FrmFinance::MnuAddress, [](App& a) -> cForm& { return a.rizuzAzuz(); }},
+        {&FrmFinance::MnuPlanner, [](App& a) -> cForm& { return a.planner(); }},
+        {&FrmFinance::MnuClock, [](App& a) -> cForm& { return a.clock(); }},
+        {&FrmFinance::MnuLottery, [](App& a) -> cForm& { return a.lottery(); }},
+    };
+    for (const auto& entry : entries) {
+        window().show();
+        (window().*entry.item)->trigger();
+        cForm& target = entry.target(app());
+        EXPECT_FALSE(window().isVisible()) << (window().*entry.item)->text().toStdString();
+        EXPECT_TRUE(target.isVisible()) << (window().*entry.item)->text().toStdString();
+        target.hide();
+    }
+}

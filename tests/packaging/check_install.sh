@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a user gets: the program with its
+# pictures, the launcher that starts it in a per-user data folder, the desktop entry and the icon.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/tolva libexec/tolva/tolva share/applications/tolva.desktop share/icons/hicolor/64x64/apps/tolva.png \
+         libexec/tolva/Face0.ico libexec/tolva/Face3.ico libexec/tolva/No000.ico libexec/tolva/No007.ico; do
+  [[ -e "$prefix/$f" ]] || { echo "missing after install: $f"; exit 1; }
+done
+grep -q '^Exec=tolva$' "$prefix/share/applications/tolva.desktop"
+grep -q '^Icon=tolva$' "$prefix/share/applications/tolva.desktop"
+
+# Without a display the launcher still makes the data folder, and the program says why it stops.
+home="$prefix/home"
+mkdir -p "$home"
+set +e
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$home" XDG_DATA_HOME= "$prefix/bin/tolva" 2>&1)
+status=$?
+set -e
+[[ $status -ne 0 ]] || { echo "started without a display"; exit 1; }
+[[ "$message" == *"no display"* ]] || { echo "unclear message: $message"; exit 1; }
+[[ -d "$home/.local/share/tolva" ]] || { echo "no per-user data folder"; exit 1; }
+echo "install ok"

@@ -1,0 +1,555 @@
+#include "support/AppFixture.h"
+#include "addressbook/FrmRizuzAzuz.h"
+#include "print/FrmPrint.h"
+#include "shell/FrmHelp.h"
+#include "shell/Ui.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+QString B(int count) { return QString(count, QLatin1Char(' ')); }
+
+class PrintWindow : public AppFixture {
+protected:
+    FrmPrint& window() { return app().print(); }
+
+    void fillAddress(const QString& first, const QString& last, const QString& address1, const QString& address2,
+                     const QString& state, const QString& zip)
+    {
+        FrmRizuzAzuz& book = app().rizuzAzuz();
+        book.TxtFirstname->setText(first);
+        book.TxtLastName->setText(last);
+        book.TxtAddress1->setText(address1);
+        book.TxtAddress2->setText(address2);
+        book.TxtState->setText(state);
+        book.TxtZip->setText(zip);
+    }
+    void fillAda()
+    {
+        fillAddress(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("12 Analytical Way"),
+                    QStringLiteral("Marylebone"), QStringLiteral("London"), QStringLiteral("NW1 6XE"));
+    }
+
+    // A small picture of one colour, written into the working folder.
+    QString picture(const QString& name, QColor colour, const char* format)
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(path(name), format));
+        return path(name);
+    }
+    QColor shownColour() { return window().ImgShow->Picture().toImage().pixelColor(5, 5); }
+
+    void browse(const std::optional<QString>& answer)
+    {
+        platform.answerOpenFile(answer);
+        window().MnuBrowse->trigger();
+    }
+
+    // Sends a drop of the kind the picture's drag carries onto the surface at x, y (pixels).
+    bool dropOnSurface(QPointF at, const QString& format)
+    {
+        QMimeData data;
+        data.setData(format, QByteArray());
+        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window().Surface, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window().Surface, &drop);
+        return drop.isAccepted();
+    }
+
+    // Dark pixels drawn on the surface.
+    int inkOnSurface()
+    {
+        const QImage drawing = window().Surface->Drawing();
+        int ink = 0;
+        for (int y = 0; y < drawing.height(); ++y)
+            for (int x = 0; x < drawing.width(); ++x)
+                ink += qGray(drawing.pixel(x, y)) < 128;
+        return ink;
+    }
+};
+
+// The text a PDF holds, or nothing when the poppler tools are missing.
+std::optional<QString> ToolOutput(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+} // namespace
+
+TEST_F(PrintWindow, LoadsWithSizeEightNormalAnEmptySurfaceAndAFullSizeImage)
+{
+    FrmPrint& w = window();
+    EXPECT_EQ(w.windowTitle(), "Print Me");
+    EXPECT_EQ(w.Surface->DrawFont().pointSizeF(), 8);
+    EXPECT_FALSE(w.Surface->DrawFont().bold());
+    EXPECT_EQ(w.Surface->DrawFont().family(), "MS Sans Serif");
+    EXPECT_EQ(w.Surface->BackColour(), 0xFFFFFFu);
+    EXPECT_EQ(w.Surface->geometry(), w.client()->rect());
+    EXPECT_TRUE(w.Lines().isEmpty());
+    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 6735, 3135));
+    EXPECT_FALSE(w.ImgShow->HasPicture());
+    EXPECT_TRUE(w.LastChosenPath().isEmpty());
+    EXPECT_EQ(inkOnSurface(), 0);
+}
+
+TEST_F(PrintWindow, MenuBarHoldsTheCommandsAndSpacersInOrder)
+{
+    FrmPrint& w = window();
+    QStringList captions;
+    for (QAction* entry : w.menuBar()->actions())
+        captions.append(entry->text());
+    EXPECT_EQ(captions, (QStringList{"&Print", "&Bold", "F&ont", "&Align ", "&Image", "", "&Help", "", "", "", "", "",
+                                     "", "", "", "E&xit"}));
+    // The whole bar fits the window, Exit included.
+    w.show();
+    const QRect exit = w.menuBar()->actionGeometry(w.MnuExit);
+    EXPECT_FALSE(exit.isEmpty());
+    EXPECT_LE(exit.right(), w.menuBar()->width());
+    for (QAction* spacer : {w.Mnu3, w.Mnu4, w.Mnu5, w.Mnu6, w.Mnu7, w.Mnu8, w.Mnu10, w.nu11})
+        EXPECT_FALSE(spacer->isEnabled());
+    EXPECT_FALSE(w.Mnu7->isVisible());
+    EXPECT_TRUE(w.Mnuz->isEnabled());
+    QStringList sizes;
+    for (QAction* item : w.MnuFontSizes->actions())
+        sizes.append(item->text());
+    EXPECT_EQ(sizes, (QStringList{"Font=8", "Font=10", "Font=12", "Font=14", "Font=18", "Font=24"}));
+}
+
+TEST_F(PrintWindow, EachCommandWritesItsLayoutInItsFont)
+{
+    fillAda();
+    FrmPrint& w = window();
+    const struct {
+        QAction* item;
+        double size;
+        bool bold;
+        QStringList lines;
+    } cases[] = {
+        {w.MnuFont8, 8, false,
+         {B(10), B(10), B(10), B(10) + "Ada" + B(2) + "Lovelace", B(12) + "12 Analytical Way", B(14) + "Marylebone",
+          B(16) + "London", B(20) + "NW1 6XE"}},
+        {w.MnuFont18, 18, false,
+         {B(5), B(5), B(5) + "Ada" + B(1) + "Lovelace", B(6) + "12 Analytical Way", B(7) + "Marylebone",
+          B(8) + "London", B(10) + "NW1 6XE"}},
+        {w.MnuFont24, 24, false,
+         {B(3), "Ada" + B(2) + "Lovelace", B(2) + "12 Analytical Way", B(4) + "Marylebone", B(6) + "London",
+          B(10) + "NW1 6XE"}},
+        {w.MnuBoldText, 24, true,
+         {B(10), B(10), B(10), B(10) + "Ada" + B(2) + "Lovelace", B(12) + "12 Analytical Way", B(14) + "Marylebone",
+          B(16) + "London", B(20) + "NW1 6XE"}},
+        {w.MnuLeft, 24, true,
+         {B(20), B(20), B(20) + "Ada" + B(2) + "Lovelace", B(22) + "12 Analytical Way", B(24) + "Marylebone",
+          B(26) + "London", B(30) + "NW1 6XE"}},
+        {w.MnuMoreLeft, 24, true,
+         {B(25), B(25), B(25) + "Ada" + B(2) + "Lovelace", B(27) + "12 Analytical Way", B(29) + "Marylebone",
+          B(31) + "London", B(35) + "NW1 6XE"}},
+        {w.MnuDown, 24, true,
+         {B(10), B(10), B(10) + "Ada" + B(5) + "Lovelace", B(15) + "12 Analytical Way", B(20) + "Marylebone",
+          B(25) + "London", B(35) + "NW1 6XE"}},
+        {w.MnuDefault, 24, true,
+         {B(1), B(1) + "Ada" + B(1) + "Lovelace", B(2) + "12 Analytical Way", B(3) + "Marylebone", B(4) + "London",
+          B(6) + "NW1 6XE"}},
+        {w.MnuNormalText, 24, false,
+         {B(10), B(10), B(10), B(10) + "Ada" + B(2) + "Lovelace", B(12) + "12 Analytical Way", B(14) + "Marylebone",
+          B(16) + "London", B(20) + "NW1 6XE"}},
+        {w.MnuFont10, 10, false, {}},
+        {w.MnuFont12, 12, false, {}},
+        {w.MnuFont14, 14, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        c.item->trigger();
+        if (!c.lines.isEmpty())
+            EXPECT_EQ(w.Lines(), c.lines);
+        else
+            EXPECT_EQ(w.Lines().size(), 8); // the Font=8 rows: three leading lines and five address lines
+        EXPECT_EQ(w.Surface->DrawFont().pointSizeF(), c.size);
+        EXPECT_EQ(w.Surface->DrawFont().bold(), c.bold);
+        // Every line was ended in the font in force, so the text cursor stands below the last one.
+        EXPECT_DOUBLE_EQ(w.Surface->CurrentY, w.Lines().size() * w.Surface->TextHeight(QString()));
+        EXPECT_EQ(w.Surface->CurrentX, 0);
+    }
+}
+
+TEST_F(PrintWindow, SizeAndWeightCarryIntoLaterCommands)
+{
+    fillAda();
+    FrmPrint& w = window();
+    w.MnuBoldText->trigger();
+    w.MnuFont18->trigger();
+    EXPECT_TRUE(w.Surface->DrawFont().bold());
+    EXPECT_EQ(w.Surface->DrawFont().pointSizeF(), 18);
+    EXPECT_EQ(w.Lines().first(), B(5));
+
+    w.MnuFont24->trigger();
+    w.MnuLeft->trigger();
+    EXPECT_EQ(w.Surface->DrawFont().pointSizeF(), 24);
+    EXPECT_TRUE(w.Surface->DrawFont().bold());
+    EXPECT_EQ(w.Lines().first(), B(20));
+
+    // The weight and size are really drawn: bold 24-point text leaves more ink than normal 8-point.
+    const int bold24 = inkOnSurface();
+    w.MnuNormalText->trigger();
+    w.MnuFont8->trigger();
+    const int normal8 = inkOnSurface();
+    EXPECT_GT(normal8, 0);
+    EXPECT_GT(bold24, 2 * normal8);
+}
+
+TEST_F(PrintWindow, CommandsReadTheBoxesAfreshAndEmptyBoxesKeepTheStaircase)
+{
+    FrmPrint& w = window();
+    w.MnuFont8->trigger();
+    EXPECT_EQ(w.Lines(), (QStringList{B(10), B(10), B(10), B(12), B(12), B(14), B(16), B(20)}));
+    EXPECT_EQ(inkOnSurface(), 0);
+
+    // Typed but not saved: the next command shows it, blanks and all.
+    fillAddress(QStringLiteral(" Ada"), QString(), QString(), QString(), QString(), QStringLiteral("NW1 "));
+    w.MnuFont8->trigger();
+    EXPECT_EQ(w.Lines()[3], B(10) + " Ada" + B(2));
+    EXPECT_EQ(w.Lines()[7], B(20) + "NW1 ");
+}
+
+TEST_F(PrintWindow, ALayoutReplacesTheTextAndLeavesThePicture)
+{
+    fillAda();
+    FrmPrint& w = window();
+    w.PrintLine(QStringLiteral("written by the address book"));
+    browse(picture(QStringLiteral("red.bmp"), Qt::red, "BMP"));
+    w.MnuImageSmall->trigger();
+    const QRect place = w.ImageTwips();
+
+    w.MnuDown->trigger();
+    EXPECT_EQ(w.Lines().size(), 7);
+    EXPECT_FALSE(w.Lines().contains(QStringLiteral("written by the address book")));
+    EXPECT_TRUE(w.ImgShow->HasPicture());
+    EXPECT_EQ(w.ImageTwips(), place);
+
+    // Lines written afterwards go below the layout, as the address book's Print does.
+    w.PrintLine(QStringLiteral("below"));
+    EXPECT_EQ(w.Lines().size(), 8);
+    EXPECT_EQ(w.Lines().last(), "below");
+
+    w.Cls();
+    EXPECT_TRUE(w.Lines().isEmpty());
+    EXPECT_EQ(inkOnSurface(), 0);
+    EXPECT_EQ(w.Surface->CurrentY, 0);
+    EXPECT_TRUE(w.ImgShow->HasPicture());
+}
+
+TEST_F(PrintWindow, ShrinkingHalvesTheHeightAndTakesAThirdOfTheWidthEachTime)
+{
+    FrmPrint& w = window();
+    w.MnuImageSmall->trigger();
+    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 2245, 1568));
+    EXPECT_EQ(w.ImgShow->geometry(), QRect(0, 0, Px(2245), Px(1568)));
+    w.MnuImageSmall->trigger();
+    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 748, 784));
+
+    // A picture loaded after shrinking is stretched to the shrunken size.
+    browse(picture(QStringLiteral("green.bmp"), Qt::green, "BMP"));
+    EXPECT_EQ(w.ImgShow->size(), QSize(Px(748), Px(784)));
+    const QImage shown = w.ImgShow->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() - 1), QColor(Qt::green));
+}
+
+TEST_F(PrintWindow, DraggingThePictureKeepsTheGrabbedSpotUnderTheMouse)
+{
+    FrmPrint& w = window();
+    w.MnuImageSmall->trigger();
+
+    // A real press on the picture records the grab point and starts the drag.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 10), QPointF(20, 10), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w.ImgShow, &press);
+    EXPECT_EQ(w.GrabPoint(), QPoint(300, 150));
+
+    ASSERT_TRUE(dropOnSurface(QPointF(200, 100), FrmPrint::ImageDragFormat()));
+    EXPECT_EQ(w.ImageTwips(), QRect(2700, 1350, 2245, 1568));
+    EXPECT_EQ(w.ImgShow->pos(), QPoint(180, 90));
+
+    // Partly beyond the top left edge of the window.
+    ASSERT_TRUE(dropOnSurface(QPointF(2, 4), FrmPrint::ImageDragFormat()));
+    EXPECT_EQ(w.ImageTwips(), QRect(-270, -90, 2245, 1568));
+}
+
+TEST_F(PrintWindow, OnlyThePictureCanBeDroppedAndOnlyOnTheSurface)
+{
+    FrmPrint& w = window();
+    w.MnuImageSmall->trigger();
+    EXPECT_FALSE(dropOnSurface(QPointF(200, 100), QStringLiteral("text/plain")));
+    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 2245, 1568));
+    // A drop over the picture finds no taker on the picture or beneath it in the window.
+    EXPECT_FALSE(w.ImgShow->acceptDrops());
+    EXPECT_FALSE(w.client()->acceptDrops());
+    EXPECT_FALSE(w.acceptDrops());
+}
+
+TEST_F(PrintWindow, BrowseOffersThePictureFiltersAndLoadsTheChosenFile)
+{
+    FrmPrint& w = window();
+    const QString red = picture(QStringLiteral("red.ico"), Qt::red, "ICO");
+    browse(red);
+    const std::vector<ShownBox> shown = takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, ShownBox::Kind::OpenFile);
+    EXPECT_EQ(shown[0].title, "Copy Image!");
+    EXPECT_EQ(shown[0].selectedFilter, 0);
+    ASSERT_EQ(shown[0].filters.size(), 3);
+    EXPECT_EQ(shown[0].filters[0].description, "Pictures(*.bmp;*.ico;*.wmf)");
+    EXPECT_EQ(shown[0].filters[0].patterns, "*.bmp;*.ico;*.wmf");
+    EXPECT_EQ(shown[0].filters[1].description, "Text (*.txt)");
+    EXPECT_EQ(shown[0].filters[1].patterns, "*.txt");
+    EXPECT_EQ(shown[0].filters[2].description, "All Files(*.*)");
+    EXPECT_EQ(shown[0].filters[2].patterns, "*.*");
+    EXPECT_EQ(shownColour(), QColor(Qt::red));
+    EXPECT_EQ(w.LastChosenPath(), red);
+    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 6735, 3135));
+}
+
+TEST_F(PrintWindow, BrowseCancelledReloadsTheLastChoiceOrLeavesTheImageEmpty)
+{
+    FrmPrint& w = window();
+    browse(std::nullopt);
+    EXPECT_FALSE(w.ImgShow->HasPicture());
+    EXPECT_TRUE(w.LastChosenPath().isEmpty());
+
+    browse(picture(QStringLiteral("blue.bmp"), Qt::blue, "BMP"));
+    w.MnuDeleteImage->trigger();
+    EXPECT_FALSE(w.ImgShow->HasPicture());
+    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 6735, 3135));
+
+    browse(std::nullopt); // brings the deleted picture back
+    EXPECT_EQ(shownColour(), QColor(Qt::blue));
+}
+
+TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
+{
+    FrmPrint& w = window();
+    const QString good = picture(QStringLiteral("good.bmp"), Qt::red, "BMP");
+    browse(good);
+    w.MnuImageSmall->trigger();
+    takeShown();
+
+    QFile bmp(good);
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = bmp.readAll();
+    picture(QStringLiteral("whole.ico"), Qt::blue, "ICO");
+    const QByteArray icoBytes = readFile(QStringLiteral("whole.ico"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"letter.txt", "Dear Ada,\r\nthank you for the notes.\r\n"},
+        {"cut.bmp", goodBytes.left(goodBytes.size() / 2)}, // cut inside the rows of pixels
+        {"header.bmp", goodBytes.left(30)},                // cut inside the header
+        {"cut.ico", icoBytes.left(icoBytes.size() / 2)},
+        {"junk.bmp", "BM" + QByteArray(300, '\xA5')},
+        {"empty.bmp", QByteArray()},
+        // A placeable metafile header: a kind of picture Qt has no reader for.
+        {"drawing.wmf", QByteArray::fromHex("d7cdc69a00000000000010270010e8030000000000000000") + QByteArray(64, '\0')},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        writeFile(QString::fromLatin1(f.name), f.bytes);
+        platform.answerOpenFile(path(QString::fromLatin1(f.name)));
+        platform.answerMessage(MsgResult::Ok);
+        w.MnuBrowse->trigger();
+        const std::vector<ShownBox> shown = takeShown();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].kind, ShownBox::Kind::Message);
+        EXPECT_EQ(shown[1].title, "Image Problem!");
+        EXPECT_TRUE(shown[1].text.contains(QString::fromLatin1(f.name))) << shown[1].text.toStdString();
+        EXPECT_EQ(shown[1].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(shownColour(), QColor(Qt::red));
+        EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 2245, 1568));
+        EXPECT_EQ(w.LastChosenPath(), good);
+    }
+
+    // The good file deleted behind the window's back: cancelling Browse reports it the same way.
+    ASSERT_TRUE(QFile::remove(good));
+    platform.answerOpenFile(std::nullopt);
+    platform.answerMessage(MsgResult::Ok);
+    w.MnuBrowse->trigger();
+    EXPECT_EQ(takeShown().back().title, "Image Problem!");
+    EXPECT_EQ(shownColour(), QColor(Qt::red));
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(PrintWindow, PrintingCancelledPrintsNothingAndSaysNothing)
+{
+    FrmPrint& w = window();
+    platform.answerPrinter(false);
+    w.MnuPrint->trigger();
+    EXPECT_EQ(platform.printedWindows, 0);
+    const std::vector<ShownBox> shown = takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, ShownBox::Kind::Printer);
+    EXPECT_FALSE(fileExists(QStringLiteral("printed.pdf")));
+}
+
+TEST_F(PrintWindow, AFailedPrintShowsTheProblemBoxAndChangesNothing)
+{
+    fillAda();
+    FrmPrint& w = window();
+    w.MnuFont12->trigger();
+    const QStringList lines = w.Lines();
+
+    const auto expectProblem = [&] {
+        const std::vector<ShownBox> shown = takeShown();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].title, "Problem!");
+        EXPECT_EQ(shown[1].text, "The form can't be printed?.");
+        EXPECT_EQ(shown[1].icon, MsgIcon::Information);
+        EXPECT_EQ(shown[1].buttons, MsgButtons::Ok);
+        EXPECT_EQ(w.Lines(), lines);
+    };
+    platform.printingFails = true;
+    platform.answerPrinter(true);
+    platform.answerMessage(MsgResult::Ok);
+    w.MnuPrint->trigger();
+    expectProblem();
+
+    // A printer that cannot take the page: here a PDF in a folder that does not exist.
+    platform.printingFails = false;
+    platform.answerPrinter(true, path(QStringLiteral("no such folder/envelope.pdf")));
+    platform.answerMessage(MsgResult::Ok);
+    w.MnuPrint->trigger();
+    expectProblem();
+}
+
+TEST_F(PrintWindow, PrintsTheAddressAsTextWithThePicture)
+{
+    fillAddress(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("12 Analytical Way"),
+                QStringLiteral("Marylebone"), QStringLiteral("Middlesex"), QStringLiteral("NW1 6XE"));
+    FrmPrint& w = window();
+    w.show();
+    w.MnuFont12->trigger();
+    browse(picture(QStringLiteral("stamp.bmp"), Qt::darkBlue, "BMP"));
+    w.MnuImageSmall->trigger();
+    ASSERT_TRUE(dropOnSurface(QPointF(400, 20), FrmPrint::ImageDragFormat()));
+
+    const QString pdf = path(QStringLiteral("envelope.pdf"));
+    platform.answerPrinter(true, pdf);
+    w.MnuPrint->trigger();
+    EXPECT_EQ(platform.printedWindows, 1);
+    ASSERT_TRUE(fileExists(QStringLiteral("envelope.pdf")));
+    EXPECT_TRUE(readFile(QStringLiteral("envelope.pdf")).startsWith("%PDF"));
+
+    const std::optional<QString> text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (const char* word : {"Ada", "Lovelace", "12 Analytical Way", "Marylebone", "Middlesex", "NW1 6XE"})
+        EXPECT_TRUE(text->contains(QString::fromLatin1(word))) << word << " not in:\n" << text->toStdString();
+    // Line by line, each lower line stands further right, as on the screen.
+    const QStringList printed = text->split(QLatin1Char('\n'));
+    const auto column = [&](const char* word) {
+        for (const QString& line : printed)
+            if (const qsizetype at = line.indexOf(QString::fromLatin1(word)); at >= 0)
+                return at;
+        return qsizetype(-1);
+    };
+    EXPECT_LT(column("Ada"), column("12 Analytical Way"));
+    EXPECT_LT(column("12 Analytical Way"), column("Marylebone"));
+    EXPECT_LT(column("Marylebone"), column("Middlesex"));
+    EXPECT_LT(column("Middlesex"), column("NW1 6XE"));
+
+    const std::optional<QString> images = ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (images) { // a header, a rule and one picture
+        EXPECT_EQ(images->trimmed().split(QLatin1Char('\n')).size(), 3) << images->toStdString();
+    }
+}
+
+TEST_F(PrintWindow, TheLotteryBorrowsThePrinterDialog)
+{
+    QPrinter printer;
+    platform.answerPrinter(true, path(QStringLiteral("numbers.pdf")));
+    EXPECT_TRUE(window().ShowPrinterDialog(printer));
+    EXPECT_EQ(printer.outputFileName(), path(QStringLiteral("numbers.pdf")));
+    platform.answerPrinter(false);
+    EXPECT_FALSE(window().ShowPrinterDialog(printer));
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(PrintWindow, HelpShowsThePrintPageAndLeavesTheWindowUp)
+{
+    FrmPrint& w = window();
+    w.show();
+    w.MnuHelp->trigger();
+    FrmHelp& help = app().help();
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(help.LblAddressHeader->text(), "HELP FILES\r\nPrint!");
+    const QStringList paragraphs = help.LblAddress->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(paragraphs.size(), 4);
+    EXPECT_TRUE(paragraphs[0].startsWith("This is a simple print option"));
+    EXPECT_TRUE(paragraphs[1].startsWith("Use the Menu bar"));
+    EXPECT_TRUE(paragraphs[2].startsWith("You can also select small text files"));
+    EXPECT_TRUE(paragraphs[3].contains("wont be copied anyway.  Also if you"));
+    EXPECT_TRUE(paragraphs[3].endsWith("nothing will happen  so simply go more slowly."));
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(PrintWindow, ExitCancelledKeepsEverything)
+{
+    fillAda();
+    FrmPrint& w = window();
+    w.show();
+    w.MnuBoldText->trigger();
+    platform.answerMessage(MsgResult::Cancel);
+    w.MnuExit->trigger();
+    const std::vector<ShownBox> shown = takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Exit To Address Book!");
+    EXPECT_EQ(shown[0].text, "Exit ?");
+    EXPECT_EQ(shown[0].icon, MsgIcon::None);
+    EXPECT_EQ(shown[0].buttons, MsgButtons::OkCancel);
+    EXPECT_TRUE(app().hasPrint());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Lines().size(), 8);
+}
+
+TEST_F(PrintWindow, ExitShowsTheAddressBookAndTheNextOpeningStartsAfresh)
+{
+    fillAda();
+    FrmPrint& w = window();
+    w.show();
+    w.MnuFont24->trigger();
+    w.MnuBoldText->trigger();
+    browse(picture(QStringLiteral("red.bmp"), Qt::red, "BMP"));
+    w.MnuImageSmall->trigger();
+
+    platform.answerMessage(MsgResult::Ok);
+    w.MnuExit->trigger();
+    EXPECT_TRUE(app().rizuzAzuz().isVisible());
+    EXPECT_FALSE(app().hasPrint());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    FrmPrint& fresh = window();
+    EXPECT_TRUE(fresh.Lines().isEmpty());
+    EXPECT_EQ(fresh.Surface->DrawFont().pointSizeF(), 8);
+    EXPECT_FALSE(fresh.Surface->DrawFont().bold());
+    EXPECT_FALSE(fresh.ImgShow->HasPicture());
+    EXPECT_EQ(fresh.ImageTwips(), QRect(0, 0, 6735, 3135));
+    EXPECT_TRUE(fresh.LastChosenPath().isEmpty());
+}

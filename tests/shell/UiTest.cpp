@@ -1,0 +1,97 @@
+#include "shell/Ui.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+// Types each character as a key press carrying that text, as a keyboard layout would send it.
+void Type(QWidget* box, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+} // namespace
+
+// Characters the data files cannot hold never reach a text box, typed or pasted, so no save can
+// change them silently; everything the code page holds, the euro sign and curly quotes included,
+// goes in as typed.
+TEST(TextBoxes, RefuseWhatTheCodePageCannotHold)
+{
+    QWidget window;
+    QLineEdit* line = NewTextBox(&window, 0, 0, 3000, 400);
+    Type(line, QString::fromUtf8("Łukasz €“”"));
+    EXPECT_EQ(line->text(), QString::fromUtf8("ukasz €“”"));
+    line->setText(QString::fromUtf8("Kraków")); // program-set texts come from the files and fit
+    EXPECT_EQ(line->text(), QString::fromUtf8("Kraków"));
+
+    QPlainTextEdit* notes = NewNotesBox(&window, 0, 0, 3000, 3000);
+    Type(notes, QString::fromUtf8("a→b"));
+    EXPECT_EQ(notes->toPlainText(), "ab");
+    QApplication::clipboard()->setText(QString::fromUtf8("Zürich\nŁódź ✓"));
+    notes->paste();
+    EXPECT_EQ(notes->toPlainText(), QString::fromUtf8("abZürich\nód "));
+}
+
+TEST(Twips, FifteenToAPixel)
+{
+    EXPECT_EQ(Px(1440), 96);
+    EXPECT_EQ(Px(7), 0);
+    EXPECT_EQ(Px(8), 1);
+    EXPECT_EQ(Twips(96), 1440);
+    QWidget widget;
+    PlaceTwips(&widget, 150, 300, 1500, 405);
+    EXPECT_EQ(widget.geometry(), QRect(10, 20, 100, 27));
+}
+
+#include "shell/Form.h"
+#include "support/AppFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+class SampleForm : public cForm {
+public:
+    explicit SampleForm(App& app) : cForm(app, QStringLiteral("Sample"), 6000, 3000)
+    {
+        // Added out of order on purpose: Tab must follow the layout, not the creation order.
+        Second = NewTextBox(client(), 1560, 2400, 2415, 405);
+        NewLabel(client(), QStringLiteral("First Name:"), 120, 2400, 1395, 300);
+        Ok = NewButton(client(), QStringLiteral("&OK"), 4000, 1920, 1000, 375);
+        First = NewTextBox(client(), 1560, 1920, 2000, 405);
+        NewLabel(client(), QStringLiteral("Last Name:"), 240, 1920, 1380, 300);
+    }
+    QLineEdit* First;
+    QLineEdit* Second;
+    QPushButton* Ok;
+};
+} // namespace
+
+// The next control that Tab reaches.
+QWidget* NextTabStop(QWidget* from)
+{
+    QWidget* next = from->nextInFocusChain();
+    while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+using Accessibility = AppFixture;
+
+TEST_F(Accessibility, BoxesAreNamedByTheirLabelsAndTabFollowsTheLayout)
+{
+    SampleForm form(app());
+    form.NameControlsAndTabOrder();
+    EXPECT_EQ(form.First->accessibleName(), "Last Name:");
+    EXPECT_EQ(form.Second->accessibleName(), "First Name:");
+    EXPECT_EQ(form.Ok->accessibleName(), "OK");
+    EXPECT_EQ(NextTabStop(form.First), form.Ok);
+    EXPECT_EQ(NextTabStop(form.Ok), form.Second);
+}

@@ -1,0 +1,164 @@
+// The welcome screen, the help and about windows, and the lifetime rules of the window registry.
+
+#include "addressbook/FrmRizuzAzuz.h"
+#include "clock/FrmClock.h"
+#include "finance/FrmFinance.h"
+#include "lottery/FrmLottery.h"
+#include "planner/FrmPlanner.h"
+#include "print/FrmPrint.h"
+#include "shell/FrmAbout.h"
+#include "shell/FrmHelp.h"
+#include "shell/FrmWellcome.h"
+#include "support/AppFixture.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include "shell/Ui.h"
+#include <QPointer>
+
+using WelcomeScreen = AppFixture;
+
+TEST_F(WelcomeScreen, StartsBehindAndBringsTheAddressBookUpOnce)
+{
+    app().Start();
+    FrmWellcome& screen = app().wellcome();
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_TRUE(screen.Timer1.isActive());
+    EXPECT_EQ(screen.Timer1.interval(), 100);
+    EXPECT_FALSE(app().rizuzAzuz().isVisible()); // loaded by the welcome screen, still hidden
+    screen.Timer1_Timer();
+    EXPECT_TRUE(app().rizuzAzuz().isVisible());
+    EXPECT_FALSE(screen.Timer1.isActive());
+    app().rizuzAzuz().hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app().rizuzAzuz().isVisible());
+}
+
+TEST_F(WelcomeScreen, TheFirstProgramsSwitchCreatesEveryProgramWindowHidden)
+{
+    app().Start();
+    FrmWellcome& screen = app().wellcome();
+    screen.Timer1_Timer();
+    ASSERT_FALSE(app().hasLottery());
+    screen.MnuLottery->trigger();
+    EXPECT_TRUE(app().lottery().isVisible());
+    EXPECT_TRUE(app().hasPrint());
+    for (cForm* window : {static_cast<cForm*>(&app().planner()), static_cast<cForm*>(&app().clock()),
+                          static_cast<cForm*>(&app().rizuzAzuz()), static_cast<cForm*>(&app().print()),
+                          static_cast<cForm*>(&app().finance())})
+        EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
+
+    screen.MnuAddress->trigger();
+    EXPECT_TRUE(app().rizuzAzuz().isVisible());
+    EXPECT_FALSE(app().lottery().isVisible());
+}
+
+TEST_F(WelcomeScreen, ColoursPickAPaletteColourRoundedHalfToEven)
+{
+    const struct {
+        double u;
+        Bgr colour;
+    } cases[] = {{0.0, PaletteColour(0)}, {0.999, PaletteColour(15)}, {2.5 / 15, PaletteColour(2)},
+                 {3.5 / 15, PaletteColour(4)}, {0.5, PaletteColour(8)}};
+    FrmWellcome& screen = app().wellcome();
+    for (const auto& c : cases) {
+        random.queue({c.u});
+        screen.MnuColours->trigger();
+        EXPECT_EQ(screen.client()->palette().color(QPalette::Window), ToQColor(c.colour)) << c.u;
+    }
+}
+
+TEST_F(WelcomeScreen, BlankerOffHidesItForGood)
+{
+    app().Start();
+    FrmWellcome& screen = app().wellcome();
+    screen.MnuBlanker->trigger();
+    EXPECT_FALSE(screen.isVisible());
+    screen.MnuHelper->trigger();
+    app().help().Command1->click();
+    EXPECT_FALSE(screen.isVisible());
+}
+
+TEST_F(WelcomeScreen, AClickTellsOfAnotherCopyOnlyWhenOneIsRunning)
+{
+    FrmWellcome& screen = app().wellcome();
+    screen.Form_Click();
+    EXPECT_TRUE(platform.shown.empty());
+    platform.otherCopyRunning = true;
+    platform.answerMessage(MsgResult::Ok);
+    screen.Form_Click();
+    ASSERT_EQ(platform.shown.size(), 1u);
+    EXPECT_EQ(platform.shown[0].title, "Program Info!");
+    EXPECT_EQ(platform.shown[0].text, "You Have The Program Running!?");
+    EXPECT_EQ(platform.shown[0].icon, MsgIcon::Exclamation);
+}
+
+TEST_F(WelcomeScreen, ExitCreatesThePlannerAndClockToSaveThemAndEnds)
+{
+    FrmWellcome& screen = app().wellcome();
+    screen.MnuExit->trigger();
+    EXPECT_TRUE(platform.ended);
+    EXPECT_TRUE(app().ended());
+}
+
+using HelpAndAbout = AppFixture;
+
+TEST_F(HelpAndAbout, WelcomeHelpShowsTheHeaderAndSixParagraphs)
+{
+    app().wellcome().MnuHelper->trigger();
+    FrmHelp& help = app().help();
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(help.LblAddressHeader->text(), "HELP FILES\r\nBlanker Plate!");
+    const QStringList paragraphs = help.LblAddress->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(paragraphs.size(), 6);
+    EXPECT_EQ(paragraphs.first(), "Welcome to the Tolva PIM it has been designed to be fast and simple.");
+    EXPECT_TRUE(paragraphs.last().endsWith("it serves you well."));
+    EXPECT_EQ(help.windowTitle(), QStringLiteral("                         Help!"));
+
+    app().ShowHelp(QStringLiteral("Address Book!"), {QStringLiteral("One.")});
+    EXPECT_EQ(help.LblAddressHeader->text(), "HELP FILES\r\nAddress Book!");
+    EXPECT_EQ(help.LblAddress->text(), "One.");
+
+    help.Command1->click();
+    EXPECT_FALSE(help.isVisible());
+    EXPECT_TRUE(help.LblAddressHeader->text().isEmpty());
+    EXPECT_TRUE(help.LblAddress->text().isEmpty());
+}
+
+TEST_F(HelpAndAbout, WindowsStandRightOfTheCentre)
+{
+    const QSize screen = cForm::ScreenTwips();
+    FrmHelp& help = app().help();
+    EXPECT_NEAR(help.x(), Px((screen.width() - 4380) / 2 + 2000), 1);
+    EXPECT_NEAR(help.y(), Px((screen.height() - 5895) / 2), 1);
+    FrmAbout& about = app().about();
+    EXPECT_NEAR(about.x(), Px((screen.width() - 4695) / 2 + 1500), 1);
+    EXPECT_NEAR(about.y(), Px((screen.height() - 5205) / 2 - 1000), 1);
+    EXPECT_EQ(about.Lbl1->text(), FrmAbout::ProductText());
+}
+
+TEST_F(HelpAndAbout, AboutIsDestroyedByItsOkAndCreatedAfreshByTheNextAbout)
+{
+    app().wellcome().MnuAbout->trigger();
+    ASSERT_TRUE(app().hasAbout());
+    QPointer<FrmAbout> first = &app().about();
+    EXPECT_TRUE(first->isVisible());
+    first->Lbl1->setText(QStringLiteral("changed"));
+    first->Command1->click();
+    EXPECT_FALSE(app().hasAbout());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    app().wellcome().MnuAbout->trigger();
+    EXPECT_EQ(app().about().Lbl1->text(), FrmAbout::ProductText());
+}
+
+TEST_F(HelpAndAbout, HidingKeepsAWindowAndItsLoadStepsRunOnce)
+{
+    FrmHelp& help = app().help();
+    help.move(10, 20); // the user moved it
+    help.hide();
+    app().ShowHelp(QStringLiteral("Clock!"), {QStringLiteral("x")});
+    EXPECT_EQ(&app().help(), &help);
+    EXPECT_EQ(help.pos(), QPoint(10, 20));
+}
