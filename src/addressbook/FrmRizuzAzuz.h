@@ -5,6 +5,7 @@
 // to the other programs, the envelope print window and the phone dialer.
 
 #include "AddressRecord.h"
+#include "HiddenPassword.h"
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
 #include "shell/RecordFile.h"
@@ -151,7 +152,7 @@ public:
     cCalenda calendar;
     bool settingAlarm = false;
     cRecordFile hiddenFile;
-    const int hiddenRecordLength = 5025;
+    const int hiddenRecordLength = kHiddenRecordLength;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -191,23 +191,66 @@ TEST_F(BookTest, PhoneDialerStartsTheDialerOrSaysItIsMissing)
               MsgIcon::Information);
 }
 
-TEST_F(BookTest, PrintShowsThePrintWindowBesideTheBook)
+TEST_F(BookTest, PrintWritesTheAddressOnScreenOntoThePrintWindow)
 {
+    AddressRecord first;
+    first.LastName = QStringLiteral("Lee");
+    first.Address1 = QStringLiteral("1 Road");
+    AddressRecord second;
+    second.LastName = QStringLiteral("Ray");
+    second.Zip = QStringLiteral("ZZ9");
+    writeRecords({first, second});
     FrmRizuzAzuz& b = book();
     b.show();
-    EXPECT_FALSE(app().hasPrint());
+    b.TxtFirstname->setText(QStringLiteral(" Ann ")); // as it stands on screen: not saved, not trimmed
+    const QStringList lee = AddressLines(QStringLiteral(" Ann "), QStringLiteral("Lee"), QStringLiteral("1 Road"), {},
+                                         {}, {});
     b.MnuPrint_Click();
-    EXPECT_TRUE(app().print().isVisible());
+    FrmPrint& print = app().print();
+    EXPECT_TRUE(print.isVisible());
     EXPECT_TRUE(b.isVisible());
-    // Next with the print window up, or down, keeps it so.
+    EXPECT_EQ(print.Lines(), lee);
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).mid(60, 5), QByteArray(5, ' '));
+
+    // A second Print writes the address again, under the first.
+    b.MnuPrint_Click();
+    EXPECT_EQ(print.Lines(), lee + lee);
+
+    // Next clears the window and writes the next address; Previous leaves it alone.
+    b.CmdNext_Click();
+    const QStringList ray = AddressLines({}, QStringLiteral("Ray"), {}, {}, {}, QStringLiteral("ZZ9"));
+    EXPECT_EQ(print.Lines(), ray);
+    b.CmdPrevious_Click();
+    EXPECT_EQ(print.Lines(), ray);
+
+    // Also after "End Of File!" the window is written afresh, while it is up.
+    b.CmdNext_Click();
+    b.TxtZip->setText(QStringLiteral("typed"));
     platform.answerMessage(MsgResult::Ok);
     b.CmdNext_Click();
     takeShown();
-    EXPECT_TRUE(app().print().isVisible());
-    app().print().hide();
-    platform.answerMessage(MsgResult::Ok);
+    EXPECT_EQ(print.Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
+
+    // Hidden, the window is left as it is.
+    print.hide();
+    b.CmdPrevious_Click();
     b.CmdNext_Click();
+    EXPECT_FALSE(print.isVisible());
+    EXPECT_EQ(print.Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
+}
+
+TEST_F(BookTest, PrintOfAnEmptyRecordWritesSevenLinesOfBlanks)
+{
+    FrmRizuzAzuz& b = book();
+    b.MnuPrint_Click();
+    EXPECT_EQ(app().print().Lines(), AddressLines({}, {}, {}, {}, {}, {}));
+    // Next asks whether the print window is up, which creates it when it is not there yet.
+    restart();
+    EXPECT_FALSE(app().hasPrint());
+    platform.answerMessage(MsgResult::Ok);
+    book().CmdNext_Click();
     takeShown();
+    EXPECT_TRUE(app().hasPrint());
     EXPECT_FALSE(app().print().isVisible());
 }
 

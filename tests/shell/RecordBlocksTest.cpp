@@ -36,3 +36,18 @@ TEST_F(RecordBlocks, AShortFileReadsItsTailAsZeroBytes)
     EXPECT_EQ(file.read(1, 2), QByteArray("abcdef") + QByteArray(2, '\0'));
     EXPECT_EQ(file.read(2), QByteArray("ef") + QByteArray(2, '\0'));
 }
+
+TEST_F(RecordBlocks, AFailedJournaledWriteOfSeveralRecordsLeavesTheOldOnes)
+{
+    writeFile(QStringLiteral("Many.Dat"), QByteArray("aaaabbbb"));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(QStringLiteral("Many.Dat"), 4));
+    // The disk fills up halfway through the new records 2 to 4.
+    FileFaults::writeLimit = [](const QString& p) { return p == QLatin1String("Many.Dat") ? 6 : -1; };
+    EXPECT_FALSE(file.write(2, QByteArray("xxxxyyyyzzzz")));
+    FileFaults::writeLimit = nullptr;
+    EXPECT_EQ(readFile(QStringLiteral("Many.Dat")), QByteArray("aaaabbbb"));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Many.Dat"))));
+    ASSERT_TRUE(file.write(2, QByteArray("xxxxyyyyzzzz")));
+    EXPECT_EQ(readFile(QStringLiteral("Many.Dat")), QByteArray("aaaaxxxxyyyyzzzz"));
+}
