@@ -146,29 +146,25 @@ std::optional<double> StrictNumber(const QString& text, const QLocale& locale)
     return value;
 }
 
-qint64 RoundHalfEven(double value)
+namespace {
+// A whole-numbered double as a 64-bit integer, held at the ends of the range; NaN gives 0.
+qint64 Clamped(double whole)
 {
-    if (std::isnan(value))
+    if (std::isnan(whole))
         return 0;
     constexpr double top = 9.2233720368547748e18;
-    if (value >= top)
+    if (whole >= top)
         return std::numeric_limits<qint64>::max();
-    if (value <= -top)
+    if (whole <= -top)
         return std::numeric_limits<qint64>::min();
-    return qint64(std::nearbyint(value)); // the default rounding mode is to nearest, ties to even
+    return qint64(whole);
 }
+} // namespace
 
-qint64 IntPart(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    constexpr double top = 9.2233720368547748e18;
-    if (value >= top)
-        return std::numeric_limits<qint64>::max();
-    if (value <= -top)
-        return std::numeric_limits<qint64>::min();
-    return qint64(std::floor(value));
-}
+// The default rounding mode is to nearest, ties to even.
+qint64 RoundHalfEven(double value) { return Clamped(std::nearbyint(value)); }
+
+qint64 IntPart(double value) { return Clamped(std::floor(value)); }
 
 qint16 RoundToShort(double value)
 {

@@ -27,6 +27,8 @@ bool cImage::LoadPicture(const QString& path)
 
 void cImage::SetPicture(const QPixmap& picture)
 {
+    if (picture.cacheKey() == picture_.cacheKey())
+        return; // the same picture again: nothing to repaint
     picture_ = picture;
     update();
 }
@@ -36,10 +38,24 @@ void cImage::paintEvent(QPaintEvent*)
     if (picture_.isNull())
         return;
     QPainter p(this);
-    if (stretch_)
-        p.drawPixmap(rect(), picture_);
-    else
+    if (!stretch_) {
         p.drawPixmap(0, 0, picture_);
+        return;
+    }
+    // Scaling is the costly part of a repaint; each picture is scaled once per size, which keeps
+    // pictures that take turns (a die's faces) cheap.
+    if (scaledSize_ != size()) {
+        scaled_.clear();
+        scaledSize_ = size();
+    }
+    auto cached = scaled_.constFind(picture_.cacheKey());
+    if (cached == scaled_.constEnd()) {
+        if (scaled_.size() >= 16)
+            scaled_.clear();
+        cached = scaled_.insert(picture_.cacheKey(),
+                                picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    p.drawPixmap(0, 0, *cached);
 }
 
 void cImage::mousePressEvent(QMouseEvent* event)

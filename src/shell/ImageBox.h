@@ -2,6 +2,7 @@
 // An image control: shows a picture stretched to its own size (or at its natural size), lies
 // above what is drawn on its parent and lets it show through where the picture is transparent.
 
+#include <QHash>
 #include <QPixmap>
 #include <QWidget>
 
@@ -29,5 +30,7 @@ protected:
 
 private:
     QPixmap picture_;
+    QHash<qint64, QPixmap> scaled_;
+    QSize scaledSize_;
     bool stretch_;
 };
