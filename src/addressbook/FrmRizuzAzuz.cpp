@@ -1,20 +1,231 @@
+// The address book window itself: its frame, the Exit button and lines, the load steps in their
+// order, and the menu bar.
 #include "FrmRizuzAzuz.h"
 
+#include "BookPictures.h"
+#include "shell/App.h"
+#include "shell/Convert.h"
+#include "shell/FrmAbout.h"
+#include "shell/Platform.h"
+#include "shell/Random.h"
 #include "shell/Ui.h"
+#include "AlarmDates.h"
+#include "clock/FrmClock.h"
+#include "finance/FrmFinance.h"
+#include "game/FrmGame.h"
+#include "lottery/FrmLottery.h"
+#include "planner/FrmPlanner.h"
+#include "print/FrmPrint.h"
 
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+#ifdef Q_OS_WIN
+const QString kDialerPath = QStringLiteral("C:\\Windows\\Dialer.exe");
+#else
+const QString kDialerPath = QString::fromUtf8(TOLVA_DIALER_PATH);
+#endif
+} // namespace
 
 FrmRizuzAzuz::FrmRizuzAzuz(App& app) : cForm(app, QStringLiteral("Rizuz Azuz"), 7245, 5430, Border::FixedTool)
 {
-    TxtLastName = NewTextBox(client(), 1560, 1920, 3255, 405);
-    TxtFirstname = NewTextBox(client(), 1560, 2400, 2415, 405);
-    TxtAddress1 = NewTextBox(client(), 1560, 2880, 4095, 405);
-    TxtAddress2 = NewTextBox(client(), 1560, 3360, 4095, 405);
-    TxtState = NewTextBox(client(), 1560, 3840, 1815, 405);
-    TxtZip = NewTextBox(client(), 3840, 3840, 1695, 405);
-    TxtPhoneNumber = NewTextBox(client(), 1920, 4320, 2775, 405);
+    setWindowIcon(QIcon(AddressCardPicture()));
+    MoveTwips(945, 765);
+
+    FrmBook = new QGroupBox(QStringLiteral(" "), client());
+    PlaceTwips(FrmBook, 0, 0, 7335, 5895);
+    FrmBook->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75, true));
+    // Only the frame's own background: the boxes, buttons and coloured labels keep theirs.
+    QPalette palette = FrmBook->palette();
+    palette.setColor(QPalette::Window, ToQColor(0xFFFF00));
+    FrmBook->setPalette(palette);
+    FrmBook->setAutoFillBackground(true);
+
+    BuildRecordControls();
+    BuildAlarmControls();
+    BuildSecretControls();
+    BuildWindowControls();
+    BuildMenus();
 }
 
-void FrmRizuzAzuz::Form_Load() { Centre(); }
+void FrmRizuzAzuz::BuildWindowControls()
+{
+    CmdExit = NewButton(FrmBook, QStringLiteral("&Exit"), 6000, 4800, 1095, 375);
+    CmdExit->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });
 
-void FrmRizuzAzuz::SaveCurrentRecord() {}
+    // The three lines frame the column of buttons on the right.
+    Line1 = NewLine(FrmBook, 5880, 0, 5880, 5640, 5);
+    Line2 = NewLine(FrmBook, 7200, -2400, 7200, 5760, 5);
+    Line3 = NewLine(FrmBook, 5880, 5400, 7200, 5400, 5);
+}
+
+void FrmRizuzAzuz::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    MnuFile = AddMenu(bar, QStringLiteral("&File"));
+    MnuClock = AddItem(MnuFile, QStringLiteral("&Clock"), [this] { MnuClock_Click(); });
+    mnuLottery = AddItem(MnuFile, QStringLiteral("Lotter&y"), [this] { mnuLottery_Click(); });
+    MnuPlanner = AddItem(MnuFile, QStringLiteral("Planner &"), [this] { MnuPlanner_Click(); });
+    MnuFinance = AddItem(MnuFile, QStringLiteral("F&inance"), [this] { MnuFinance_Click(); });
+    MnuGame = AddItem(MnuFile, QStringLiteral("Game"), [this] { MnuGame_Click(); });
+    MnuS = MnuFile->addSeparator();
+    MnuA = AddItem(MnuFile, QStringLiteral("About Box"), [this] { MnuAbout_Click(); });
+    Mnu1 = AddSpacer(bar);
+    MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
+    Mnu2 = AddSpacer(bar);
+    MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
+    MnuSecret = AddItem(MnuOptions, QStringLiteral("Secret"), [this] { MnuSecret_Click(); });
+    MnuColours = AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); });
+    MnuSep1 = MnuOptions->addSeparator();
+    MnuAbout = AddItem(MnuOptions, QStringLiteral("About"), [this] { MnuAbout_Click(); });
+    Mnu3 = AddSpacer(bar);
+    MnuPrint = AddCommand(bar, QStringLiteral("P&rint"), [this] { MnuPrint_Click(); });
+    Mnu4 = AddSpacer(bar);
+    MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
+    Mnu0 = AddSpacer(bar);
+    MnuPhone = AddCommand(bar, QStringLiteral("Phone Dialer"), [this] { MnuPhone_Click(); });
+}
+
+void FrmRizuzAzuz::Form_Load()
+{
+    const QDateTime now = app.platform.now();
+    calendar.PictureControl(Picture1);
+    calendar.PaintCalendar(qint16(now.date().month()), qint16(now.date().year()));
+    Centre();
+    settingAlarm = false;
+    // A data file that cannot be opened ends the program; nothing below may run without it.
+    if (!OpenRecords() || !OpenHidden())
+        return;
+    LblDate->setText(TodayText(now));
+    TxtSecret->hide();
+    SearchForDate();
+    LblCalendar->setText(CalendarStartText(now));
+    // The word stands at the frame's top edge, above the column of buttons.
+    FrmBook->setTitle(QString(131, QLatin1Char(' ')) + QStringLiteral("Commands"));
+}
+
+bool FrmRizuzAzuz::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxtComments && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        TxtComments_FocusChange();
+    return cForm::eventFilter(watched, event);
+}
+
+void FrmRizuzAzuz::ShowAddressBoxes(bool show)
+{
+    for (QWidget* box : {static_cast<QWidget*>(TxtFirstname), static_cast<QWidget*>(TxtAddress1),
+                         static_cast<QWidget*>(TxtAddress2), static_cast<QWidget*>(TxtState),
+                         static_cast<QWidget*>(TxtZip), static_cast<QWidget*>(TxtPhoneNumber)})
+        box->setVisible(show);
+}
+
+void FrmRizuzAzuz::HideNotesBox(QPlainTextEdit* box)
+{
+    box->hide();
+    // A hidden notes box would keep the focus and the keys typed (it takes the Tab key for itself,
+    // so Qt cannot move the focus on); it goes where the user starts on the address page.
+    if (box->hasFocus())
+        TxtLastName->setFocus();
+}
+
+void FrmRizuzAzuz::PrintCurrentAddress()
+{
+    FrmPrint& print = app.print();
+    const QStringList lines = AddressLines(TxtFirstname->text(), TxtLastName->text(), TxtAddress1->text(),
+                                           TxtAddress2->text(), TxtState->text(), TxtZip->text());
+    for (const QString& line : lines)
+        print.PrintLine(line);
+}
+
+void FrmRizuzAzuz::CmdExit_Click()
+{
+    // A record that could not be written keeps the program open, so that nothing typed is lost.
+    if (SaveCurrentRecord())
+        app.EndProgram();
+}
+
+void FrmRizuzAzuz::MnuExit_Click()
+{
+    if (app.platform.messageBox({.text = QStringLiteral("Are you sure you want to quit?"),
+                                 .icon = MsgIcon::Question,
+                                 .buttons = MsgButtons::YesNo}) == MsgResult::Yes)
+        app.EndProgram();
+}
+
+void FrmRizuzAzuz::MnuColours_Click()
+{
+    QPalette palette = FrmBook->palette();
+    palette.setColor(QPalette::Window, ToQColor(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd())))));
+    FrmBook->setPalette(palette);
+}
+
+void FrmRizuzAzuz::MnuAbout_Click()
+{
+    FrmAbout& about = app.about();
+    about.show();
+    about.raise();
+}
+
+// Clock and Game come up before the book goes; the others after.
+void FrmRizuzAzuz::MnuClock_Click()
+{
+    app.clock().BringUp();
+    hide();
+}
+
+void FrmRizuzAzuz::MnuGame_Click()
+{
+    app.game().BringUp();
+    hide();
+}
+
+void FrmRizuzAzuz::mnuLottery_Click() { SwitchTo(app.lottery()); }
+void FrmRizuzAzuz::MnuPlanner_Click() { SwitchTo(app.planner()); }
+void FrmRizuzAzuz::MnuFinance_Click() { SwitchTo(app.finance()); }
+
+void FrmRizuzAzuz::MnuPrint_Click()
+{
+    FrmPrint& print = app.print();
+    print.show();
+    print.raise();
+    PrintCurrentAddress();
+}
+
+void FrmRizuzAzuz::MnuHelp_Click()
+{
+    app.ShowHelp(
+        QStringLiteral("Address Book!"),
+        {QStringLiteral(
+            "Fill in the text boxes with your personal info, use the buttons on the right to navigate through your "
+            "files.  The search button will find any last name, the large button on the bottom right will allow you to "
+            "fill in extra details you have.  The date button at the top can be filled with any important dates you "
+            "have.  Use the calender to fill in the date and click the set button which will appear.  If any of your "
+            "dates are valid the relevant record will appear with the comments text box open on startup every record "
+            "you have can be assigned an individual date!  the small box on the top right holds the record number use "
+            "it to navigate through your records.  The menu bar has a password controlled file use it to put any "
+            "sensitive info you have like bank details or private details.  You can hide your password in one of your "
+            "records, if you lose it you lose the info!  You will have to delete the file and start over again the "
+            "file name is Hidden.Dat set its attributes to read only.")});
+}
+
+void FrmRizuzAzuz::MnuPhone_Click()
+{
+    const std::optional<qint64> task = app.platform.startProgram(kDialerPath);
+    if (!task) {
+        app.platform.messageBox({.title = QStringLiteral("Problem!"),
+                                 .text = QStringLiteral("Dialer Is Not In Windows Default Directory?"),
+                                 .icon = MsgIcon::Information});
+        return;
+    }
+    if (!app.platform.previousInstance())
+        app.platform.activateProgram(*task);
+}

@@ -1,15 +1,75 @@
 #pragma once
+// The address book: one address record at a time from Records.Dat in a column of text boxes, the
+// buttons that move through, add, delete and find records, a date alarm and a page of notes for
+// every record, a private page of notes behind a password (Hidden.Dat), and the menus that lead
+// to the other programs, the envelope print window and the phone dialer.
 
+#include "AddressRecord.h"
+#include "HiddenPassword.h"
+#include "calendar/cCalenda.h"
 #include "shell/Form.h"
+#include "shell/RecordFile.h"
 
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class cImage;
+class cPictureBox;
 
 class FrmRizuzAzuz : public cForm {
     Q_OBJECT
 public:
     explicit FrmRizuzAzuz(App& app);
     void Form_Load() override;
-    void SaveCurrentRecord();
+
+    // ---- address records
+    void ShowCurrentRecord();
+    // Writes the record on screen; false (the user told) when it could not be written.
+    bool SaveCurrentRecord();
+    void CmdNew_Click();
+    void CmdNext_Click();
+    void CmdPrevious_Click();
+    void CmdDelete_Click();
+    void CmdSearch_Click();
+
+    // ---- date alarms and notes
+    void SearchForDate();
+    void Picture1_MouseDown(int Button, int Shift, double X, double Y);
+    void CmdAlarm_Click();
+    void CmdSet_Click();
+    void CmdDeleteAlarm_Click();
+    void Img1_Click();
+    void Img2_Click();
+    // GotFocus and LostFocus of TxtComments: the headers follow the page on show.
+    void TxtComments_FocusChange();
+
+    // ---- private notes
+    bool SaveHidden();
+    void ShowHidden();
+    void MnuSecret_Click();
+
+    // ---- the window
+    void PrintCurrentAddress();
+    void CmdExit_Click();
+    void MnuExit_Click();
+    void MnuColours_Click();
+    void MnuAbout_Click();
+    void MnuClock_Click();
+    void mnuLottery_Click();
+    void MnuPlanner_Click();
+    void MnuFinance_Click();
+    void MnuGame_Click();
+    void MnuPrint_Click();
+    void MnuHelp_Click();
+    void MnuPhone_Click();
+
+    // The frame that holds every control.
+    QGroupBox* FrmBook;
 
     // The address boxes; the print window reads the first six as they stand.
     QLineEdit* TxtLastName;
@@ -19,4 +79,97 @@ public:
     QLineEdit* TxtState;
     QLineEdit* TxtZip;
     QLineEdit* TxtPhoneNumber;
+    QLineEdit* TxtRecord;
+    QPushButton* CmdNew;
+    QPushButton* CmdNext;
+    QPushButton* CmdPrevious;
+    QPushButton* CmdDelete;
+    QPushButton* CmdSearch;
+    QLabel* Lbl1;
+    QLabel* Lbl2;
+    QLabel* Lbl3;
+    QLabel* Lbl4;
+    QLabel* Lbl5;
+    QLabel* Lbl6;
+    QLabel* Lbl7;
+
+    // The calendar, the date texts and the notes page.
+    QLabel* LblCalendar;
+    cPictureBox* Picture1;
+    QLabel* Label3;
+    QLabel* LblDateRecord;
+    QPushButton* CmdSet;
+    QLabel* Label2;
+    QLabel* LblDate;
+    QLabel* LblSubHeader;
+    QLabel* LblHeader;
+    cImage* Image1;
+    QPushButton* CmdAlarm;
+    QPushButton* CmdDeleteAlarm;
+    QPlainTextEdit* TxtComments;
+    QLabel* Label1;
+    cImage* Img1;
+    cImage* Img2;
+
+    // The private page; LblSecret is never shown and holds the password's verifier.
+    QPlainTextEdit* TxtSecret;
+    QLabel* LblSecret;
+
+    QPushButton* CmdExit;
+    QFrame* Line1;
+    QFrame* Line2;
+    QFrame* Line3;
+
+    QMenu* MnuFile;
+    QAction* MnuClock;
+    QAction* mnuLottery;
+    QAction* MnuPlanner;
+    QAction* MnuFinance;
+    QAction* MnuGame;
+    QAction* MnuS;
+    QAction* MnuA;
+    QAction* Mnu1;
+    QAction* MnuExit;
+    QAction* Mnu2;
+    QMenu* MnuOptions;
+    QAction* MnuSecret;
+    QAction* MnuColours;
+    QAction* MnuSep1;
+    QAction* MnuAbout;
+    QAction* Mnu3;
+    QAction* MnuPrint;
+    QAction* Mnu4;
+    QAction* MnuHelp;
+    QAction* Mnu0;
+    QAction* MnuPhone;
+
+    // The window's state.
+    cRecordFile recordFile;
+    const int recordLength = kAddressRecordLength;
+    int currentRecord = 1;
+    int recordCount = 1;
+    AddressRecord addressRecord;
+    cCalenda calendar;
+    bool settingAlarm = false;
+    cRecordFile hiddenFile;
+    const int hiddenRecordLength = kHiddenRecordLength;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildRecordControls();
+    void BuildAlarmControls();
+    void BuildSecretControls();
+    void BuildWindowControls();
+    void BuildMenus();
+
+    bool OpenRecords();
+    bool OpenHidden();
+    // The six boxes below the last name, which the notes and private pages cover.
+    void ShowAddressBoxes(bool show);
+    // Hides a notes box; the focus it had goes to the last name.
+    void HideNotesBox(QPlainTextEdit* box);
+    // Where the focus goes after moving to another record: into the notes when they are open.
+    void FocusAfterMove();
 };

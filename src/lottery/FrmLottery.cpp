@@ -35,14 +35,6 @@ const QString kHelpText = QStringLiteral(
     "your printer is on first!  As you will know a small animation sequence starts up automatically you can turn this "
     "of on the menu bar, or back on again.");
 
-QFrame* NewLine(QWidget* parent, int top)
-{
-    auto* line = new QFrame(parent);
-    PlaceTwips(line, 0, top, 5520, kTwipsPerPixel);
-    SetBackColour(line, 0x000000);
-    return line;
-}
-
 } // namespace
 
 cStripImage::cStripImage(QWidget* parent, const QImage& picture) : cImage(parent)
@@ -77,8 +69,8 @@ FrmLottery::FrmLottery(App& app) : cForm(app, QStringLiteral("Lottery"), 5535, 3
     connect(CmdLuckyNumbers, &QPushButton::clicked, this, [this] { CmdLuckyNumbers_Click(); });
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });
 
-    Line2 = NewLine(client(), 3000);
-    Line1 = NewLine(client(), 3720);
+    Line2 = NewLine(client(), 0, 3000, 5520, 3000);
+    Line1 = NewLine(client(), 0, 3720, 5520, 3720);
 
     Img1 = new cStripImage(client(), WalkingBird(0));
     Img3 = new cStripImage(client(), WalkingBird(1));

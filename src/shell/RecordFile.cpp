@@ -3,6 +3,7 @@
 #include "Codepage.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -223,31 +224,33 @@ void cRecordFile::close()
     fd_ = -1;
 }
 
-QByteArray cRecordFile::read(qint64 n) const
+QByteArray cRecordFile::read(qint64 n, qint64 count) const
 {
-    QByteArray record(length_, '\0');
-    if (fd_ < 0 || n < 1)
-        return record;
-    const off_t offset = off_t(n - 1) * length_;
+    const qint64 size = qint64(length_) * std::max<qint64>(count, 0);
+    QByteArray records(size, Qt::Uninitialized);
     qint64 done = 0;
-    while (done < length_) {
-        const ssize_t got = ::pread(fd_, record.data() + done, size_t(length_ - done), offset + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break; // the rest stays zero bytes
-        done += got;
+    if (fd_ >= 0 && n >= 1) {
+        const off_t offset = off_t(n - 1) * length_;
+        while (done < size) {
+            const ssize_t got = ::pread(fd_, records.data() + done, size_t(size - done), offset + done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += got;
+        }
     }
-    return record;
+    std::memset(records.data() + done, 0, size_t(size - done)); // past the end: zero bytes
+    return records;
 }
 
-bool cRecordFile::write(qint64 n, const QByteArray& record)
+bool cRecordFile::write(qint64 n, const QByteArray& records)
 {
     if (fd_ < 0) {
         error_ = QStringLiteral("the file is not open");
         return false;
     }
-    if (n < 1 || record.size() != length_) {
+    if (n < 1 || length_ <= 0 || records.isEmpty() || records.size() % length_ != 0) {
         error_ = QStringLiteral("bad record");
         return false;
     }
@@ -256,16 +259,17 @@ bool cRecordFile::write(qint64 n, const QByteArray& record)
         return false;
     }
     const off_t offset = off_t(n - 1) * length_;
+    const qint64 size = records.size();
     const qint64 oldSize = sizeInBytes();
     const bool journaled = durability_ == Durability::Journaled;
     QByteArray old;
     if (journaled) {
-        old = read(n).left(std::max<qint64>(0, std::min<qint64>(length_, oldSize - offset)));
+        old = read(n, size / length_).left(std::max<qint64>(0, std::min<qint64>(size, oldSize - offset)));
         if (!writeJournal(offset, old, oldSize))
             return false;
     }
     int error = 0;
-    bool ok = WriteAll(fd_, record.constData(), length_, offset, name_, &error);
+    bool ok = WriteAll(fd_, records.constData(), size, offset, name_, &error);
     if (ok && journaled && (Injected(FileOp::Sync, name_) || ::fsync(fd_) != 0)) {
         error = errno ? errno : EIO;
         ok = false;

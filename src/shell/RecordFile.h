@@ -52,12 +52,13 @@ public:
     // Why the last operation failed, in words for the user.
     const QString& errorString() const { return error_; }
 
-    // Record n; bytes beyond the end of the file read as zero bytes.
-    QByteArray read(qint64 n) const;
-    // Writes record n (extending the file; a gap is filled with zero bytes). The bytes have reached
-    // the operating system when this returns true (and the disk, when journaled); on false the
-    // file holds the old record.
-    bool write(qint64 n, const QByteArray& record);
+    // Record n, or `count` records from n on in one read; bytes beyond the end of the file read
+    // as zero bytes.
+    QByteArray read(qint64 n, qint64 count = 1) const;
+    // Writes record n, or as many records from n on as the bytes hold whole (extending the file; a
+    // gap is filled with zero bytes). The bytes have reached the operating system when this
+    // returns true (and the disk, when journaled); on false the file holds the old records.
+    bool write(qint64 n, const QByteArray& records);
     // Makes what was written durable on the disk.
     bool sync();
     qint64 sizeInBytes() const;

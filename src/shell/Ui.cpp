@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QValidator>
+#include <algorithm>
 #include <cmath>
 
 int Px(int twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); }

@@ -1,0 +1,142 @@
+#include "AddressRecord.h"
+
+#include "shell/Codepage.h"
+#include "shell/Convert.h"
+
+#include <algorithm>
+#include <limits>
+
+QByteArray AddressRecord::Encode() const
+{
+    return EncodeRecord({LastName, FirstName, Address1, Address2, State, Zip, PhoneNumber, Comments, AlarmDate},
+                        kAddressWidths);
+}
+
+AddressRecord AddressRecord::Decode(const QByteArray& bytes)
+{
+    const QStringList f = DecodeRecord(bytes, kAddressWidths);
+    return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
+}
+
+int RecordCountForLength(qint64 bytes)
+{
+    const qint64 count = RoundHalfEven(double(bytes) / kAddressRecordLength);
+    return int(std::clamp<qint64>(count, 1, std::numeric_limits<int>::max()));
+}
+
+QString RecordNumberText(int current, int count)
+{
+    return SignedText(current) + QStringLiteral(" / ") + SignedText(count);
+}
+
+QString FieldText(QByteArrayView record, int offset, int width)
+{
+    QByteArray field = record.sliced(offset, width).toByteArray();
+    field.replace('\0', QByteArray());
+    return TrimBlanks(FromCp1252(field));
+}
+
+namespace {
+// The length FieldText would give, without making the text: most records of a search are told
+// apart by this alone.
+qsizetype TrimmedLength(QByteArrayView field)
+{
+    auto padding = [](char c) { return c == ' ' || c == '\0'; };
+    qsizetype first = 0;
+    qsizetype last = field.size();
+    while (first < last && padding(field[first]))
+        ++first;
+    while (last > first && padding(field[last - 1]))
+        --last;
+    return last - first - std::count(field.begin() + first, field.begin() + last, '\0');
+}
+} // namespace
+
+int FindLastName(const cRecordFile& file, int count, const QString& upperAnswer)
+{
+    return FindRecord(file, count, [&](QByteArrayView record) {
+        // One byte a character, and capitals keep the length: a name of another length never matches.
+        if (TrimmedLength(record.sliced(0, kLastNameWidth)) != upperAnswer.size())
+            return false;
+        return UpperCase(FieldText(record, 0, kLastNameWidth)) == upperAnswer;
+    });
+}
+
+int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText)
+{
+    return FindRecord(file, count, [&](QByteArrayView record) {
+        if (TrimmedLength(record.sliced(kAlarmDateOffset, kAlarmDateWidth)) != todayText.size())
+            return false;
+        return FieldText(record, kAlarmDateOffset, kAlarmDateWidth) == todayText;
+    });
+}
+
+bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target)
+{
+    const int length = source.recordLength();
+    qint64 written = 0;
+    for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
+        const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
+        QByteArray block = source.read(first, n);
+        if (skip >= first && skip < first + n)
+            block.remove((skip - first) * length, length);
+        if (block.isEmpty())
+            continue;
+        if (!target.write(written + 1, block))
+            return false;
+        written += block.size() / length;
+    }
+    return true;
+}
+
+bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName, QString* failure)
+{
+    auto fail = [&](const QString& why) {
+        cRecordFile::remove(tmpName);
+        if (failure)
+            *failure = why;
+        return false;
+    };
+    if (cRecordFile::exists(tmpName) && !cRecordFile::remove(tmpName))
+        return fail(QStringLiteral("%1 is in the way and cannot be removed").arg(tmpName));
+    {
+        cRecordFile tmp;
+        // Built whole and made durable by the rename below: no journal needed while writing it.
+        if (!tmp.open(tmpName, file.recordLength(), cRecordFile::Access::OwnerOnly, cRecordFile::Durability::Scratch))
+            return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpName, tmp.errorString()));
+        if (tmp.sizeInBytes() != 0)
+            return fail(QStringLiteral("%1 is in the way and cannot be emptied").arg(tmpName));
+        if (!CopyAllBut(file, count, skip, tmp))
+            return fail(QStringLiteral("%1 cannot be written: %2").arg(tmpName, tmp.errorString()));
+    }
+    QString why;
+    if (!cRecordFile::replace(tmpName, file.name(), &why))
+        return fail(QStringLiteral("%1 cannot take the place of %2: %3").arg(tmpName, file.name(), why));
+    return true;
+}
+
+QStringList AddressLines(const QString& first, const QString& last, const QString& address1, const QString& address2,
+                         const QString& state, const QString& zip)
+{
+    const QString indent(10, QLatin1Char(' '));
+    const QString step(2, QLatin1Char(' '));
+    return {indent,
+            indent,
+            indent + first + step + last,
+            indent + step + address1,
+            indent + step.repeated(2) + address2,
+            indent + step.repeated(3) + state,
+            indent + step.repeated(4) + zip};
+}
+
+QString NotesForBox(const QString& stored)
+{
+    QString text = stored;
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString NotesForFile(const QString& boxText)
+{
+    QString text = boxText;
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}

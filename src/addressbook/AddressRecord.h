@@ -1,0 +1,86 @@
+#pragma once
+// The address record of Records.Dat and the work on the file that needs no window: the record
+// count, the record number display, the walks over all records (the last-name and alarm-date
+// searches, the copy of Delete) and the lines of an address on an envelope.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+
+#include "shell/RecordFile.h"
+
+inline constexpr int kAddressWidths[] = {60, 60, 100, 100, 25, 10, 25, 2500, 25};
+inline constexpr int kAddressRecordLength = 2905;
+inline constexpr int kAlarmDateOffset = 2880;
+inline constexpr int kAlarmDateWidth = 25;
+inline constexpr int kLastNameWidth = 60;
+
+struct AddressRecord {
+    QString LastName;
+    QString FirstName;
+    QString Address1;
+    QString Address2;
+    QString State;
+    QString Zip;
+    QString PhoneNumber;
+    QString Comments; // line breaks as carriage return and line feed
+    QString AlarmDate;
+
+    QByteArray Encode() const;
+    // The fields as stored: zero bytes dropped, blanks kept.
+    static AddressRecord Decode(const QByteArray& bytes);
+};
+
+// The number of records in a file of that many bytes: a trailing part of more than half a record
+// counts as one, and an empty file still has its one (blank) record.
+int RecordCountForLength(qint64 bytes);
+// " 3 /  10" for record 3 of 10.
+QString RecordNumberText(int current, int count);
+
+// The text of a field of a stored record: zero bytes dropped, blanks trimmed.
+QString FieldText(QByteArrayView record, int offset, int width);
+
+// How many records one read takes in: big reads keep the walks near the speed of the disk cache.
+inline constexpr int kRecordsPerRead = 256;
+
+// Looks at records 1 to count in order, reading many at a time; the first for which matches(bytes)
+// is true is the one found. 0 when none matches.
+template <class Match> int FindRecord(const cRecordFile& file, int count, Match matches)
+{
+    const int length = file.recordLength();
+    for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
+        const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
+        const QByteArray block = file.read(first, n);
+        for (int k = 0; k < n; ++k)
+            if (matches(QByteArrayView(block).sliced(qsizetype(k) * length, length)))
+                return int(first + k);
+    }
+    return 0;
+}
+
+// The first record whose last name, trimmed and in capitals, equals the answer (already in
+// capitals, not trimmed); 0 when none.
+int FindLastName(const cRecordFile& file, int count, const QString& upperAnswer);
+// The first record whose alarm date, trimmed, equals the today text; 0 when none.
+int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText);
+
+// Writes every record of 1 to count but `skip` into `target` from its record 1 on, in big blocks.
+bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target);
+
+// Rewrites the records file without record `skip`: the records go into `tmpName` beside it, which
+// then takes the file's place in one atomic rename, so that a complete file exists at every
+// instant. On failure the file is untouched, `tmpName` is gone and `failure` says what went wrong.
+// The caller reopens the file after success: the open one still shows the old contents.
+bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName, QString* failure);
+
+// The seven lines an address is written onto the envelope with: two of blanks, then each line of
+// the address two blanks further right than the one above.
+QStringList AddressLines(const QString& first, const QString& last, const QString& address1, const QString& address2,
+                         const QString& state, const QString& zip);
+
+// Notes are kept in the files with carriage return and line feed between lines; the notes boxes
+// break lines with a line feed alone.
+QString NotesForBox(const QString& stored);
+QString NotesForFile(const QString& boxText);

@@ -1,0 +1,231 @@
+// The address records: the record file, the two operations that move a record between the file
+// and the screen, the record number display and the five record buttons.
+#include "FrmRizuzAzuz.h"
+
+#include "shell/App.h"
+#include "shell/Convert.h"
+#include "shell/Platform.h"
+#include "shell/Ui.h"
+#include "print/FrmPrint.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const QString kRecordsFile = QStringLiteral("Records.Dat");
+const QString kRecordsTmp = QStringLiteral("Records.Tmp");
+
+QFont BoxFont() { return MakeFont(QStringLiteral("Times New Roman"), 12, true); }
+QFont ButtonFont() { return MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true); }
+} // namespace
+
+void FrmRizuzAzuz::BuildRecordControls()
+{
+    TxtLastName = NewTextBox(FrmBook, 1560, 1920, 3255, 405);
+    TxtFirstname = NewTextBox(FrmBook, 1560, 2400, 2415, 405);
+    TxtAddress1 = NewTextBox(FrmBook, 1560, 2880, 4095, 405);
+    TxtAddress2 = NewTextBox(FrmBook, 1560, 3360, 4095, 405);
+    TxtState = NewTextBox(FrmBook, 1560, 3840, 1815, 405);
+    TxtZip = NewTextBox(FrmBook, 3840, 3840, 1695, 405);
+    TxtPhoneNumber = NewTextBox(FrmBook, 1920, 4320, 2775, 405);
+    TxtRecord = NewTextBox(FrmBook, 4560, 960, 1215, 405);
+    for (QLineEdit* box : {TxtLastName, TxtFirstname, TxtAddress1, TxtAddress2, TxtState, TxtZip, TxtRecord})
+        box->setFont(BoxFont());
+    TxtPhoneNumber->setFont(MakeFont(QStringLiteral("Times NR C20thC"), 12, true));
+    TxtRecord->setReadOnly(true);
+
+    const struct {
+        QPushButton*& button;
+        const char* caption;
+        int top;
+        void (FrmRizuzAzuz::*click)();
+    } buttons[] = {{CmdNew, "&New", 240, &FrmRizuzAzuz::CmdNew_Click},
+                   {CmdNext, "Nex&t", 600, &FrmRizuzAzuz::CmdNext_Click},
+                   {CmdPrevious, "&Previous", 960, &FrmRizuzAzuz::CmdPrevious_Click},
+                   {CmdDelete, "&Delete", 1320, &FrmRizuzAzuz::CmdDelete_Click},
+                   {CmdSearch, "&Search", 1680, &FrmRizuzAzuz::CmdSearch_Click}};
+    for (const auto& b : buttons) {
+        b.button = NewButton(FrmBook, QString::fromLatin1(b.caption), 6000, b.top, 1095, 255);
+        b.button->setFont(ButtonFont());
+        connect(b.button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
+    }
+
+    const struct {
+        QLabel*& label;
+        const char* caption;
+        int left, top, width, height;
+    } labels[] = {{Lbl1, "Last Name:", 240, 1920, 1380, 300},   {Lbl2, "First Name:", 120, 2400, 1395, 300},
+                  {Lbl3, "Address1:", 360, 2880, 1215, 375},    {Lbl4, "Address2:", 360, 3360, 1215, 375},
+                  {Lbl5, "County:", 600, 3840, 930, 300},       {Lbl6, "Zip:", 3360, 3840, 465, 300},
+                  {Lbl7, "Phone Number:", 0, 4320, 1860, 300}};
+    for (const auto& l : labels) {
+        l.label = NewLabel(FrmBook, QString::fromLatin1(l.caption), l.left, l.top, l.width, l.height);
+        l.label->setWordWrap(true);
+        l.label->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 12, true));
+    }
+}
+
+bool FrmRizuzAzuz::OpenRecords()
+{
+    // The notes in the records are private: a new file is the owner's alone.
+    if (!recordFile.open(kRecordsFile, recordLength, cRecordFile::Access::OwnerOnly)) {
+        app.DataFileFailed(recordFile);
+        return false;
+    }
+    currentRecord = 1;
+    recordCount = RecordCountForLength(recordFile.sizeInBytes());
+    ShowCurrentRecord();
+    return true;
+}
+
+void FrmRizuzAzuz::ShowCurrentRecord()
+{
+    addressRecord = AddressRecord::Decode(recordFile.read(currentRecord));
+    TxtLastName->setText(TrimBlanks(addressRecord.LastName));
+    TxtFirstname->setText(TrimBlanks(addressRecord.FirstName));
+    TxtAddress1->setText(TrimBlanks(addressRecord.Address1));
+    TxtAddress2->setText(TrimBlanks(addressRecord.Address2));
+    TxtState->setText(TrimBlanks(addressRecord.State));
+    TxtZip->setText(TrimBlanks(addressRecord.Zip));
+    TxtPhoneNumber->setText(TrimBlanks(addressRecord.PhoneNumber));
+    TxtComments->setPlainText(NotesForBox(TrimBlanks(addressRecord.Comments)));
+    LblDateRecord->setText(TrimBlanks(addressRecord.AlarmDate));
+    TxtRecord->setText(RecordNumberText(currentRecord, recordCount));
+}
+
+bool FrmRizuzAzuz::SaveCurrentRecord()
+{
+    addressRecord = {TxtLastName->text(),
+                     TxtFirstname->text(),
+                     TxtAddress1->text(),
+                     TxtAddress2->text(),
+                     TxtState->text(),
+                     TxtZip->text(),
+                     TxtPhoneNumber->text(),
+                     NotesForFile(TxtComments->toPlainText()),
+                     LblDateRecord->text()};
+    if (!recordFile.write(currentRecord, addressRecord.Encode())) {
+        app.DataWriteFailed(recordFile);
+        return false;
+    }
+    return true;
+}
+
+void FrmRizuzAzuz::FocusAfterMove()
+{
+    if (!TxtComments->isHidden())
+        TxtComments->setFocus();
+    else
+        TxtLastName->setFocus();
+}
+
+void FrmRizuzAzuz::CmdNew_Click()
+{
+    // A record that could not be saved stays on screen, so that what was typed is not lost.
+    if (!SaveCurrentRecord())
+        return;
+    const AddressRecord blank;
+    if (!recordFile.write(qint64(recordCount) + 1, blank.Encode())) {
+        app.DataWriteFailed(recordFile);
+        return;
+    }
+    ++recordCount;
+    addressRecord = blank;
+    currentRecord = recordCount;
+    ShowCurrentRecord();
+    TxtLastName->setFocus();
+}
+
+void FrmRizuzAzuz::CmdNext_Click()
+{
+    if (currentRecord == recordCount) {
+        app.platform.beep();
+        app.platform.beep();
+        app.platform.messageBox(
+            {.title = QStringLiteral("Message!"), .text = QStringLiteral("End Of File!"), .icon = MsgIcon::Critical});
+    } else {
+        if (!SaveCurrentRecord())
+            return;
+        ++currentRecord;
+        ShowCurrentRecord();
+    }
+    FocusAfterMove();
+    // Asking whether the print window is up creates it, hidden, when it does not exist yet.
+    FrmPrint& print = app.print();
+    if (print.isVisible()) {
+        print.show();
+        print.Cls();
+        PrintCurrentAddress();
+    }
+}
+
+void FrmRizuzAzuz::CmdPrevious_Click()
+{
+    if (currentRecord == 1) {
+        app.platform.beep();
+        app.platform.beep();
+        app.platform.messageBox({.title = QStringLiteral("Message!"),
+                                 .text = QStringLiteral("Beginning Of File!"),
+                                 .icon = MsgIcon::Exclamation});
+    } else {
+        if (!SaveCurrentRecord())
+            return;
+        --currentRecord;
+        ShowCurrentRecord();
+    }
+    FocusAfterMove();
+}
+
+void FrmRizuzAzuz::CmdDelete_Click()
+{
+    if (app.platform.messageBox({.text = QStringLiteral("Delete This Record?"), .buttons = MsgButtons::YesNo}) ==
+        MsgResult::Yes) {
+        QString failure;
+        if (!DeleteRecordFromFile(recordFile, recordCount, currentRecord, kRecordsTmp, &failure)) {
+            // The old file is still in place and the book is as it was.
+            app.platform.messageBox({.title = QStringLiteral("File Problem!"),
+                                     .text = QStringLiteral("The record was not deleted: %1.\n"
+                                                            "%2 is kept as it was.")
+                                                 .arg(failure, kRecordsFile),
+                                     .icon = MsgIcon::Critical});
+        } else {
+            if (!recordFile.open(kRecordsFile, recordLength, cRecordFile::Access::OwnerOnly)) {
+                app.DataFileFailed(recordFile);
+                return;
+            }
+            if (recordCount > 1)
+                --recordCount;
+            if (currentRecord > recordCount)
+                currentRecord = recordCount;
+            ShowCurrentRecord();
+            if (!TxtComments->isHidden()) {
+                TxtComments->setFocus();
+                return;
+            }
+        }
+    }
+    TxtLastName->setFocus();
+}
+
+void FrmRizuzAzuz::CmdSearch_Click()
+{
+    const QString answer = app.platform.inputBox({.prompt = QStringLiteral("Input The Last Name Of The Person To Search For:"),
+                                                  .title = QStringLiteral("Last Name Search!")});
+    if (!answer.isEmpty()) {
+        // The answer is compared as typed, in capitals; the records as stored in the file.
+        const QString upper = UpperCase(answer);
+        if (const int found = FindLastName(recordFile, recordCount, upper)) {
+            if (SaveCurrentRecord()) {
+                currentRecord = found;
+                ShowCurrentRecord();
+            }
+        } else {
+            app.platform.messageBox({.title = QStringLiteral("No Match !"),
+                                     .text = QStringLiteral("Name ") + upper + QStringLiteral(" Not Found")});
+        }
+    }
+    TxtLastName->setFocus();
+}

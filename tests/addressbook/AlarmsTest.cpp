@@ -1,0 +1,230 @@
+// Date alarms and notes: the date texts, the alarm search at start-up with the notice on the
+// welcome screen, Alarm, Set and Delete Alarm with the bytes they leave, the notes pictures and
+// the headers that follow the focus.
+#include "BookFixture.h"
+
+#include "addressbook/AlarmDates.h"
+#include "shell/FrmWellcome.h"
+#include "shell/ImageBox.h"
+
+#include <QApplication>
+#include <QGroupBox>
+
+namespace {
+AddressRecord WithAlarm(const QString& last, const QString& alarm)
+{
+    AddressRecord r;
+    r.LastName = last;
+    r.Comments = QStringLiteral("note of ") + last;
+    r.AlarmDate = alarm;
+    return r;
+}
+
+const QString kNotice = QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!");
+} // namespace
+
+class AlarmTest : public BookTest {
+protected:
+    // A click in the middle of a cell of the calendar.
+    void clickCell(int row, int col)
+    {
+        FrmRizuzAzuz& b = book();
+        b.Picture1_MouseDown(1, 0, col * b.calendar.CellWidth() + b.calendar.CellWidth() / 2.0,
+                             row * b.calendar.CellHeight() + b.calendar.CellHeight() / 2.0);
+    }
+    // A click on a day of the month on show.
+    void clickDay(int day)
+    {
+        const cCalenda& c = book().calendar;
+        const int index = cCalenda::FirstColumn(c.ShownMonth(), c.ShownYear()) + day - 1;
+        clickCell(2 + index / 7, index % 7);
+    }
+    QLabel* notice() { return app().wellcome().LblWellcome; }
+};
+
+TEST(AlarmDates, TheTodayTextAndTheAlarmTextOfADayAreEqual)
+{
+    const QDateTime now(QDate(2024, 3, 15), QTime(23, 59, 59));
+    EXPECT_EQ(TodayText(now), "15/03/2024");
+    EXPECT_EQ(CalendarStartText(now), "15:03:24");
+    EXPECT_EQ(CalendarPickText(QDate(2024, 3, 25)), "25/03/24");
+    EXPECT_EQ(CalendarPickText(std::nullopt), "");
+    EXPECT_EQ(AlarmText(QStringLiteral("25/03/24")), "25/03/2024");
+    EXPECT_EQ(AlarmText(QStringLiteral("")), "");
+    EXPECT_EQ(AlarmText(QStringLiteral("not a date")), "");
+    // Every day of a few years: the alarm made on the calendar equals that day's today text.
+    for (QDate d(1999, 1, 1); d <= QDate(2070, 12, 31); d = d.addDays(17))
+        EXPECT_EQ(AlarmText(CalendarPickText(d)), TodayText(QDateTime(d, QTime(8, 0)))) << d.toString().toStdString();
+}
+
+TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)
+{
+    writeRecords({WithAlarm(QStringLiteral("Past"), QStringLiteral("14/03/2024")),
+                  WithAlarm(QStringLiteral("First"), QStringLiteral("  15/03/2024")),
+                  WithAlarm(QStringLiteral("Second"), QStringLiteral("15/03/2024"))});
+    app().wellcome(); // the welcome screen's load steps create the book
+    FrmRizuzAzuz& b = book();
+    EXPECT_EQ(b.LblDate->text(), "15/03/2024");
+    EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
+    EXPECT_EQ(b.TxtLastName->text(), "First");
+    EXPECT_FALSE(b.TxtComments->isHidden());
+    EXPECT_EQ(b.TxtComments->toPlainText(), "note of First");
+    EXPECT_FALSE(addressBoxesShown());
+    // The pictures and headers keep their start state.
+    EXPECT_FALSE(b.Img1->isHidden());
+    EXPECT_TRUE(b.Img2->isHidden());
+    EXPECT_FALSE(b.Image1->isHidden());
+    EXPECT_EQ(notice()->text(), kNotice);
+    EXPECT_EQ(notice()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+TEST_F(AlarmTest, AnAlarmTriggersOnItsDayOnly)
+{
+    writeRecords({WithAlarm(QStringLiteral("A"), QString()), WithAlarm(QStringLiteral("B"), QStringLiteral("16/03/2024"))});
+    const struct {
+        QDate day;
+        bool triggers;
+    } days[] = {{QDate(2024, 3, 15), false}, {QDate(2024, 3, 16), true}, {QDate(2024, 3, 16), true},
+                {QDate(2024, 3, 17), false}};
+    for (const auto& d : days) {
+        restart();
+        platform.clock = QDateTime(d.day, QTime(7, 30));
+        app().wellcome();
+        EXPECT_EQ(notice()->text(), d.triggers ? kNotice : QString()) << d.day.toString().toStdString();
+        EXPECT_EQ(book().currentRecord, d.triggers ? 2 : 1);
+        EXPECT_EQ(book().TxtComments->isHidden(), !d.triggers);
+    }
+}
+
+TEST_F(AlarmTest, AlarmCalendarClickAndSetStoreTheDayAndOpenTheNotes)
+{
+    writeRecords({WithAlarm(QStringLiteral("A"), QString())});
+    FrmRizuzAzuz& b = book();
+    EXPECT_EQ(b.LblCalendar->text(), "15:03:24");
+    EXPECT_EQ(b.calendar.ShownMonth(), 3);
+    EXPECT_EQ(b.calendar.ShownYear(), 2024);
+
+    b.CmdAlarm_Click();
+    EXPECT_TRUE(b.settingAlarm);
+    EXPECT_FALSE(b.CmdSet->isHidden());
+    EXPECT_TRUE(b.LblHeader->isHidden());
+    EXPECT_TRUE(b.Image1->isHidden());
+
+    clickDay(25);
+    EXPECT_EQ(b.LblCalendar->text(), "25/03/24");
+    EXPECT_EQ(b.LblDateRecord->text(), "25/03/2024");
+    EXPECT_EQ(stored(1).AlarmDate.trimmed(), ""); // not saved by the click
+
+    b.CmdSet_Click();
+    EXPECT_EQ(b.LblDateRecord->text(), "25/03/2024");
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).mid(2880, 25), QByteArray("25/03/2024") + QByteArray(15, ' '));
+    EXPECT_FALSE(b.settingAlarm);
+    EXPECT_TRUE(b.CmdSet->isHidden());
+    EXPECT_FALSE(b.LblHeader->isHidden());
+    EXPECT_FALSE(b.Image1->isHidden());
+    EXPECT_FALSE(b.TxtComments->isHidden());
+    EXPECT_FALSE(addressBoxesShown());
+    EXPECT_EQ(focused(), b.TxtComments);
+    EXPECT_FALSE(b.Img2->isHidden());
+    EXPECT_TRUE(b.Img1->isHidden());
+
+    // Outside alarm mode a click changes the calendar text only.
+    clickDay(3);
+    EXPECT_EQ(b.LblCalendar->text(), "03/03/24");
+    EXPECT_EQ(b.LblDateRecord->text(), "25/03/2024");
+}
+
+TEST_F(AlarmTest, InAlarmModeTheArrowsAndEmptyCellsRewriteTheAlarmText)
+{
+    FrmRizuzAzuz& b = book();
+    b.CmdAlarm_Click();
+    clickCell(0, 6); // next month
+    EXPECT_EQ(b.LblCalendar->text(), "01/04/24");
+    EXPECT_EQ(b.LblDateRecord->text(), "01/04/2024");
+    clickCell(1, 3); // a weekday initial: no day
+    EXPECT_EQ(b.LblCalendar->text(), "");
+    EXPECT_EQ(b.LblDateRecord->text(), "");
+    clickCell(0, 0);
+    clickCell(0, 0); // back across the year's start is fine too
+    EXPECT_EQ(b.LblDateRecord->text(), "01/02/2024");
+
+    // A record saved while in alarm mode keeps the alarm on screen even without Set.
+    b.CmdNew_Click();
+    EXPECT_EQ(stored(1).AlarmDate.trimmed(), "01/02/2024");
+    EXPECT_EQ(stored(2).AlarmDate.trimmed(), "");
+}
+
+TEST_F(AlarmTest, SetBeforeAnyCalendarClickStoresTodaysDate)
+{
+    FrmRizuzAzuz& b = book();
+    b.CmdAlarm_Click();
+    b.CmdSet_Click();
+    EXPECT_EQ(stored(1).AlarmDate.trimmed(), "15/03/2024");
+}
+
+TEST_F(AlarmTest, DeleteAlarmEmptiesTheAlarmAndReturnsToTheAddressPage)
+{
+    writeRecords({WithAlarm(QStringLiteral("A"), QStringLiteral("15/03/2024"))});
+    FrmRizuzAzuz& b = book(); // opens on the notes page: the alarm is today
+    ASSERT_FALSE(b.TxtComments->isHidden());
+    b.TxtComments->setPlainText(QStringLiteral("kept"));
+    b.CmdDeleteAlarm_Click();
+    EXPECT_EQ(b.LblDateRecord->text(), "");
+    const AddressRecord r = stored(1);
+    EXPECT_EQ(r.AlarmDate, QString(25, QLatin1Char(' ')));
+    EXPECT_EQ(r.Comments.trimmed(), "kept");
+    EXPECT_TRUE(b.TxtComments->isHidden());
+    EXPECT_TRUE(addressBoxesShown());
+    EXPECT_EQ(focused(), b.TxtLastName);
+    EXPECT_EQ(b.Label1->text(), "Notes!");
+    EXPECT_EQ(b.CmdDeleteAlarm->text(), "De&lete Alarm");
+    // The private notes are written too.
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), QByteArray(5025, ' '));
+}
+
+TEST_F(AlarmTest, TheNotesPicturesSwitchPagesAndTheCardPicture)
+{
+    FrmRizuzAzuz& b = book();
+    b.Img1_Click();
+    EXPECT_TRUE(b.Img1->isHidden());
+    EXPECT_FALSE(b.Img2->isHidden());
+    EXPECT_FALSE(b.TxtComments->isHidden());
+    EXPECT_FALSE(addressBoxesShown());
+    EXPECT_TRUE(b.Image1->isHidden());
+    EXPECT_EQ(focused(), b.TxtComments);
+
+    b.Img1_Click(); // hidden: only the card picture follows the page
+    EXPECT_TRUE(b.Image1->isHidden());
+
+    b.Img2_Click();
+    EXPECT_FALSE(b.Img1->isHidden());
+    EXPECT_TRUE(b.Img2->isHidden());
+    EXPECT_TRUE(b.TxtComments->isHidden());
+    EXPECT_TRUE(addressBoxesShown());
+    EXPECT_FALSE(b.Image1->isHidden());
+
+    // The page stays as it is when moving to another record.
+    b.Img1_Click();
+    b.CmdNew_Click();
+    EXPECT_FALSE(b.TxtComments->isHidden());
+}
+
+TEST_F(AlarmTest, TheHeadersFollowTheFocusInAndOutOfTheNotes)
+{
+    FrmRizuzAzuz& b = book();
+    b.show();
+    b.activateWindow();
+    QApplication::setActiveWindow(&b);
+    ASSERT_TRUE(b.isActiveWindow());
+    b.TxtLastName->setFocus();
+    EXPECT_EQ(b.LblHeader->text(), "Address Book");
+
+    b.Img1_Click(); // the focus goes into the notes
+    EXPECT_EQ(b.LblHeader->text(), "Write Note");
+    EXPECT_EQ(b.LblSubHeader->text(), "Notepad-Record");
+
+    b.Img2_Click(); // hiding the notes moves the focus on
+    EXPECT_EQ(b.LblHeader->text(), "Address Book");
+    EXPECT_EQ(b.LblSubHeader->text(), "Data-Record");
+    EXPECT_EQ(QApplication::focusWidget(), b.TxtLastName);
+}

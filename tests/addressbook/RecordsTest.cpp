@@ -1,0 +1,395 @@
+// Address records: the file, the record number display, New, Next, Previous, Delete and Search,
+// with the boxes they show and the bytes they leave in Records.Dat.
+#include "BookFixture.h"
+
+#include "shell/Codepage.h"
+
+#include <QFile>
+
+namespace {
+AddressRecord Named(const QString& last, const QString& first = QString())
+{
+    AddressRecord r;
+    r.LastName = last;
+    r.FirstName = first;
+    return r;
+}
+} // namespace
+
+TEST_F(BookTest, FirstStartWithoutAFileShowsOneEmptyRecordAndRefusesBothEnds)
+{
+    FrmRizuzAzuz& b = book();
+    EXPECT_TRUE(fileExists(QStringLiteral("Records.Dat")));
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0);
+    EXPECT_EQ(QFile::permissions(path(QStringLiteral("Records.Dat"))),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(b.TxtRecord->text(), " 1 /  1");
+    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
+
+    b.TxtLastName->setText(QStringLiteral("Typed"));
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdNext_Click();
+    expectBox(QStringLiteral("Message!"), QStringLiteral("End Of File!"), MsgIcon::Critical);
+    EXPECT_EQ(platform.beeps, 2);
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdPrevious_Click();
+    expectBox(QStringLiteral("Message!"), QStringLiteral("Beginning Of File!"), MsgIcon::Exclamation);
+    EXPECT_EQ(platform.beeps, 4);
+    // Refused moves save nothing and keep the screen.
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0);
+    EXPECT_EQ(b.TxtLastName->text(), "Typed");
+    EXPECT_EQ(focused(), b.TxtLastName);
+}
+
+TEST_F(BookTest, NewSavesTheScreenAndAddsABlankRecord)
+{
+    writeRecords({Named(QStringLiteral("Old"))});
+    FrmRizuzAzuz& b = book();
+    b.TxtLastName->setText(QStringLiteral("  Smith  "));
+    b.TxtZip->setText(QStringLiteral("123456789012"));
+    b.TxtComments->setPlainText(QStringLiteral("line one\nline two"));
+    b.LblDateRecord->setText(QStringLiteral("16/03/2024"));
+    b.CmdNew_Click();
+
+    const QByteArray bytes = readFile(QStringLiteral("Records.Dat"));
+    ASSERT_EQ(bytes.size(), 2 * kAddressRecordLength);
+    // Fields cut or padded with blanks to their widths, at their offsets.
+    EXPECT_EQ(bytes.mid(0, 60), QByteArray("  Smith  ") + QByteArray(51, ' '));
+    EXPECT_EQ(bytes.mid(345, 10), QByteArray("1234567890"));
+    EXPECT_EQ(bytes.mid(380, 20), QByteArray("line one\r\nline two  "));
+    EXPECT_EQ(bytes.mid(2880, 25), QByteArray("16/03/2024") + QByteArray(15, ' '));
+    EXPECT_EQ(bytes.mid(kAddressRecordLength), QByteArray(kAddressRecordLength, ' '));
+
+    EXPECT_EQ(b.TxtRecord->text(), " 2 /  2");
+    EXPECT_EQ(b.currentRecord, 2);
+    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
+    EXPECT_TRUE(b.TxtComments->toPlainText().isEmpty());
+    EXPECT_TRUE(b.LblDateRecord->text().isEmpty());
+    EXPECT_EQ(focused(), b.TxtLastName);
+
+    // Shown again, the record comes back trimmed, cut, and with its line breaks.
+    b.CmdPrevious_Click();
+    EXPECT_TRUE(takeShown().empty());
+    EXPECT_EQ(b.TxtLastName->text(), "Smith");
+    EXPECT_EQ(b.TxtZip->text(), "1234567890");
+    EXPECT_EQ(b.TxtComments->toPlainText(), "line one\nline two");
+    EXPECT_EQ(b.LblDateRecord->text(), "16/03/2024");
+    EXPECT_EQ(b.TxtRecord->text(), " 1 /  2");
+}
+
+TEST_F(BookTest, NextAndPreviousSaveTheRecordTheyLeave)
+{
+    writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C"))});
+    FrmRizuzAzuz& b = book();
+    EXPECT_EQ(b.TxtRecord->text(), " 1 /  3");
+    b.TxtFirstname->setText(QStringLiteral("Ann"));
+    b.CmdNext_Click();
+    EXPECT_EQ(b.TxtLastName->text(), "B");
+    EXPECT_EQ(stored(1).FirstName.trimmed(), "Ann");
+    b.TxtFirstname->setText(QStringLiteral("Bob"));
+    b.CmdPrevious_Click();
+    EXPECT_EQ(b.TxtFirstname->text(), "Ann");
+    EXPECT_EQ(stored(2).FirstName.trimmed(), "Bob");
+    EXPECT_EQ(b.TxtRecord->text(), " 1 /  3");
+}
+
+TEST_F(BookTest, AFieldLongerThanItsWidthIsCutOnSave)
+{
+    FrmRizuzAzuz& b = book();
+    const struct {
+        QLineEdit* box;
+        int width;
+        int offset;
+    } cases[] = {{b.TxtLastName, 60, 0},   {b.TxtFirstname, 60, 60}, {b.TxtAddress1, 100, 120},
+                 {b.TxtAddress2, 100, 220}, {b.TxtState, 25, 320},    {b.TxtZip, 10, 345},
+                 {b.TxtPhoneNumber, 25, 355}};
+    char letter = 'a';
+    for (const auto& c : cases)
+        c.box->setText(QString(c.width + 10, QLatin1Char(letter++)));
+    ASSERT_TRUE(b.SaveCurrentRecord());
+    const QByteArray bytes = readFile(QStringLiteral("Records.Dat"));
+    letter = 'a';
+    for (const auto& c : cases)
+        EXPECT_EQ(bytes.mid(c.offset, c.width), QByteArray(c.width, letter++)) << c.offset;
+    EXPECT_EQ(bytes.mid(380), QByteArray(2525, ' '));
+}
+
+TEST_F(BookTest, CodePageCharactersRoundTripExactly)
+{
+    // Euro, curly quotes and the other characters of bytes 0x80 to 0x9F, and the Latin-1 half.
+    QByteArray name;
+    for (int byte = 0x80; byte <= 0xBB; ++byte)
+        name.append(char(byte));
+    AddressRecord r;
+    r.LastName = FromCp1252(name);
+    writeRecords({r});
+    FrmRizuzAzuz& b = book();
+    EXPECT_EQ(b.TxtLastName->text().at(0), QChar(0x20AC));
+    ASSERT_TRUE(b.SaveCurrentRecord());
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).left(name.size()), name);
+}
+
+TEST_F(BookTest, DamagedFilesOpenWithoutACrash)
+{
+    QByteArray junk;
+    for (int i = 0; i < 3 * kAddressRecordLength + 1000; ++i)
+        junk.append(char((i * 7919 + 13) % 256));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* record;
+    } cases[] = {
+        {"zero bytes", QByteArray(), " 1 /  1"},
+        {"all NUL", QByteArray(2 * kAddressRecordLength, '\0'), " 1 /  2"},
+        {"binary junk", junk, " 1 /  3"},
+        // A trailing part of more than half a record counts as a record; a smaller one does not.
+        {"short by a little", QByteArray(2 * kAddressRecordLength - 100, 'a'), " 1 /  2"},
+        {"long by a little", QByteArray(kAddressRecordLength + 100, 'a'), " 1 /  1"},
+        {"a record and less than half", QByteArray(kAddressRecordLength + 1452, 'a'), " 1 /  1"},
+        {"a record and more than half", QByteArray(kAddressRecordLength + 1453, 'a'), " 1 /  2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(QStringLiteral("Records.Dat"), c.bytes);
+        restart();
+        FrmRizuzAzuz& b = book();
+        EXPECT_EQ(b.TxtRecord->text(), QString::fromLatin1(c.record));
+        // Every record can be shown, the one past the end of the file read as blanks.
+        const int count = b.recordCount;
+        for (int i = 1; i < count; ++i)
+            b.CmdNext_Click();
+        EXPECT_EQ(b.currentRecord, count);
+    }
+}
+
+TEST_F(BookTest, DeleteRewritesTheFileWithoutTheRecordOnScreen)
+{
+    writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C")),
+                  Named(QStringLiteral("D"))});
+    FrmRizuzAzuz& b = book();
+    b.CmdNext_Click();
+    b.TxtLastName->setText(QStringLiteral("typed but not saved"));
+    platform.answerMessage(MsgResult::Yes);
+    b.CmdDelete_Click();
+    expectBox(QString(), QStringLiteral("Delete This Record?"), MsgIcon::None, MsgButtons::YesNo);
+    EXPECT_EQ(storedNames(), QStringList({"A", "C", "D"}));
+    EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
+    // The record that followed takes the deleted one's number.
+    EXPECT_EQ(b.TxtLastName->text(), "C");
+    EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
+    EXPECT_EQ(focused(), b.TxtLastName);
+
+    // The reopened file is the one written from now on.
+    b.TxtFirstname->setText(QStringLiteral("Cy"));
+    ASSERT_TRUE(b.SaveCurrentRecord());
+    EXPECT_EQ(stored(2).FirstName.trimmed(), "Cy");
+
+    // Deleting the last record shows the one before it.
+    b.CmdNext_Click();
+    platform.answerMessage(MsgResult::Yes);
+    b.CmdDelete_Click();
+    takeShown();
+    EXPECT_EQ(storedNames(), QStringList({"A", "C"}));
+    EXPECT_EQ(b.TxtRecord->text(), " 2 /  2");
+    EXPECT_EQ(b.TxtLastName->text(), "C");
+}
+
+TEST_F(BookTest, DeletingTheOnlyRecordLeavesAnEmptyFileAndOneBlankRecord)
+{
+    writeRecords({Named(QStringLiteral("Only"))});
+    FrmRizuzAzuz& b = book();
+    platform.answerMessage(MsgResult::Yes);
+    b.CmdDelete_Click();
+    takeShown();
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0);
+    EXPECT_EQ(b.TxtRecord->text(), " 1 /  1");
+    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
+}
+
+TEST_F(BookTest, DeleteAnsweredNoLeavesEverything)
+{
+    writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B"))});
+    const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+    FrmRizuzAzuz& b = book();
+    b.TxtLastName->setText(QStringLiteral("typed"));
+    platform.answerMessage(MsgResult::No);
+    b.CmdDelete_Click();
+    takeShown();
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+    EXPECT_EQ(b.TxtLastName->text(), "typed");
+    EXPECT_EQ(b.TxtRecord->text(), " 1 /  2");
+    EXPECT_EQ(focused(), b.TxtLastName);
+}
+
+TEST_F(BookTest, AFailedDeleteKeepsTheFileAndTheBookAsTheyWere)
+{
+    const struct {
+        const char* what;
+        FileOp op;
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"folder that cannot be written", FileOp::Open, "Records.Tmp", "Records.Tmp cannot be created"},
+        {"disk full while copying", FileOp::Write, "Records.Tmp", "Records.Tmp cannot be written"},
+        {"copy that cannot be made durable", FileOp::Sync, "Records.Tmp", "cannot take the place of Records.Dat"},
+        {"rename that fails", FileOp::Rename, "Records.Dat", "cannot take the place of Records.Dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C"))});
+        const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+        FrmRizuzAzuz& b = book();
+        b.CmdNext_Click();
+        b.TxtLastName->setText(QStringLiteral("typed"));
+        FileFaults::hook = [&](FileOp op, const QString& p) { return op == c.op && p == QLatin1String(c.path); };
+        platform.answerMessage(MsgResult::Yes);
+        platform.answerMessage(MsgResult::Ok);
+        b.CmdDelete_Click();
+        FileFaults::hook = nullptr;
+
+        const std::vector<ShownBox> boxes = takeShown();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].title, "File Problem!");
+        EXPECT_EQ(boxes[1].icon, MsgIcon::Critical);
+        EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("The record was not deleted: "))) << boxes[1].text.toStdString();
+        EXPECT_TRUE(boxes[1].text.contains(QLatin1String(c.reason))) << boxes[1].text.toStdString();
+        EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("Records.Dat is kept as it was."))) << boxes[1].text.toStdString();
+
+        EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+        EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
+        EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
+        EXPECT_EQ(b.TxtLastName->text(), "typed");
+        // The book goes on with the old file.
+        ASSERT_TRUE(b.SaveCurrentRecord());
+        EXPECT_EQ(stored(2).LastName.trimmed(), "typed");
+        EXPECT_EQ(storedCount(), 3);
+    }
+}
+
+TEST_F(BookTest, DeleteClearsAStaleTmpFileFirst)
+{
+    writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B"))});
+    writeFile(QStringLiteral("Records.Tmp"), QByteArray(10 * kAddressRecordLength, 'z'));
+    FrmRizuzAzuz& b = book();
+    platform.answerMessage(MsgResult::Yes);
+    b.CmdDelete_Click();
+    takeShown();
+    EXPECT_EQ(storedNames(), QStringList({"B"}));
+    EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
+}
+
+TEST_F(BookTest, AFailedSaveIsReportedAndKeepsTheRecordOnScreen)
+{
+    writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B"))});
+    const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+    FrmRizuzAzuz& b = book();
+    b.TxtLastName->setText(QStringLiteral("typed"));
+    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Records.Dat"); };
+    const struct {
+        const char* what;
+        void (FrmRizuzAzuz::*click)();
+    } cases[] = {{"Next", &FrmRizuzAzuz::CmdNext_Click}, {"New", &FrmRizuzAzuz::CmdNew_Click},
+                 {"Exit", &FrmRizuzAzuz::CmdExit_Click}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.answerMessage(MsgResult::Ok);
+        (b.*c.click)();
+        const std::vector<ShownBox> boxes = takeShown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "File Problem!");
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Records.Dat"))) << boxes[0].text.toStdString();
+        EXPECT_EQ(b.TxtRecord->text(), " 1 /  2");
+        EXPECT_EQ(b.TxtLastName->text(), "typed");
+        EXPECT_FALSE(platform.ended);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+}
+
+TEST_F(BookTest, SearchFindsTheFirstStoredLastNameInCapitals)
+{
+    writeRecords({Named(QStringLiteral("Smithers")), Named(QStringLiteral("  SMITH ")), Named(QStringLiteral("Smith")),
+                  Named(QStringLiteral("Jones"))});
+    FrmRizuzAzuz& b = book();
+    b.TxtFirstname->setText(QStringLiteral("saved by the search"));
+    platform.answerInput(QStringLiteral("smith"));
+    b.CmdSearch_Click();
+    ASSERT_EQ(takeShown().size(), 1u);
+    EXPECT_EQ(b.currentRecord, 2);
+    EXPECT_EQ(b.TxtRecord->text(), " 2 /  4");
+    EXPECT_EQ(stored(1).FirstName.trimmed(), "saved by the search");
+    EXPECT_EQ(focused(), b.TxtLastName);
+}
+
+TEST_F(BookTest, SearchWithoutAMatchSaysSoAndSavesNothing)
+{
+    writeRecords({Named(QStringLiteral("Smith")), Named(QStringLiteral("Jones"))});
+    const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+    FrmRizuzAzuz& b = book();
+    b.TxtLastName->setText(QStringLiteral("Jones")); // on screen only: the file is what is searched
+    const struct {
+        const char* answer;
+        const char* text;
+    } cases[] = {{"smithe", "Name SMITHE Not Found"}, {" smith", "Name  SMITH Not Found"},
+                 {"smith ", "Name SMITH  Not Found"}, {"jones x", "Name JONES X Not Found"}};
+    for (const auto& c : cases) {
+        platform.answerInput(QString::fromLatin1(c.answer));
+        platform.answerMessage(MsgResult::Ok);
+        b.CmdSearch_Click();
+        const std::vector<ShownBox> boxes = takeShown();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].title, "Last Name Search!");
+        EXPECT_EQ(boxes[0].text, "Input The Last Name Of The Person To Search For:");
+        EXPECT_TRUE(boxes[0].defaultText.isEmpty());
+        EXPECT_EQ(boxes[1].title, "No Match !");
+        EXPECT_EQ(boxes[1].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(boxes[1].icon, MsgIcon::None);
+    }
+    // Cancel gives an empty answer: no search, no box.
+    platform.answerInput(QString());
+    b.CmdSearch_Click();
+    EXPECT_EQ(takeShown().size(), 1u);
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+    EXPECT_EQ(b.currentRecord, 1);
+}
+
+TEST_F(BookTest, AFileOfMoreThan32767RecordsIsWalkedWhole)
+{
+    constexpr int count = 32770;
+    QByteArray bytes(qsizetype(count) * kAddressRecordLength, ' ');
+    AddressRecord last = Named(QStringLiteral("Last"));
+    last.AlarmDate = QStringLiteral("15/03/2024");
+    bytes.replace(qsizetype(count - 1) * kAddressRecordLength, kAddressRecordLength, last.Encode());
+    writeFile(QStringLiteral("Records.Dat"), bytes);
+    FrmRizuzAzuz& b = book();
+    // The alarm search at start-up reached the last record.
+    EXPECT_EQ(b.TxtRecord->text(), " 32770 /  32770");
+    EXPECT_EQ(b.TxtLastName->text(), "Last");
+
+    b.currentRecord = 1;
+    b.ShowCurrentRecord();
+    platform.answerInput(QStringLiteral("last"));
+    b.CmdSearch_Click();
+    takeShown();
+    EXPECT_EQ(b.currentRecord, count);
+
+    platform.answerMessage(MsgResult::Yes);
+    b.currentRecord = 2;
+    b.CmdDelete_Click();
+    takeShown();
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), qint64(count - 1) * kAddressRecordLength);
+    EXPECT_EQ(stored(count - 1).LastName.trimmed(), "Last");
+    EXPECT_EQ(b.TxtRecord->text(), " 2 /  32769");
+}
+
+TEST_F(BookTest, AFileThatCannotBeOpenedEndsTheProgramWithItsName)
+{
+    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Records.Dat"); };
+    platform.answerMessage(MsgResult::Ok);
+    book();
+    const std::vector<ShownBox> boxes = takeShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Records.Dat"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(platform.ended);
+}
