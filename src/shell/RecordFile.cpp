@@ -222,6 +222,7 @@ void cRecordFile::close()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    rollback_.reset();
 }
 
 QByteArray cRecordFile::read(qint64 n, qint64 count) const
@@ -241,7 +242,22 @@ QByteArray cRecordFile::read(qint64 n, qint64 count) const
         }
     }
     std::memset(records.data() + done, 0, size_t(size - done)); // past the end: zero bytes
+    if (rollback_)
+        overlayRollback(records, off_t(n - 1) * length_);
     return records;
+}
+
+void cRecordFile::overlayRollback(QByteArray& records, qint64 offset) const
+{
+    // What the file holds where a failed write could not be undone yet is not the record: show
+    // the old bytes, and nothing past the old end.
+    for (qint64 i = 0; i < records.size(); ++i) {
+        const qint64 at = offset + i;
+        if (at >= rollback_->size)
+            records[i] = '\0';
+        else if (at >= rollback_->offset && at < rollback_->offset + rollback_->old.size())
+            records[i] = rollback_->old[at - rollback_->offset];
+    }
 }
 
 bool cRecordFile::write(qint64 n, const QByteArray& records)
@@ -257,6 +273,15 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
     if (Injected(FileOp::Write, name_)) {
         error_ = Reason(ENOSPC);
         return false;
+    }
+    // A write that could not be undone is undone first; until then the journal must stay as it is.
+    if (rollback_) {
+        if (!restore(rollback_->offset, rollback_->old, rollback_->size)) {
+            error_ = Reason(errno ? errno : ENOSPC);
+            return false;
+        }
+        rollback_.reset();
+        ::unlink(PathBytes(journalName(name_)).constData());
     }
     const off_t offset = off_t(n - 1) * length_;
     const qint64 size = records.size();
@@ -276,9 +301,14 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
     }
     if (!ok) {
         error_ = Reason(error);
-        // Put the old record back now; should that fail too, the journal does it at the next open.
-        if (journaled && restore(offset, old, oldSize))
-            ::unlink(PathBytes(journalName(name_)).constData());
+        // Put the old record back now; should that fail too, the next write tries again, reads show
+        // the old bytes meanwhile, and the journal does it at the next open.
+        if (journaled) {
+            if (restore(offset, old, oldSize))
+                ::unlink(PathBytes(journalName(name_)).constData());
+            else
+                rollback_ = Rollback{offset, old, oldSize};
+        }
         return false;
     }
     if (journaled)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <span>
 
 // The widths of a record's fields, in order; they add up to the record length.
@@ -77,6 +78,15 @@ private:
     bool writeJournal(qint64 offset, const QByteArray& old, qint64 oldSize);
     bool playBackJournal();
     bool restore(qint64 offset, const QByteArray& old, qint64 oldSize);
+    void overlayRollback(QByteArray& records, qint64 offset) const;
+
+    // A failed write whose undoing failed too (the disk stayed full): what its journal holds.
+    struct Rollback {
+        qint64 offset;
+        QByteArray old;
+        qint64 size;
+    };
+    std::optional<Rollback> rollback_;
 
     int fd_ = -1;
     Access access_ = Access::Shared;

@@ -98,8 +98,13 @@ TEST_F(RecordFileTest, AWriteCutShortLeavesTheOldRecordWhole)
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
     ASSERT_TRUE(file.write(2, QByteArray("oldoldold2")));
-    FileFaults::writeLimit = [](const QString& path) -> qint64 { return path == "Test.Dat" ? 4 : -1; };
+    // Each write to the data file stops after 4 bytes; the undoing that follows has room.
+    bool full = true;
+    FileFaults::writeLimit = [&full](const QString& path) -> qint64 {
+        return path == "Test.Dat" && std::exchange(full, false) ? 4 : -1;
+    };
     EXPECT_FALSE(file.write(2, QByteArray("newnewnew2")));
+    full = true;
     EXPECT_FALSE(file.write(3, QByteArray("newnewnew3"))); // beyond the end: the file keeps its size
     FileFaults::writeLimit = nullptr;
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1oldoldold2"));
@@ -150,4 +155,27 @@ TEST_F(RecordFileTest, ScratchFilesKeepNoJournal)
         return op == FileOp::Sync || path.endsWith(QLatin1String("-journal"));
     };
     EXPECT_TRUE(file.write(1, QByteArray("0123456789")));
+}
+
+TEST_F(RecordFileTest, AWriteThatCouldNotBeUndoneIsUndoneBeforeTheNextOne)
+{
+    cRecordFile file;
+    ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
+    ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
+    ASSERT_TRUE(file.write(2, QByteArray("oldoldold2")));
+    // The disk fills after 4 bytes and stays full: the write and its undoing both fail.
+    qint64 left = 4;
+    FileFaults::writeLimit = [&left](const QString& path) -> qint64 {
+        return path == "Test.Dat" && left >= 0 ? std::exchange(left, 0) : -1;
+    };
+    EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
+    EXPECT_EQ(file.read(1), QByteArray("oldoldold1")); // the program sees the old record
+    EXPECT_FALSE(file.write(2, QByteArray("newnewnew2"))); // still full: refused, journal kept
+    ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+    EXPECT_EQ(readFile(cRecordFile::journalName(QStringLiteral("Test.Dat"))).mid(32, 10), QByteArray("oldoldold1"));
+
+    left = -1; // room again
+    EXPECT_TRUE(file.write(2, QByteArray("newnewnew2")));
+    EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1newnewnew2"));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
 }
