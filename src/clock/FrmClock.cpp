@@ -23,7 +23,6 @@
 
 namespace {
 const QString kClockFile = QStringLiteral("Clock.Dat");
-constexpr int kClockFields[] = {25, 25, 25}; // DateAlarmDate, DateAlarmTime, ProgrammedTime
 
 const QString kTimePattern = QStringLiteral("h:m:s a/p");
 const QString kDatePattern = QStringLiteral("d:m:yy");

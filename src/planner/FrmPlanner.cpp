@@ -21,8 +21,6 @@
 
 namespace {
 const QString kPlannerFile = QStringLiteral("Planner.Dat");
-// Day1 to Day7, Reminders, CheckDate, CheckDay.
-constexpr int kPlannerFields[] = {500, 500, 500, 500, 500, 500, 500, 250, 100, 100};
 
 QFont Tnr(double points, bool bold = false, bool underline = false)
 {
@@ -36,19 +34,6 @@ QLabel* NewPlainLabel(QWidget* parent, const QString& caption, int left, int top
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     return label;
-}
-
-// Line breaks are stored as carriage return and line feed; a break cut in half by the field's
-// width still reads as one.
-QString StoredText(const QString& shown)
-{
-    QString text = shown;
-    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
-QString ShownText(const QString& stored)
-{
-    QString text = stored;
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 } // namespace
 
