@@ -152,7 +152,7 @@ void FrmPlanner::ShowPlanner()
     LblCheck2->setText(TrimBlanks(fields[9]));
 }
 
-void FrmPlanner::SavePlanner()
+bool FrmPlanner::SavePlanner()
 {
     QStringList fields;
     for (const QPlainTextEdit* box : dayBoxes_)
@@ -160,8 +160,11 @@ void FrmPlanner::SavePlanner()
     fields << Text8->text() << LblCheck->text() << LblCheck2->text();
     // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250. The
     // write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    if (!plannerFile.write(1, EncodeRecord(fields, kPlannerFields)))
+    if (!plannerFile.write(1, EncodeRecord(fields, kPlannerFields))) {
         app.DataWriteFailed(plannerFile);
+        return false;
+    }
+    return true;
 }
 
 PlannerWeek FrmPlanner::ReadWeek() const
@@ -209,8 +212,9 @@ void FrmPlanner::Picture1_MouseDown(int button, int shift, double x, double y)
 
 void FrmPlanner::CmdExit_Click()
 {
-    SavePlanner();
-    app.EndProgram();
+    // A week that could not be stored keeps the program open, so that nothing typed is lost.
+    if (SavePlanner())
+        app.EndProgram();
 }
 
 // The File entries store the planner before they switch.

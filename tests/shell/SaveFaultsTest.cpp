@@ -6,6 +6,7 @@
 #include "clock/FrmClock.h"
 #include "game/FrmGame.h"
 #include "planner/FrmPlanner.h"
+#include "shell/FrmWellcome.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 
@@ -246,9 +247,9 @@ INSTANTIATE_TEST_SUITE_P(EachSave, SaveFaults, ::testing::ValuesIn(Cases()), Cas
 
 // A save whose undoing failed too leaves its journal for the next open. Should Delete's rewrite
 // put a new Records.Dat in place meanwhile, that journal must not be played back onto it.
-using SaveThenDelete = AppFixture;
+using WindowSaves = AppFixture;
 
-TEST_F(SaveThenDelete, DeleteAfterASaveThatCouldNotBeUndoneKeepsEveryOtherRecord)
+TEST_F(WindowSaves, DeleteAfterASaveThatCouldNotBeUndoneKeepsEveryOtherRecord)
 {
     FrmRizuzAzuz* book = &app().rizuzAzuz();
     for (const char* name : {"Ash", "Birch"}) {
@@ -280,4 +281,60 @@ TEST_F(SaveThenDelete, DeleteAfterASaveThatCouldNotBeUndoneKeepsEveryOtherRecord
     EXPECT_EQ(app().rizuzAzuz().TxtLastName->text(), "Birch");
     EXPECT_EQ(readFile(kRecords), birchAndCedar);
     EXPECT_FALSE(fileExists(cRecordFile::journalName(kRecords)));
+}
+
+// An exit that saves first ends the program only once the save is made: what was typed stays on
+// screen until it is stored.
+TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
+{
+    const struct {
+        const char* name;
+        QString file;
+        std::function<void(App&)> type;
+        bool asksToQuit;
+        std::function<void(App&)> exit;
+        std::function<QString(App&)> shown;
+    } exits[] = {
+        {"the address book's Exit button", kRecords,
+         [](App& app) { app.rizuzAzuz().TxtLastName->setText(QStringLiteral("typed")); },
+         false, [](App& app) { app.rizuzAzuz().CmdExit->click(); },
+         [](App& app) { return app.rizuzAzuz().TxtLastName->text(); }},
+        {"the planner's Quit", QStringLiteral("Planner.Dat"),
+         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
+         false, [](App& app) { app.planner().CmdExit_Click(); },
+         [](App& app) { return app.planner().Text8->text(); }},
+        {"the clock's Exit", QStringLiteral("Clock.Dat"),
+         [](App& app) { app.clock().LblAlarmDate->setText(QStringLiteral("16:3:24")); },
+         true, [](App& app) { app.clock().MnuExit_Click(); },
+         [](App& app) { return app.clock().LblAlarmDate->text(); }},
+        {"the welcome screen's Exit", QStringLiteral("Planner.Dat"),
+         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
+         false, [](App& app) { app.wellcome().MnuExit_Click(); },
+         [](App& app) { return app.planner().Text8->text(); }},
+    };
+    for (const auto& e : exits) {
+        SCOPED_TRACE(e.name);
+        restart();
+        e.type(app());
+        const QString typed = e.shown(app());
+        FileFaults::hook = [file = e.file](FileOp op, const QString& path) { return op == FileOp::Write && path == file; };
+        if (e.asksToQuit)
+            platform.answerMessage(MsgResult::Yes); // "Quit?"
+        platform.answerMessage(MsgResult::Ok); // "File Problem!"
+        e.exit(app());
+        FileFaults::hook = nullptr;
+        EXPECT_FALSE(platform.ended);
+        const std::vector<ShownBox> boxes = takeShown();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, "File Problem!");
+        EXPECT_EQ(e.shown(app()), typed);
+
+        if (e.asksToQuit)
+            platform.answerMessage(MsgResult::Yes);
+        e.exit(app()); // room again
+        EXPECT_TRUE(platform.ended);
+        takeShown();
+        restart();
+        EXPECT_EQ(e.shown(app()), typed);
+    }
 }
