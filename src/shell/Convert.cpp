@@ -120,7 +120,7 @@ double LeadingNumber(const QString& text, const QLocale& locale)
     QString plain;
     plain.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QString c(text[i]);
+        const QStringView c = QStringView(text).mid(i, 1);
         const bool between = i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit();
         if (c == group && between && !point.isEmpty() && group != point)
             continue; // "1,000" in English, "1.000" in German
