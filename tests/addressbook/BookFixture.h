@@ -6,6 +6,7 @@
 #include "addressbook/FrmRizuzAzuz.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,11 +60,7 @@ protected:
     // The one box expected since the last check.
     void expectBox(const QString& title, const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok)
     {
-        const std::vector<ShownBox> boxes = takeShown();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, title);
-        EXPECT_EQ(boxes[0].text, text);
-        EXPECT_EQ(boxes[0].icon, icon);
-        EXPECT_EQ(boxes[0].buttons, buttons);
+        EXPECT_THAT(takeShown(), ::testing::ElementsAre(
+                                     IsBox({.title = title, .text = text, .icon = icon, .buttons = buttons})));
     }
 };

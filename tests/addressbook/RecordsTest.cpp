@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+using ::testing::_;
+using ::testing::ElementsAre;
+
 namespace {
 AddressRecord Named(const QString& last, const QString& first = QString())
 {
@@ -249,12 +252,10 @@ TEST_F(BookTest, AFailedDeleteKeepsTheFileAndTheBookAsTheyWere)
         FileFaults::hook = nullptr;
 
         const std::vector<ShownBox> boxes = takeShown();
-        ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[1].title, "File Problem!");
-        EXPECT_EQ(boxes[1].icon, MsgIcon::Critical);
+        ASSERT_THAT(boxes, ElementsAre(_, IsBox({.title = "File Problem!",
+                                                 .textHas = {c.reason, "Records.Dat is kept as it was."},
+                                                 .icon = MsgIcon::Critical})));
         EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("The record was not deleted: "))) << boxes[1].text.toStdString();
-        EXPECT_TRUE(boxes[1].text.contains(QLatin1String(c.reason))) << boxes[1].text.toStdString();
-        EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("Records.Dat is kept as it was."))) << boxes[1].text.toStdString();
 
         EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
         EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
@@ -295,10 +296,7 @@ TEST_F(BookTest, AFailedSaveIsReportedAndKeepsTheRecordOnScreen)
         SCOPED_TRACE(c.what);
         platform.answerMessage(MsgResult::Ok);
         (b.*c.click)();
-        const std::vector<ShownBox> boxes = takeShown();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, "File Problem!");
-        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Records.Dat"))) << boxes[0].text.toStdString();
+        EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Records.Dat"}})));
         EXPECT_EQ(b.TxtRecord->text(), " 1 /  2");
         EXPECT_EQ(b.TxtLastName->text(), "typed");
         EXPECT_FALSE(platform.ended);
@@ -336,14 +334,13 @@ TEST_F(BookTest, SearchWithoutAMatchSaysSoAndSavesNothing)
         platform.answerInput(QString::fromLatin1(c.answer));
         platform.answerMessage(MsgResult::Ok);
         b.CmdSearch_Click();
-        const std::vector<ShownBox> boxes = takeShown();
-        ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[0].title, "Last Name Search!");
-        EXPECT_EQ(boxes[0].text, "Input The Last Name Of The Person To Search For:");
-        EXPECT_TRUE(boxes[0].defaultText.isEmpty());
-        EXPECT_EQ(boxes[1].title, "No Match !");
-        EXPECT_EQ(boxes[1].text, QString::fromLatin1(c.text));
-        EXPECT_EQ(boxes[1].icon, MsgIcon::None);
+        EXPECT_THAT(takeShown(),
+                    ElementsAre(IsBox({.title = "Last Name Search!",
+                                       .text = "Input The Last Name Of The Person To Search For:",
+                                       .defaultText = ""}),
+                                IsBox({.title = "No Match !",
+                                       .text = QString::fromLatin1(c.text),
+                                       .icon = MsgIcon::None})));
     }
     // Cancel gives an empty answer: no search, no box.
     platform.answerInput(QString());
@@ -387,9 +384,6 @@ TEST_F(BookTest, AFileThatCannotBeOpenedEndsTheProgramWithItsName)
     FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Records.Dat"); };
     platform.answerMessage(MsgResult::Ok);
     book();
-    const std::vector<ShownBox> boxes = takeShown();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Records.Dat"))) << boxes[0].text.toStdString();
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Records.Dat"}, .icon = MsgIcon::Critical})));
     EXPECT_TRUE(platform.ended);
 }

@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+using ::testing::_;
+using ::testing::ElementsAre;
+
 namespace {
 const QString kReminderText =
     QStringLiteral("It is A Good Idea To Note Your Password Down Where It Will Not Be Forgotten\n"
@@ -80,23 +83,22 @@ TEST_F(SecretTest, FirstUseChoosesAPasswordThenAsksForItAndOpensAnEmptyPage)
     platform.answerInput(QStringLiteral("Open Sesame"));
     b.MnuSecret_Click();
 
-    const std::vector<ShownBox> boxes = takeShown();
-    ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[0].title, "Password Reminder!");
-    EXPECT_EQ(boxes[0].text, kReminderText);
-    EXPECT_EQ(boxes[0].icon, MsgIcon::Information);
-    EXPECT_EQ(boxes[0].buttons, MsgButtons::OkCancel);
-    EXPECT_EQ(boxes[1].kind, ShownBox::Kind::Input);
-    EXPECT_EQ(boxes[1].title, "Write It Down First ?");
-    EXPECT_EQ(boxes[1].text, "Enter Your Password First");
-    EXPECT_TRUE(boxes[1].hideTyping);
-    EXPECT_EQ(boxes[2].title, "Your Password Is.");
-    EXPECT_EQ(boxes[2].text, "Your Password Is Open Sesame");
-    EXPECT_EQ(boxes[2].icon, MsgIcon::None);
-    EXPECT_EQ(boxes[3].title, "Password Time");
-    EXPECT_EQ(boxes[3].text, "Enter The Password");
-    EXPECT_TRUE(boxes[3].hideTyping);
-    EXPECT_TRUE(boxes[3].defaultText.isEmpty());
+    EXPECT_THAT(takeShown(),
+                ElementsAre(IsBox({.title = "Password Reminder!",
+                                   .text = kReminderText,
+                                   .icon = MsgIcon::Information,
+                                   .buttons = MsgButtons::OkCancel}),
+                            IsBox({.kind = ShownBox::Kind::Input,
+                                   .title = "Write It Down First ?",
+                                   .text = "Enter Your Password First",
+                                   .hideTyping = true}),
+                            IsBox({.title = "Your Password Is.",
+                                   .text = "Your Password Is Open Sesame",
+                                   .icon = MsgIcon::None}),
+                            IsBox({.title = "Password Time",
+                                   .text = "Enter The Password",
+                                   .hideTyping = true,
+                                   .defaultText = ""})));
 
     EXPECT_TRUE(pageOpen());
     EXPECT_TRUE(b.TxtSecret->toPlainText().isEmpty());
@@ -117,11 +119,9 @@ TEST_F(SecretTest, NoPasswordChosenSavesNothing)
     platform.answerInput(QString()); // Cancel
     platform.answerMessage(MsgResult::Ok);
     b.MnuSecret_Click();
-    const std::vector<ShownBox> boxes = takeShown();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[2].title, "Password");
-    EXPECT_EQ(boxes[2].text, "You Must Use A Password!");
-    EXPECT_EQ(boxes[2].icon, MsgIcon::Information);
+    EXPECT_THAT(takeShown(), ElementsAre(_, _, IsBox({.title = "Password",
+                                                      .text = "You Must Use A Password!",
+                                                      .icon = MsgIcon::Information})));
     EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")).size(), 0);
     EXPECT_TRUE(b.LblSecret->text().isEmpty());
     EXPECT_TRUE(b.TxtSecret->isHidden());
@@ -131,13 +131,11 @@ TEST_F(SecretTest, ThreeWrongTriesKeepThePageClosedAndTheNextSecretStartsAgain)
 {
     writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(MakeVerifier(QStringLiteral("right")).toLatin1(), "notes"));
     FrmRizuzAzuz& b = book();
-    const std::vector<ShownBox> boxes = secret({QStringLiteral("wrong"), QString(), QStringLiteral("RIGHT")}, false);
-    ASSERT_EQ(boxes.size(), 6u);
-    for (int i = 1; i < 6; i += 2) {
-        EXPECT_EQ(boxes[i].title, "Three Times, Limit On Password!");
-        EXPECT_EQ(boxes[i].text, "Sorry That Is Not The Password.");
-        EXPECT_EQ(boxes[i].icon, MsgIcon::Information);
-    }
+    const auto sorry = IsBox({.title = "Three Times, Limit On Password!",
+                              .text = "Sorry That Is Not The Password.",
+                              .icon = MsgIcon::Information});
+    EXPECT_THAT(secret({QStringLiteral("wrong"), QString(), QStringLiteral("RIGHT")}, false),
+                ElementsAre(_, sorry, _, sorry, _, sorry));
     EXPECT_TRUE(b.TxtSecret->isHidden());
     EXPECT_EQ(b.CmdDeleteAlarm->text(), "De&lete Alarm");
 
@@ -239,9 +237,7 @@ TEST_F(SecretTest, HiddenDatThatCannotBeOpenedOrWrittenIsReported)
     FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Hidden.Dat"); };
     platform.answerMessage(MsgResult::Ok);
     book();
-    std::vector<ShownBox> boxes = takeShown();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Hidden.Dat"))) << boxes[0].text.toStdString();
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Hidden.Dat"}})));
     EXPECT_TRUE(platform.ended);
 
     // A private page that cannot be saved is not offered: the user is told, no password is asked.
@@ -250,10 +246,7 @@ TEST_F(SecretTest, HiddenDatThatCannotBeOpenedOrWrittenIsReported)
     restart();
     platform.answerMessage(MsgResult::Ok);
     book().MnuSecret_Click();
-    boxes = takeShown();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "File Problem!");
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Hidden.Dat"))) << boxes[0].text.toStdString();
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Hidden.Dat"}})));
     EXPECT_TRUE(book().TxtSecret->isHidden());
     EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), HiddenRecord("plain", "notes"));
 }

@@ -5,11 +5,14 @@
 #include "shell/PictureBox.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+using ::testing::ElementsAre;
 
 namespace {
 QDateTime At(int day, int hour, int minute, int second = 0)
@@ -205,13 +208,11 @@ TEST_F(ClockTest, ExitAsksAndSavesOnlyOnYes)
     FrmClock& c = clock();
     platform.answerMessage(MsgResult::No);
     c.MnuExit_Click();
-    const std::vector<ShownBox> shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Exit All Programs!");
-    EXPECT_EQ(shown[0].text, "Quit?");
-    EXPECT_EQ(shown[0].icon, MsgIcon::Question);
-    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_FALSE(shown[0].secondIsDefault);
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Exit All Programs!",
+                                                .text = "Quit?",
+                                                .icon = MsgIcon::Question,
+                                                .buttons = MsgButtons::YesNo,
+                                                .secondIsDefault = false})));
     EXPECT_FALSE(platform.ended);
     EXPECT_EQ(readFile("Clock.Dat").size(), 0);
 
@@ -233,20 +234,15 @@ TEST_F(ClockTest, TwentyFourHourAlarmAsksThreeQuestionsAndKeepsTheAnswersAsTyped
     platform.answerInput("30");
     platform.answerInput("am");
     c.MnuSet24HClock_Click();
-    const std::vector<ShownBox> shown = takeShown();
-    ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[0].title, "  Alarm Settings");
-    EXPECT_EQ(shown[0].text, "The alarm is set for 00:00:00 Do you wish to reset the alarm time?");
-    EXPECT_EQ(shown[0].icon, MsgIcon::Question);
-    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_TRUE(shown[0].secondIsDefault);
-    EXPECT_EQ(shown[1].title, "Enter The Hour 1 To 24");
-    EXPECT_EQ(shown[1].text, "Enter Hour:");
-    EXPECT_EQ(shown[1].defaultText, "");
-    EXPECT_EQ(shown[2].title, "Enter minutes 1 To 60");
-    EXPECT_EQ(shown[2].text, "Enter Minute After Hour:");
-    EXPECT_EQ(shown[3].title, "Enter  a/p");
-    EXPECT_EQ(shown[3].text, "AM or PM?");
+    EXPECT_THAT(takeShown(),
+                ElementsAre(IsBox({.title = "  Alarm Settings",
+                                   .text = "The alarm is set for 00:00:00 Do you wish to reset the alarm time?",
+                                   .icon = MsgIcon::Question,
+                                   .buttons = MsgButtons::YesNo,
+                                   .secondIsDefault = true}),
+                            IsBox({.title = "Enter The Hour 1 To 24", .text = "Enter Hour:", .defaultText = ""}),
+                            IsBox({.title = "Enter minutes 1 To 60", .text = "Enter Minute After Hour:"}),
+                            IsBox({.title = "Enter  a/p", .text = "AM or PM?"})));
     EXPECT_EQ(c.Label1->text(), "7:30:0 a");
     EXPECT_FALSE(c.ImgAlarm->isHidden());
     EXPECT_EQ(readFile("Clock.Dat").size(), 0); // never stored
@@ -415,12 +411,8 @@ TEST_F(ClockTest, CutYesDeletesTheProgrammedClockAndNoSilencesItForThisRunOnly)
 
     platform.answerMessage(MsgResult::No);
     c.CmdDateOff->click();
-    const std::vector<ShownBox> shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Choose Yes Or No!");
-    EXPECT_EQ(shown[0].text, "Delete Alarm?");
-    EXPECT_EQ(shown[0].icon, MsgIcon::Information);
-    EXPECT_FALSE(shown[0].secondIsDefault);
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Choose Yes Or No!", .text = "Delete Alarm?",
+                                                .icon = MsgIcon::Information, .secondIsDefault = false})));
     EXPECT_EQ(c.LblClock->text(), "");
     EXPECT_TRUE(c.CmdDateOff->isHidden());
     EXPECT_TRUE(c.ImgAlarm->isHidden());
@@ -532,12 +524,10 @@ TEST_F(ClockTest, ATimeNeedsADateFirst)
     c.Command2->click();
     platform.answerMessage(MsgResult::Ok);
     choose(c.List2, "9:31:0:a");
-    const std::vector<ShownBox> shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Enter Your Date!");
-    EXPECT_EQ(shown[0].text, "Enter A Date First (Via The Calendar)!");
-    EXPECT_EQ(shown[0].icon, MsgIcon::Information);
-    EXPECT_EQ(shown[0].buttons, MsgButtons::Ok);
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Enter Your Date!",
+                                                .text = "Enter A Date First (Via The Calendar)!",
+                                                .icon = MsgIcon::Information,
+                                                .buttons = MsgButtons::Ok})));
     EXPECT_FALSE(c.List2->isHidden());
     EXPECT_EQ(c.LblAlarmTime->text(), "");
     EXPECT_EQ(readFile("Clock.Dat").size(), 0);
@@ -619,10 +609,7 @@ TEST_F(ClockTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
         platform.answerMessage(MsgResult::Ok);
         c.MnuDelete2_Click();
     }
-    std::vector<ShownBox> shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "File Problem!");
-    EXPECT_TRUE(shown[0].text.contains("Clock.Dat"));
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Clock.Dat"}})));
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "9:30:0:a"));
     {
         FailingFiles failing(FileOp::Sync);
@@ -636,9 +623,7 @@ TEST_F(ClockTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
     FailingFiles failing(FileOp::Open);
     platform.answerMessage(MsgResult::Ok);
     FrmClock& unopened = clock();
-    shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.contains("Clock.Dat"));
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Clock.Dat"}})));
     EXPECT_TRUE(platform.ended);
     EXPECT_EQ(tickAt(At(15, 9, 30)), 0);
     EXPECT_EQ(unopened.LblClock->text(), "");

@@ -1,6 +1,7 @@
 #include "finance/FrmFinance.h"
 
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "clock/FrmClock.h"
 #include "lottery/FrmLottery.h"
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+
+using ::testing::_;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -142,11 +146,9 @@ TEST_F(Finance, RunTheCalculatorStartsTheAccessoryDirectly)
 {
     platform.answerMessage(MsgResult::Ok);
     window().MnuRun->trigger();
-    auto shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "      Problem!");
-    EXPECT_EQ(shown[0].text, "You must Close The Calculator When Finished");
-    EXPECT_EQ(shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "      Problem!",
+                                                .text = "You must Close The Calculator When Finished",
+                                                .icon = MsgIcon::Exclamation})));
     EXPECT_EQ(platform.startedPrograms, QStringList({QStringLiteral(TOLVA_CALCULATOR_PATH)}));
     EXPECT_EQ(platform.activated, std::vector<qint64>({4242}));
     EXPECT_EQ(CalculatorPath(), QStringLiteral(TOLVA_CALCULATOR_PATH));
@@ -158,11 +160,9 @@ TEST_F(Finance, RunTheCalculatorReportsAProgramThatCannotStart)
     platform.answerMessage(MsgResult::Ok);
     platform.answerMessage(MsgResult::Ok);
     window().MnuRun->trigger();
-    auto shown = takeShown();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].title, "Problem!");
-    EXPECT_EQ(shown[1].text, "Calculator Is Not In Default Windows Directory?");
-    EXPECT_EQ(shown[1].icon, MsgIcon::Information);
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "Problem!",
+                                                   .text = "Calculator Is Not In Default Windows Directory?",
+                                                   .icon = MsgIcon::Information})));
     EXPECT_TRUE(platform.activated.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "shell/PictureBox.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <set>
 
 using namespace football;
+using ::testing::ElementsAre;
 
 namespace {
 constexpr Bgr kWhite = 0xFFFFFF;
@@ -188,10 +190,7 @@ TEST_F(GameTest, AWriteThatFailsIsReported)
     platform.answerMessage(MsgResult::Ok);
     g.SaveFootball();
     FileFaults::hook = nullptr;
-    const auto boxes = takeShown();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "File Problem!");
-    EXPECT_TRUE(boxes[0].text.contains("Football.Dat"));
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Football.Dat"}})));
 }
 
 TEST_F(GameTest, AFileThatCannotBeOpenedEndsTheProgramWithAMessage)
@@ -202,10 +201,7 @@ TEST_F(GameTest, AFileThatCannotBeOpenedEndsTheProgramWithAMessage)
     FileFaults::hook = nullptr;
     EXPECT_TRUE(platform.ended);
     EXPECT_FALSE(g.isVisible());
-    const auto boxes = takeShown();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "File Problem!");
-    EXPECT_TRUE(boxes[0].text.contains("Football.Dat"));
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Football.Dat"}})));
 }
 
 TEST_F(GameTest, MissingPicturesLeaveTheGamePlayable)

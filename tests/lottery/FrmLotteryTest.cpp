@@ -9,6 +9,7 @@
 #include "print/FrmPrint.h"
 #include "shell/FrmHelp.h"
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -17,6 +18,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+
+using ::testing::_;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -95,11 +99,10 @@ TEST_F(Lottery, ModesShowTheirBoxesAndEmptyTheList)
 
     platform.answerMessage(MsgResult::Ok);
     window().MnuSimpleRandom->trigger();
-    auto shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "For Your Information!");
-    EXPECT_EQ(shown[0].text, "Numbers Are Generated In A Totally Random Fashion One At A Time.");
-    EXPECT_EQ(shown[0].icon, MsgIcon::Information);
+    EXPECT_THAT(takeShown(),
+                ElementsAre(IsBox({.title = "For Your Information!",
+                                   .text = "Numbers Are Generated In A Totally Random Fashion One At A Time.",
+                                   .icon = MsgIcon::Information})));
     EXPECT_TRUE(Lines().isEmpty());
     EXPECT_TRUE(state().randomMode);
     EXPECT_FALSE(state().sequentialMode);
@@ -118,10 +121,9 @@ TEST_F(Lottery, ModesShowTheirBoxesAndEmptyTheList)
     platform.answerMessage(MsgResult::Ok);
     window().CmdLuckyNumbers->click();
     window().MnuSequential->trigger();
-    shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Numbers By Rota");
-    EXPECT_EQ(shown[0].text, "Numbers Are Generated In A Sequence Of Six Sets Of Numbers.");
+    EXPECT_THAT(takeShown(),
+                ElementsAre(IsBox({.title = "Numbers By Rota",
+                                   .text = "Numbers Are Generated In A Sequence Of Six Sets Of Numbers."})));
     EXPECT_TRUE(Lines().isEmpty());
     EXPECT_TRUE(state().sequentialMode);
     EXPECT_FALSE(state().randomMode);
@@ -274,13 +276,11 @@ TEST_F(Lottery, ExitButtonUnloadsButModesAndPassCountSurvive)
 
     platform.answerMessage(MsgResult::No);
     window().CmdExit->click();
-    auto shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Exit To Address Book!");
-    EXPECT_EQ(shown[0].text, "Quit?");
-    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(shown[0].icon, MsgIcon::Question);
-    EXPECT_FALSE(shown[0].secondIsDefault);
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Exit To Address Book!",
+                                                .text = "Quit?",
+                                                .icon = MsgIcon::Question,
+                                                .buttons = MsgButtons::YesNo,
+                                                .secondIsDefault = false})));
     EXPECT_TRUE(window().isVisible());
 
     Unload();
@@ -321,12 +321,10 @@ TEST_F(Lottery, ExitMenuOnlyHidesTheWindow)
 
     platform.answerMessage(MsgResult::Yes);
     w.MnuExit->trigger();
-    const auto shown = takeShown();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].title, "");
-    EXPECT_EQ(shown[1].text, "Quit?");
-    EXPECT_EQ(shown[1].buttons, MsgButtons::YesNo);
-    EXPECT_TRUE(shown[1].secondIsDefault);
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "",
+                                                   .text = "Quit?",
+                                                   .buttons = MsgButtons::YesNo,
+                                                   .secondIsDefault = true})));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(app().hasLottery());
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
@@ -344,22 +342,18 @@ TEST_F(Lottery, PrintingAsksFirstAndBorrowsThePrintWindowsDialog)
     platform.answerMessage(MsgResult::No);
     platform.answerMessage(MsgResult::Ok);
     w.MnuPrinter->trigger();
-    auto shown = takeShown();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].title, "Is The Printer Ready!");
-    EXPECT_EQ(shown[0].text, "Print Out The Numbers!");
-    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(shown[1].title, "Problem!");
-    EXPECT_EQ(shown[1].text, "The Numbers Won't Be Printed?.");
+    const auto problem = IsBox({.title = "Problem!", .text = "The Numbers Won't Be Printed?."});
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Is The Printer Ready!",
+                                                .text = "Print Out The Numbers!",
+                                                .buttons = MsgButtons::YesNo}),
+                                         problem));
     EXPECT_EQ(platform.printedWindows, 0);
 
     // Yes, then the dialog is cancelled: no print and no message.
     platform.answerMessage(MsgResult::Yes);
     platform.answerPrinter(false);
     w.MnuPrinter->trigger();
-    shown = takeShown();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].kind, ShownBox::Kind::Printer);
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.kind = ShownBox::Kind::Printer})));
     EXPECT_EQ(platform.printedWindows, 0);
     EXPECT_TRUE(app().hasPrint());
     EXPECT_FALSE(app().print().isVisible()); // created hidden for its dialog
@@ -378,10 +372,7 @@ TEST_F(Lottery, PrintingAsksFirstAndBorrowsThePrintWindowsDialog)
     platform.answerPrinter(true, path(QStringLiteral("again.pdf")));
     platform.answerMessage(MsgResult::Ok);
     w.MnuPrinter->trigger();
-    shown = takeShown();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[2].title, "Problem!");
-    EXPECT_EQ(shown[2].text, "The Numbers Won't Be Printed?.");
+    EXPECT_THAT(takeShown(), ElementsAre(_, _, problem));
 }
 
 TEST_F(Lottery, HelpShowsBesideTheWindow)

@@ -4,6 +4,7 @@
 #include "shell/PictureBox.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+using ::testing::ElementsAre;
 
 namespace {
 QByteArray Field(const QByteArray& text, int width) { return text.leftJustified(width, ' ', true); }
@@ -229,10 +232,7 @@ TEST_F(PlannerTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
         p.Text1->setPlainText("lost?");
         p.SavePlanner();
     }
-    std::vector<ShownBox> shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "File Problem!");
-    EXPECT_TRUE(shown[0].text.contains("Planner.Dat"));
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Planner.Dat"}})));
     EXPECT_EQ(readFile("Planner.Dat"), before);
     EXPECT_EQ(p.Text1->toPlainText(), "lost?"); // still on screen for the next save
 
@@ -251,9 +251,7 @@ TEST_F(PlannerTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
     FailingFiles failing(FileOp::Open);
     platform.answerMessage(MsgResult::Ok);
     FrmPlanner& unopened = planner();
-    shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.contains("Planner.Dat"));
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Planner.Dat"}})));
     EXPECT_TRUE(platform.ended);
     EXPECT_EQ(unopened.LblCheck->text(), "");
     EXPECT_EQ(readFile("Planner.Dat"), before);

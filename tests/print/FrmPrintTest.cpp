@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "print/FrmPrint.h"
 #include "shell/FrmHelp.h"
@@ -16,6 +17,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+
+using ::testing::_;
+using ::testing::ElementsAre;
 
 namespace {
 QString B(int count) { return QString(count, QLatin1Char(' ')); }
@@ -311,18 +315,12 @@ TEST_F(PrintWindow, BrowseOffersThePictureFiltersAndLoadsTheChosenFile)
     FrmPrint& w = window();
     const QString red = picture(QStringLiteral("red.ico"), Qt::red, "ICO");
     browse(red);
-    const std::vector<ShownBox> shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, ShownBox::Kind::OpenFile);
-    EXPECT_EQ(shown[0].title, "Copy Image!");
-    EXPECT_EQ(shown[0].selectedFilter, 0);
-    ASSERT_EQ(shown[0].filters.size(), 3);
-    EXPECT_EQ(shown[0].filters[0].description, "Pictures(*.bmp;*.ico;*.wmf)");
-    EXPECT_EQ(shown[0].filters[0].patterns, "*.bmp;*.ico;*.wmf");
-    EXPECT_EQ(shown[0].filters[1].description, "Text (*.txt)");
-    EXPECT_EQ(shown[0].filters[1].patterns, "*.txt");
-    EXPECT_EQ(shown[0].filters[2].description, "All Files(*.*)");
-    EXPECT_EQ(shown[0].filters[2].patterns, "*.*");
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.kind = ShownBox::Kind::OpenFile,
+                                                .title = "Copy Image!",
+                                                .filters = {{{"Pictures(*.bmp;*.ico;*.wmf)", "*.bmp;*.ico;*.wmf"},
+                                                             {"Text (*.txt)", "*.txt"},
+                                                             {"All Files(*.*)", "*.*"}}},
+                                                .selectedFilter = 0})));
     EXPECT_EQ(shownColour(), QColor(Qt::red));
     EXPECT_EQ(w.LastChosenPath(), red);
     EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 6735, 3135));
@@ -376,12 +374,10 @@ TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
         platform.answerOpenFile(path(QString::fromLatin1(f.name)));
         platform.answerMessage(MsgResult::Ok);
         w.MnuBrowse->trigger();
-        const std::vector<ShownBox> shown = takeShown();
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[1].kind, ShownBox::Kind::Message);
-        EXPECT_EQ(shown[1].title, "Image Problem!");
-        EXPECT_TRUE(shown[1].text.contains(QString::fromLatin1(f.name))) << shown[1].text.toStdString();
-        EXPECT_EQ(shown[1].icon, MsgIcon::Exclamation);
+        EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.kind = ShownBox::Kind::Message,
+                                                       .title = "Image Problem!",
+                                                       .textHas = {QString::fromLatin1(f.name)},
+                                                       .icon = MsgIcon::Exclamation})));
         EXPECT_EQ(shownColour(), QColor(Qt::red));
         EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 2245, 1568));
         EXPECT_EQ(w.LastChosenPath(), good);
@@ -403,9 +399,7 @@ TEST_F(PrintWindow, PrintingCancelledPrintsNothingAndSaysNothing)
     platform.answerPrinter(false);
     w.MnuPrint->trigger();
     EXPECT_EQ(platform.printedWindows, 0);
-    const std::vector<ShownBox> shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, ShownBox::Kind::Printer);
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.kind = ShownBox::Kind::Printer})));
     EXPECT_FALSE(fileExists(QStringLiteral("printed.pdf")));
 }
 
@@ -417,12 +411,10 @@ TEST_F(PrintWindow, AFailedPrintShowsTheProblemBoxAndChangesNothing)
     const QStringList lines = w.Lines();
 
     const auto expectProblem = [&] {
-        const std::vector<ShownBox> shown = takeShown();
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[1].title, "Problem!");
-        EXPECT_EQ(shown[1].text, "The form can't be printed?.");
-        EXPECT_EQ(shown[1].icon, MsgIcon::Information);
-        EXPECT_EQ(shown[1].buttons, MsgButtons::Ok);
+        EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "Problem!",
+                                                       .text = "The form can't be printed?.",
+                                                       .icon = MsgIcon::Information,
+                                                       .buttons = MsgButtons::Ok})));
         EXPECT_EQ(w.Lines(), lines);
     };
     platform.printingFails = true;
@@ -518,12 +510,10 @@ TEST_F(PrintWindow, ExitCancelledKeepsEverything)
     w.MnuBoldText->trigger();
     platform.answerMessage(MsgResult::Cancel);
     w.MnuExit->trigger();
-    const std::vector<ShownBox> shown = takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Exit To Address Book!");
-    EXPECT_EQ(shown[0].text, "Exit ?");
-    EXPECT_EQ(shown[0].icon, MsgIcon::None);
-    EXPECT_EQ(shown[0].buttons, MsgButtons::OkCancel);
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Exit To Address Book!",
+                                                .text = "Exit ?",
+                                                .icon = MsgIcon::None,
+                                                .buttons = MsgButtons::OkCancel})));
     EXPECT_TRUE(app().hasPrint());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Lines().size(), 8);

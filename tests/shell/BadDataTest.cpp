@@ -13,6 +13,7 @@
 #include "shell/FrmWellcome.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -20,6 +21,8 @@
 #include <map>
 #include <optional>
 #include <random>
+
+using ::testing::ElementsAre;
 
 namespace {
 struct DataFile {
@@ -175,12 +178,9 @@ TEST_F(BadData, AReadOnlyWorkingFolderEndsTheStartWithAClearMessage)
         app().Start();
         EXPECT_TRUE(platform.ended);
         EXPECT_FALSE(app().wellcome().isVisible());
-        const std::vector<ShownBox> boxes = takeShown();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, "File Problem!");
-        EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
-        EXPECT_TRUE(boxes[0].text.contains(QLatin1String("Records.Dat"))) << boxes[0].text.toStdString();
-        EXPECT_TRUE(boxes[0].text.contains(c.reason)) << boxes[0].text.toStdString();
+        EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!",
+                                                    .textHas = {"Records.Dat", c.reason},
+                                                    .icon = MsgIcon::Critical})));
         // Nothing was created, changed or lost.
         for (const DataFile& f : kFiles) {
             EXPECT_EQ(fileExists(f.name), before.count(f.name) == 1) << f.name.toStdString();
@@ -203,10 +203,7 @@ TEST_F(BadData, TheMessageNamesTheFileThatCannotBeOpened)
         platform.answerMessage(MsgResult::Ok);
         app().Start();
         EXPECT_TRUE(platform.ended);
-        const std::vector<ShownBox> boxes = takeShown();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, "File Problem!");
-        EXPECT_TRUE(boxes[0].text.contains(name)) << boxes[0].text.toStdString();
-        EXPECT_TRUE(boxes[0].text.contains(QLatin1String("Permission denied"))) << boxes[0].text.toStdString();
+        EXPECT_THAT(takeShown(),
+                    ElementsAre(IsBox({.title = "File Problem!", .textHas = {name, "Permission denied"}})));
     }
 }

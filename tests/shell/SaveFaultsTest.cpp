@@ -9,6 +9,7 @@
 #include "shell/FrmWellcome.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -220,8 +221,7 @@ TEST_P(SaveFaults, TheUserIsToldAndTheNextStartFindsTheOldRecordWhole)
     const bool told = !boxes.empty() && boxes.back().title == QLatin1String("File Problem!");
     EXPECT_EQ(told, fails);
     if (told) {
-        EXPECT_EQ(boxes.back().icon, MsgIcon::Critical);
-        EXPECT_TRUE(boxes.back().text.contains(save.file)) << boxes.back().text.toStdString();
+        EXPECT_THAT(boxes.back(), IsBox({.textHas = {save.file}, .icon = MsgIcon::Critical}));
     }
     if (fault == Fault::CutWriteDiskStaysFull && save.written == save.file) {
         EXPECT_TRUE(fileExists(cRecordFile::journalName(save.file))); // torn, until the next open

@@ -10,6 +10,7 @@
 #include "shell/FrmHelp.h"
 #include "shell/FrmWellcome.h"
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "shell/Ui.h"
 #include <QPointer>
 
+using ::testing::ElementsAre;
 using WelcomeScreen = AppFixture;
 
 TEST_F(WelcomeScreen, StartsBehindAndBringsTheAddressBookUpOnce)
@@ -88,10 +90,9 @@ TEST_F(WelcomeScreen, AClickTellsOfAnotherCopyOnlyWhenOneIsRunning)
     platform.otherCopyRunning = true;
     platform.answerMessage(MsgResult::Ok);
     screen.Form_Click();
-    ASSERT_EQ(platform.shown.size(), 1u);
-    EXPECT_EQ(platform.shown[0].title, "Program Info!");
-    EXPECT_EQ(platform.shown[0].text, "You Have The Program Running!?");
-    EXPECT_EQ(platform.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_THAT(platform.shown, ElementsAre(IsBox({.title = "Program Info!",
+                                                   .text = "You Have The Program Running!?",
+                                                   .icon = MsgIcon::Exclamation})));
 }
 
 TEST_F(WelcomeScreen, ExitCreatesThePlannerAndClockToSaveThemAndEnds)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPrinter>
 #include <gtest/gtest.h>
+#include <sstream>
 
 #ifndef TOLVA_PICTURE_DIR
 #define TOLVA_PICTURE_DIR ""
@@ -16,10 +17,53 @@ ScriptedPlatform::ScriptedPlatform()
 {
 }
 
-std::string Describe(const ShownBox& box)
+std::string Describe(ShownBox::Kind kind)
 {
     const char* kinds[] = {"message box", "input box", "open-file dialog", "printer dialog"};
-    return std::string(kinds[int(box.kind)]) + " \"" + box.title.toStdString() + "\": \"" + box.text.toStdString() + "\"";
+    return kinds[int(kind)];
+}
+
+std::string Describe(MsgIcon icon)
+{
+    const char* icons[] = {"no icon", "Critical", "Question", "Exclamation", "Information"};
+    return icons[int(icon)];
+}
+
+std::string Describe(MsgButtons buttons)
+{
+    const char* names[] = {"Ok", "OkCancel", "YesNo"};
+    return names[int(buttons)];
+}
+
+std::string Describe(const ShownBox& box)
+{
+    std::ostringstream text;
+    PrintTo(box, &text);
+    return text.str();
+}
+
+void PrintTo(const ShownBox& box, std::ostream* os)
+{
+    const auto quoted = [](const QString& text) { return '"' + text.toStdString() + '"'; };
+    *os << Describe(box.kind) << " " << quoted(box.title);
+    switch (box.kind) {
+    case ShownBox::Kind::Message:
+        *os << ": " << quoted(box.text) << " (" << Describe(box.icon) << ", " << Describe(box.buttons)
+            << (box.secondIsDefault ? ", second button default" : "") << ")";
+        break;
+    case ShownBox::Kind::Input:
+        *os << ": " << quoted(box.text) << " (default " << quoted(box.defaultText)
+            << (box.hideTyping ? ", typing hidden" : "") << ")";
+        break;
+    case ShownBox::Kind::OpenFile:
+        *os << " {";
+        for (const FileFilter& f : box.filters)
+            *os << " " << quoted(f.description) << " " << quoted(f.patterns);
+        *os << " } selected " << box.selectedFilter;
+        break;
+    case ShownBox::Kind::Printer:
+        break;
+    }
 }
 
 template <class T> std::optional<T> ScriptedPlatform::take(const ShownBox& box)

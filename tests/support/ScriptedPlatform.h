@@ -7,6 +7,7 @@
 #include "shell/Random.h"
 
 #include <deque>
+#include <iosfwd>
 #include <variant>
 #include <vector>
 
@@ -101,5 +102,9 @@ private:
     unsigned state_ = 12345;
 };
 
-// A readable description of a box, for failure messages.
+// A readable description of a box, for failure messages; GoogleTest prints a box with PrintTo.
+std::string Describe(ShownBox::Kind kind);
+std::string Describe(MsgIcon icon);
+std::string Describe(MsgButtons buttons);
 std::string Describe(const ShownBox& box);
+void PrintTo(const ShownBox& box, std::ostream* os);
