@@ -12,6 +12,7 @@
 #include "shell/FrmHelp.h"
 #include "shell/FrmWellcome.h"
 #include "shell/PictureBox.h"
+#include "support/MenuSwitch.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -128,21 +129,14 @@ TEST_F(BookTest, FileEntriesSwitchWindowsAndKeepTheBookAsItWas)
     b.show();
     b.TxtLastName->setText(QStringLiteral("unsaved"));
     b.Img1_Click();
-    const struct {
-        const char* what;
-        void (FrmRizuzAzuz::*click)();
-        std::function<cForm&()> target;
-    } cases[] = {{"Clock", &FrmRizuzAzuz::MnuClock_Click, [&]() -> cForm& { return app().clock(); }},
-                 {"Lottery", &FrmRizuzAzuz::mnuLottery_Click, [&]() -> cForm& { return app().lottery(); }},
-                 {"Planner", &FrmRizuzAzuz::MnuPlanner_Click, [&]() -> cForm& { return app().planner(); }},
-                 {"Finance", &FrmRizuzAzuz::MnuFinance_Click, [&]() -> cForm& { return app().finance(); }},
-                 {"Game", &FrmRizuzAzuz::MnuGame_Click, [&]() -> cForm& { return app().game(); }}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        (b.*c.click)();
-        EXPECT_TRUE(c.target().isVisible());
-        EXPECT_FALSE(b.isVisible());
-        c.target().hide();
+    const MenuSwitch entries[] = {{b.MnuClock, &App::clock},
+                                  {b.mnuLottery, &App::lottery},
+                                  {b.MnuPlanner, &App::planner},
+                                  {b.MnuFinance, &App::finance},
+                                  {b.MnuGame, &App::game}};
+    for (const MenuSwitch& entry : entries) {
+        SCOPED_TRACE(entry.item->text().toStdString());
+        ExpectSwitch(app(), b, entry);
         b.show();
         EXPECT_EQ(b.TxtLastName->text(), "unsaved");
         EXPECT_FALSE(b.TxtComments->isHidden());

@@ -6,6 +6,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/MenuSwitch.h"
 
 #include <QFile>
 #include <QLabel>
@@ -188,18 +189,11 @@ TEST_F(ClockTest, HelpAndSwitches)
     EXPECT_TRUE(app().help().LblAddress->text().contains("on any date.  When setting"));
     EXPECT_FALSE(c.isHidden());
 
-    c.MnuPlanner_Click();
-    EXPECT_TRUE(c.isHidden());
-    EXPECT_FALSE(app().planner().isHidden());
-    c.show();
-    c.MnuLottery_Click();
-    EXPECT_TRUE(c.isHidden());
-    c.show();
-    c.MnuFinance_Click();
-    EXPECT_TRUE(c.isHidden());
-    c.show();
-    c.MnuRizuzAzuz_Click();
-    EXPECT_TRUE(c.isHidden());
+    ExpectSwitches(app(), c,
+                   {{c.MnuPlanner, &App::planner},
+                    {c.MnuLottery, &App::lottery},
+                    {c.MnuFinance, &App::finance},
+                    {c.MnuRizuzAzuz, &App::rizuzAzuz}});
     EXPECT_TRUE(takeShown().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/MenuSwitch.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "clock/FrmClock.h"
 #include "lottery/FrmLottery.h"
@@ -189,21 +190,10 @@ TEST_F(Finance, HelpAndExitNow)
 
 TEST_F(Finance, ProgramsMenuHidesThisWindowAndShowsTheChosenOne)
 {
-    const struct {
-        QAction* FrmFinance::*item;
-        std::function<cForm&(App&)> target;
-    } entries[] = {
-        {&FrmFinance::MnuAddress, [](App& a) -> cForm& { return a.rizuzAzuz(); }},
-        {&FrmFinance::MnuPlanner, [](App& a) -> cForm& { return a.planner(); }},
-        {&FrmFinance::MnuClock, [](App& a) -> cForm& { return a.clock(); }},
-        {&FrmFinance::MnuLottery, [](App& a) -> cForm& { return a.lottery(); }},
-    };
-    for (const auto& entry : entries) {
-        window().show();
-        (window().*entry.item)->trigger();
-        cForm& target = entry.target(app());
-        EXPECT_FALSE(window().isVisible()) << (window().*entry.item)->text().toStdString();
-        EXPECT_TRUE(target.isVisible()) << (window().*entry.item)->text().toStdString();
-        target.hide();
-    }
+    FrmFinance& w = window();
+    ExpectSwitches(app(), w,
+                   {{w.MnuAddress, &App::rizuzAzuz},
+                    {w.MnuPlanner, &App::planner},
+                    {w.MnuClock, &App::clock},
+                    {w.MnuLottery, &App::lottery}});
 }

@@ -10,6 +10,7 @@
 #include "shell/FrmHelp.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/MenuSwitch.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -387,21 +388,10 @@ TEST_F(Lottery, HelpShowsBesideTheWindow)
 
 TEST_F(Lottery, FileMenuHidesThisWindowAndShowsTheChosenOne)
 {
-    const struct {
-        QAction* FrmLottery::*item;
-        std::function<cForm&(App&)> target;
-    } entries[] = {
-        {&FrmLottery::MnuClock, [](App& a) -> cForm& { return a.clock(); }},
-        {&FrmLottery::MnuRizuzAzuz, [](App& a) -> cForm& { return a.rizuzAzuz(); }},
-        {&FrmLottery::MnuPlanner, [](App& a) -> cForm& { return a.planner(); }},
-        {&FrmLottery::MnuFinance, [](App& a) -> cForm& { return a.finance(); }},
-    };
-    for (const auto& entry : entries) {
-        window().show();
-        (window().*entry.item)->trigger();
-        cForm& target = entry.target(app());
-        EXPECT_FALSE(window().isVisible()) << (window().*entry.item)->text().toStdString();
-        EXPECT_TRUE(target.isVisible()) << (window().*entry.item)->text().toStdString();
-        target.hide();
-    }
+    FrmLottery& w = window();
+    ExpectSwitches(app(), w,
+                   {{w.MnuClock, &App::clock},
+                    {w.MnuRizuzAzuz, &App::rizuzAzuz},
+                    {w.MnuPlanner, &App::planner},
+                    {w.MnuFinance, &App::finance}});
 }

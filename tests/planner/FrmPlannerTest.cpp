@@ -5,6 +5,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/MenuSwitch.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -176,25 +177,17 @@ TEST_F(PlannerTest, ReminderClickCalendarColoursAndHelp)
 TEST_F(PlannerTest, FileEntriesSaveBeforeTheySwitchAndQuitSavesAndEnds)
 {
     FrmPlanner& p = planner();
-    p.show();
-    p.Text1->setPlainText("to the clock");
-    p.MnuClock_Click();
-    EXPECT_EQ(storedField(0, 500), "to the clock");
-    EXPECT_TRUE(p.isHidden());
-    EXPECT_FALSE(app().clock().isHidden());
-
     const struct {
-        void (FrmPlanner::*click)();
+        MenuSwitch entry;
         const char* text;
-    } entries[] = {{&FrmPlanner::MnurizuzAzuz_Click, "to the book"},
-                   {&FrmPlanner::MnuLottery_Click, "to the lottery"},
-                   {&FrmPlanner::MnuFinance_Click, "to finance"}};
+    } entries[] = {{{p.MnuClock, &App::clock}, "to the clock"},
+                   {{p.MnurizuzAzuz, &App::rizuzAzuz}, "to the book"},
+                   {{p.MnuLottery, &App::lottery}, "to the lottery"},
+                   {{p.MnuFinance, &App::finance}, "to finance"}};
     for (const auto& e : entries) {
-        p.show();
         p.Text1->setPlainText(QString::fromLatin1(e.text));
-        (p.*e.click)();
+        ExpectSwitch(app(), p, e.entry);
         EXPECT_EQ(storedField(0, 500), e.text);
-        EXPECT_TRUE(p.isHidden());
     }
 
     p.Text8->setText("last words");
