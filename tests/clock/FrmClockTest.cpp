@@ -6,6 +6,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/FailingFile.h"
 #include "support/MenuSwitch.h"
 
 #include <QFile>
@@ -28,15 +29,6 @@ QByteArray ClockRecord(const char* date, const char* time, const char* programme
         record += QByteArray(field).leftJustified(25, ' ');
     return record;
 }
-
-// Makes the chosen file operations fail while it lives.
-struct FailingFiles {
-    explicit FailingFiles(FileOp failing)
-    {
-        FileFaults::hook = [failing](FileOp op, const QString& path) { return op == failing && path == "Clock.Dat"; };
-    }
-    ~FailingFiles() { FileFaults::hook = nullptr; }
-};
 } // namespace
 
 class ClockTest : public AppFixture {
@@ -599,14 +591,14 @@ TEST_F(ClockTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
     writeFile("Clock.Dat", ClockRecord("", "", "9:30:0:a"));
     FrmClock& c = clock();
     {
-        FailingFiles failing(FileOp::Write);
+        FailingFile failing(FileOp::Write, "Clock.Dat");
         platform.answerMessage(MsgResult::Ok);
         c.MnuDelete2_Click();
     }
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Clock.Dat"}})));
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "9:30:0:a"));
     {
-        FailingFiles failing(FileOp::Sync);
+        FailingFile failing(FileOp::Sync, "Clock.Dat");
         platform.answerMessage(MsgResult::Ok);
         c.SaveClock();
     }
@@ -614,7 +606,7 @@ TEST_F(ClockTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "9:30:0:a"));
 
     restart();
-    FailingFiles failing(FileOp::Open);
+    FailingFile failing(FileOp::Open, "Clock.Dat");
     platform.answerMessage(MsgResult::Ok);
     FrmClock& unopened = clock();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Clock.Dat"}})));

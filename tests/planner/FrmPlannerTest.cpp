@@ -5,6 +5,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/FailingFile.h"
 #include "support/MenuSwitch.h"
 
 #include <QCoreApplication>
@@ -29,14 +30,6 @@ QByteArray PlannerRecord(const std::array<QByteArray, 7>& days, const QByteArray
 }
 
 const std::array<QByteArray, 7> kWeek = {"Mon 1", "Tue 2", "Wed 3", "Thu 4", "Fri 5", "Sat 6", "Sun 7"};
-
-struct FailingFiles {
-    explicit FailingFiles(FileOp failing)
-    {
-        FileFaults::hook = [failing](FileOp op, const QString& path) { return op == failing && path == "Planner.Dat"; };
-    }
-    ~FailingFiles() { FileFaults::hook = nullptr; }
-};
 } // namespace
 
 class PlannerTest : public AppFixture {
@@ -220,7 +213,7 @@ TEST_F(PlannerTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
     FrmPlanner& p = planner();
     const QByteArray before = readFile("Planner.Dat");
     {
-        FailingFiles failing(FileOp::Write);
+        FailingFile failing(FileOp::Write, "Planner.Dat");
         platform.answerMessage(MsgResult::Ok);
         p.Text1->setPlainText("lost?");
         p.SavePlanner();
@@ -241,7 +234,7 @@ TEST_F(PlannerTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
     EXPECT_EQ(readFile("Planner.Dat"), before);
 
     restart();
-    FailingFiles failing(FileOp::Open);
+    FailingFile failing(FileOp::Open, "Planner.Dat");
     platform.answerMessage(MsgResult::Ok);
     FrmPlanner& unopened = planner();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Planner.Dat"}})));
