@@ -5,7 +5,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
-#include "support/FailingFile.h"
+#include "support/Faults.h"
 #include "support/MenuSwitch.h"
 
 #include <QCoreApplication>

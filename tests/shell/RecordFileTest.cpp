@@ -1,5 +1,6 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Faults.h"
 
 #include <QFile>
 #include <array>
@@ -99,12 +100,9 @@ TEST_F(RecordFileTest, AWriteCutShortLeavesTheOldRecordWhole)
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
     ASSERT_TRUE(file.write(2, QByteArray("oldoldold2")));
     // Each write to the data file stops after 4 bytes; the undoing that follows has room.
-    bool full = true;
-    FileFaults::writeLimit = [&full](const QString& path) -> qint64 {
-        return path == "Test.Dat" && std::exchange(full, false) ? 4 : -1;
-    };
+    FileFaults::writeLimit = NextWriteCutAfter("Test.Dat", 4);
     EXPECT_FALSE(file.write(2, QByteArray("newnewnew2")));
-    full = true;
+    FileFaults::writeLimit = NextWriteCutAfter("Test.Dat", 4);
     EXPECT_FALSE(file.write(3, QByteArray("newnewnew3"))); // beyond the end: the file keeps its size
     FileFaults::writeLimit = nullptr;
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1oldoldold2"));
@@ -119,11 +117,7 @@ TEST_F(RecordFileTest, AJournalLeftByACrashIsPlayedBackAtTheNextOpen)
         ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
         // The disk fills after 4 bytes and stays full, so even putting the old record back fails,
         // as if the power had gone in the middle of the write.
-        FileFaults::writeLimit = [left = qint64(4)](const QString& path) mutable -> qint64 {
-            if (path != "Test.Dat")
-                return -1;
-            return std::exchange(left, 0);
-        };
+        FileFaults::writeLimit = DiskFullAfter("Test.Dat", 4);
         EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
         FileFaults::writeLimit = nullptr;
     }
@@ -164,17 +158,14 @@ TEST_F(RecordFileTest, AWriteThatCouldNotBeUndoneIsUndoneBeforeTheNextOne)
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
     ASSERT_TRUE(file.write(2, QByteArray("oldoldold2")));
     // The disk fills after 4 bytes and stays full: the write and its undoing both fail.
-    qint64 left = 4;
-    FileFaults::writeLimit = [&left](const QString& path) -> qint64 {
-        return path == "Test.Dat" && left >= 0 ? std::exchange(left, 0) : -1;
-    };
+    FileFaults::writeLimit = DiskFullAfter("Test.Dat", 4);
     EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
     EXPECT_EQ(file.read(1), QByteArray("oldoldold1")); // the program sees the old record
     EXPECT_FALSE(file.write(2, QByteArray("newnewnew2"))); // still full: refused, journal kept
     ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
     EXPECT_EQ(readFile(cRecordFile::journalName(QStringLiteral("Test.Dat"))).mid(32, 10), QByteArray("oldoldold1"));
 
-    left = -1; // room again
+    FileFaults::writeLimit = nullptr; // room again
     EXPECT_TRUE(file.write(2, QByteArray("newnewnew2")));
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1newnewnew2"));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
@@ -185,9 +176,7 @@ TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
-    FileFaults::writeLimit = [left = qint64(4)](const QString& path) mutable -> qint64 {
-        return path == "Test.Dat" ? std::exchange(left, 0) : -1;
-    };
+    FileFaults::writeLimit = DiskFullAfter("Test.Dat", 4);
     EXPECT_FALSE(file.write(1, QByteArray("newnewnew1"))); // its undoing failed too: a journal stays
     FileFaults::writeLimit = nullptr;
     writeFile(QStringLiteral("New.Tmp"), QByteArray("replaced12replaced34"));

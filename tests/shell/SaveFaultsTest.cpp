@@ -10,6 +10,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Faults.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <utility>
 
 namespace {
 const QString kRecords = QStringLiteral("Records.Dat");
@@ -166,14 +166,10 @@ protected:
         case Fault::None:
             break;
         case Fault::CutWrite:
-            FileFaults::writeLimit = [written, half, cut = true](const QString& path) mutable -> qint64 {
-                return path == written && std::exchange(cut, false) ? half : -1;
-            };
+            FileFaults::writeLimit = NextWriteCutAfter(written, half);
             break;
         case Fault::CutWriteDiskStaysFull:
-            FileFaults::writeLimit = [written, left = half](const QString& path) mutable -> qint64 {
-                return path == written ? std::exchange(left, 0) : -1;
-            };
+            FileFaults::writeLimit = DiskFullAfter(written, half);
             break;
         case Fault::RenameFails:
             FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Rename; };
@@ -263,9 +259,7 @@ TEST_F(WindowSaves, DeleteAfterASaveThatCouldNotBeUndoneKeepsEveryOtherRecord)
     book = &app().rizuzAzuz(); // on record 1, Ash
 
     book->TxtLastName->setText(QStringLiteral("Changed"));
-    FileFaults::writeLimit = [left = qint64(100)](const QString& path) mutable -> qint64 {
-        return path == kRecords ? std::exchange(left, 0) : -1;
-    };
+    FileFaults::writeLimit = DiskFullAfter(kRecords, 100);
     platform.answerMessage(MsgResult::Ok); // "File Problem!"
     EXPECT_FALSE(book->SaveCurrentRecord());
     FileFaults::writeLimit = nullptr; // room on the disk again
