@@ -4,42 +4,31 @@
 //
 //   bench_ClockLists [runs]
 
+#include "BenchSupport.h"
 #include "clock/AlarmMoments.h"
 #include "clock/FrmClock.h"
 #include "shell/App.h"
 #include "shell/QtPlatform.h"
 #include "shell/Random.h"
-#include "shell/Ui.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double Milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InstallFontSubstitutes();
+    BenchApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
-    QTemporaryDir folder; // Clock.Dat is made here, not where the benchmark is run
-    QDir::setCurrent(folder.path());
+    WorkingFolder folder; // Clock.Dat is made here
     QtPlatform platform;
     SystemRandom random;
     App app(platform, random);

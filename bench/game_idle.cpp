@@ -3,18 +3,16 @@
 // processor time over wall time measured in this run, so the idle figure reads against the
 // animation's.
 
+#include "BenchSupport.h"
 #include "game/FrmGame.h"
 #include "shell/App.h"
 #include "shell/Platform.h"
 #include "shell/Random.h"
-#include "shell/Ui.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -66,12 +64,8 @@ double CpuShare(int milliseconds, const std::function<void()>& onEachPass = {})
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InstallFontSubstitutes();
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
+    BenchApplication application(argc, argv);
+    WorkingFolder folder; // Football.Dat is made here
 
     BenchPlatform platform;
     SystemRandom random;

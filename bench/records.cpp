@@ -3,14 +3,12 @@
 // into Records.Tmp, made durable and renamed into place). Each is printed as a ratio to reading
 // the same file with cat and to copying it with cp, measured in the same run on the same file.
 
+#include "BenchSupport.h"
 #include "addressbook/AddressRecord.h"
 #include "shell/RecordFile.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -31,12 +29,6 @@ double Millis(const std::function<void()>& work)
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Runs a program directly with its output thrown away, and waits for it.
@@ -87,8 +79,8 @@ void WriteFile(const QString& name, const QByteArray& bytes)
 
 int main()
 {
-    QTemporaryDir folder;
-    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+    WorkingFolder folder;
+    if (!folder.entered())
         return 1;
     const QByteArray book = BuildBook();
     WriteFile(QStringLiteral("Records.Dat"), book);
