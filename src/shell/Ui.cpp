@@ -87,7 +87,6 @@ QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int
 {
     auto* label = new QLabel(caption, parent);
     PlaceTwips(label, left, top, width, height);
-    label->setAccessibleName(caption);
     return label;
 }
 
@@ -95,8 +94,6 @@ QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int to
 {
     auto* button = new QPushButton(caption, parent);
     PlaceTwips(button, left, top, width, height);
-    QString name = caption;
-    button->setAccessibleName(name.remove(QLatin1Char('&')));
     return button;
 }
 
