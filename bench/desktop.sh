@@ -34,13 +34,17 @@ wait_window() {
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-startup_ms() { # program title
-  local start pid
+startup_ms() { # program, then the titles of the windows to wait for in turn; prints each time
+  local program=$1 start pid title times=()
+  shift
   start=$(now_ms)
-  (cd "$work" && exec "$1") >/dev/null 2>&1 &
+  (cd "$work" && exec "$program") >/dev/null 2>&1 &
   pid=$!
-  wait_window "$2" >/dev/null
-  echo $(( $(now_ms) - start ))
+  for title in "$@"; do
+    wait_window "$title" >/dev/null
+    times+=($(( $(now_ms) - start )))
+  done
+  echo "${times[@]}"
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
 
@@ -48,8 +52,12 @@ peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 minimal=$(for _ in $(seq $runs); do startup_ms "$build/bench/bench_minimal_window" "Minimal Window"; done | median)
-tolva=$(for _ in $(seq $runs); do rm -f "$work"/*.Dat; startup_ms "$build/tolva" "Rizuz Azuz"; done | median)
-echo "start-up: tolva ${tolva} ms, minimal Qt window ${minimal} ms, ratio $(awk -v a="$tolva" -v b="$minimal" 'BEGIN { printf "%.2f", a / b }') (aim: within 1.5)"
+tolva_runs=$(for _ in $(seq $runs); do rm -f "$work"/*.Dat; startup_ms "$build/tolva" "Well Come Screen" "Rizuz Azuz"; done)
+welcome=$(awk '{ print $1 }' <<<"$tolva_runs" | median)
+tolva=$(awk '{ print $2 }' <<<"$tolva_runs" | median)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "start-up: tolva's address book ${tolva} ms, minimal Qt window ${minimal} ms, ratio $(ratio "$tolva" "$minimal") (aim: within 1.5)"
+echo "          of which the welcome screen ${welcome} ms, ratio $(ratio "$welcome" "$minimal"); the address book follows by design 100 ms after it"
 
 (cd "$work" && exec "$build/bench/bench_minimal_window") >/dev/null 2>&1 &
 pid=$!

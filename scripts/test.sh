@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tolva PIM with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
-# headless, then the benchmarks, which print their figures as ratios to a baseline of the same run.
+# headless (the end-to-end test under its own Xvfb), then a short fuzz run, then the benchmarks on
+# a Release build, which print their figures as ratios to a baseline of the same run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh" --tests
@@ -22,3 +23,9 @@ cp -n "$here"/fuzz/corpus/* "$fuzz/corpus/"
 "$fuzz/fuzz_inputs" -max_total_time="${TOLVA_FUZZ_SECONDS:-60}" -print_final_stats=0 \
   -artifact_prefix="$fuzz/" "$fuzz/corpus" 2>"$fuzz/fuzz.log" || { tail -n 60 "$fuzz/fuzz.log"; exit 1; }
 echo "fuzz: $(grep -o "Done [0-9]* runs" "$fuzz/fuzz.log" | tail -n 1), no crash"
+
+# The benchmarks, on a Release build of their own.
+release="$here/build/release"
+cmake -S "$here" -B "$release" -DCMAKE_BUILD_TYPE=Release -DTOLVA_TESTS=ON >/dev/null
+cmake --build "$release" -j"$(nproc)" --target tolva bench_records bench_ClockLists bench_game_idle bench_minimal_window
+bash "$here/bench/run.sh" "$release"

@@ -30,12 +30,12 @@ QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
 void QtPlatform::beep() { QApplication::beep(); }
 
-MsgResult QtPlatform::messageBox(const MessageBoxSpec& spec)
+MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(spec.title.isEmpty() ? applicationTitle() : spec.title);
-    box.setText(spec.text);
-    switch (spec.icon) {
+    box.setWindowTitle(request.title.isEmpty() ? applicationTitle() : request.title);
+    box.setText(request.text);
+    switch (request.icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
@@ -44,14 +44,14 @@ MsgResult QtPlatform::messageBox(const MessageBoxSpec& spec)
     }
     QMessageBox::StandardButton first = QMessageBox::Ok;
     QMessageBox::StandardButton second = QMessageBox::NoButton;
-    if (spec.buttons == MsgButtons::OkCancel) {
+    if (request.buttons == MsgButtons::OkCancel) {
         second = QMessageBox::Cancel;
-    } else if (spec.buttons == MsgButtons::YesNo) {
+    } else if (request.buttons == MsgButtons::YesNo) {
         first = QMessageBox::Yes;
         second = QMessageBox::No;
     }
     box.setStandardButtons(second == QMessageBox::NoButton ? first : (first | second));
-    box.setDefaultButton(spec.secondIsDefault && second != QMessageBox::NoButton ? second : first);
+    box.setDefaultButton(request.secondIsDefault && second != QMessageBox::NoButton ? second : first);
     box.setEscapeButton(second != QMessageBox::NoButton ? second : first);
     switch (box.exec()) {
     case QMessageBox::Cancel: return MsgResult::Cancel;
@@ -61,13 +61,13 @@ MsgResult QtPlatform::messageBox(const MessageBoxSpec& spec)
     }
 }
 
-QString QtPlatform::inputBox(const InputBoxSpec& spec)
+QString QtPlatform::inputBox(const InputBoxSpec& request)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                               spec.title.isEmpty() ? applicationTitle() : spec.title, spec.prompt,
-                                               spec.hideTyping ? QLineEdit::Password : QLineEdit::Normal,
-                                               spec.defaultText, &ok);
+                                               request.title.isEmpty() ? applicationTitle() : request.title, request.prompt,
+                                               request.hideTyping ? QLineEdit::Password : QLineEdit::Normal,
+                                               request.defaultText, &ok);
     return ok ? text : QString();
 }
 

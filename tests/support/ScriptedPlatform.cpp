@@ -38,29 +38,29 @@ template <class T> std::optional<T> ScriptedPlatform::take(const ShownBox& box)
     return answer;
 }
 
-MsgResult ScriptedPlatform::messageBox(const MessageBoxSpec& spec)
+MsgResult ScriptedPlatform::messageBox(const MessageBoxSpec& request)
 {
     ShownBox box{.kind = ShownBox::Kind::Message,
-                 .title = spec.title,
-                 .text = spec.text,
-                 .icon = spec.icon,
-                 .buttons = spec.buttons,
-                 .secondIsDefault = spec.secondIsDefault};
+                 .title = request.title,
+                 .text = request.text,
+                 .icon = request.icon,
+                 .buttons = request.buttons,
+                 .secondIsDefault = request.secondIsDefault};
     const auto answer = take<MsgResult>(box);
     if (!answer)
-        return spec.buttons == MsgButtons::YesNo ? MsgResult::No
-               : spec.buttons == MsgButtons::OkCancel ? MsgResult::Cancel
+        return request.buttons == MsgButtons::YesNo ? MsgResult::No
+               : request.buttons == MsgButtons::OkCancel ? MsgResult::Cancel
                                                       : MsgResult::Ok;
     return *answer;
 }
 
-QString ScriptedPlatform::inputBox(const InputBoxSpec& spec)
+QString ScriptedPlatform::inputBox(const InputBoxSpec& request)
 {
     ShownBox box{.kind = ShownBox::Kind::Input,
-                 .title = spec.title,
-                 .text = spec.prompt,
-                 .hideTyping = spec.hideTyping,
-                 .defaultText = spec.defaultText};
+                 .title = request.title,
+                 .text = request.prompt,
+                 .hideTyping = request.hideTyping,
+                 .defaultText = request.defaultText};
     const auto answer = take<InputAnswer>(box);
     return answer ? answer->text : QString();
 }
