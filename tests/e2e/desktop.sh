@@ -1,9 +1,9 @@
 # The desktop the end-to-end run works on, and the steps a person takes there. Sourced by run.sh.
 #
-# Everything runs in a scratch folder: an X server of its own on a display it picks itself, a
-# session bus and an accessibility bus, and the program in a fresh working folder. Controls are
-# found where the program places them: twips from the top left corner of a window's client area,
-# 15 twips a pixel, below the window's menu bar. Under a bare X server windows have no frames, so a
+# Everything runs in a scratch folder: an X server of its own on a free display, a session bus
+# and an accessibility bus, and the program in a fresh working folder. Controls are found where
+# the program places them: twips from the top left corner of a window's client area, 15 twips a
+# pixel, below the window's menu bar. Under a bare X server windows have no frames, so a
 # window's geometry is its menu bar and client area, and the bar is as high as the window less its
 # client area.
 #
@@ -65,12 +65,7 @@ start_desktop() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
 
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  wait_until "the X server" told "$xvfb_pid" "$work/display" "$work/xvfb.log"
-  export DISPLAY=":$(cat "$work/display")"
-  wait_until "the X server to answer" eval 'xdotool getdisplaygeometry >/dev/null 2>&1'
-
+  start_x_server
   dbus-daemon --config-file="$here/session-bus.conf" --address="unix:dir=$work/runtime" --nofork \
     --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
   bus_pid=$!
@@ -85,8 +80,37 @@ start_desktop() {
   say "X server $DISPLAY, scratch folder $work"
 }
 
-# Whether a server started in the background has written its line (display, address) yet; fails
-# the run with its log when it has ended instead.
+# Starts Xvfb on a free display. A display is taken the way every X server takes one, by its lock
+# file, so the run never meets another server (nor another run) on its display. The server does
+# not reset when its last client leaves: a client arriving during a reset would be turned away.
+start_x_server() {
+  local display
+  for display in $(seq $((500 + RANDOM % 400)) 999); do
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    if wait_x_server "$display"; then
+      export DISPLAY=":$display"
+      return
+    fi
+    wait "$xvfb_pid" || true
+  done
+  fail "no free display for the X server: $(cat "$work/xvfb.log")"
+}
+
+# Waits until the X server just started holds the display (its lock file names it) and answers;
+# false when it ended instead, because another server holds the display.
+wait_x_server() {
+  local deadline=$(($(date +%s) + TIMEOUT))
+  until [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock") == "$xvfb_pid" ]] &&
+    DISPLAY=":$1" xdotool getdisplaygeometry >/dev/null 2>&1; do
+    running "$xvfb_pid" || return 1
+    (($(date +%s) < deadline)) || fail "timed out waiting for the X server"
+    sleep "$POLL"
+  done
+}
+
+# Whether a server started in the background has written its line (its address) yet; fails the
+# run with its log when it has ended instead.
 told() {
   local pid=$1 file=$2 log=$3
   [[ -n $(head -n 1 "$file") ]] && return 0
