@@ -20,7 +20,9 @@ CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebIn
 cmake --build "$fuzz" -j"$(nproc)" --target fuzz_inputs
 mkdir -p "$fuzz/corpus"
 cp -n "$here"/fuzz/corpus/* "$fuzz/corpus/"
-"$fuzz/fuzz_inputs" -max_total_time="${TOLVA_FUZZ_SECONDS:-60}" -print_final_stats=0 \
+# The stack of a crash is reported whole; allocation stacks are cut short, which makes each run
+# of the fuzzer far cheaper. A crash's input is kept, to be run again with every stack.
+ASAN_OPTIONS=malloc_context_size=2 "$fuzz/fuzz_inputs" -max_total_time="${TOLVA_FUZZ_SECONDS:-60}" -print_final_stats=0 \
   -artifact_prefix="$fuzz/" "$fuzz/corpus" 2>"$fuzz/fuzz.log" || { tail -n 60 "$fuzz/fuzz.log"; exit 1; }
 echo "fuzz: $(grep -o "Done [0-9]* runs" "$fuzz/fuzz.log" | tail -n 1), no crash"
 

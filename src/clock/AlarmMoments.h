@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <optional>
 
+// The fields of Clock.Dat's one record: the date-and-time alarm's date and time, and the
+// programmed clock's time.
+inline constexpr int kClockFields[] = {25, 25, 25};
+
 // ---- the three answers of "Set 24 Hour Clock" ---------------------------------------------------
 
 // Each answer is checked as soon as it is typed; nothing means the action ends.

@@ -23,7 +23,6 @@
 
 namespace {
 const QString kClockFile = QStringLiteral("Clock.Dat");
-constexpr int kClockFields[] = {25, 25, 25}; // DateAlarmDate, DateAlarmTime, ProgrammedTime
 
 const QString kTimePattern = QStringLiteral("h:m:s a/p");
 const QString kDatePattern = QStringLiteral("d:m:yy");
@@ -242,13 +241,16 @@ void FrmClock::ShowClock()
     LblClock->setText(TrimBlanks(fields[2]));
 }
 
-void FrmClock::SaveClock()
+bool FrmClock::SaveClock()
 {
     const QString programmed = LblClock->text().isEmpty() ? silencedProgrammedTime : LblClock->text();
     const QByteArray record = EncodeRecord({LblAlarmDate->text(), LblAlarmTime->text(), programmed}, kClockFields);
     // The write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    if (!clockFile.write(1, record))
+    if (!clockFile.write(1, record)) {
         app.DataWriteFailed(clockFile);
+        return false;
+    }
+    return true;
 }
 
 // ---- time and date ----------------------------------------------------------------------------
@@ -367,10 +369,9 @@ void FrmClock::MnuExit_Click()
                                                       .text = QStringLiteral("Quit?"),
                                                       .icon = MsgIcon::Question,
                                                       .buttons = MsgButtons::YesNo});
-    if (answer != MsgResult::Yes)
-        return;
-    SaveClock();
-    app.EndProgram();
+    // Alarms that could not be stored keep the program open, so that none is lost.
+    if (answer == MsgResult::Yes && SaveClock())
+        app.EndProgram();
 }
 
 // ---- the alarm check --------------------------------------------------------------------------

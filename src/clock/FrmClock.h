@@ -28,7 +28,7 @@ public:
 
     // Clock.Dat, record 1: the date-and-time alarm's date and time and the programmed clock.
     void ShowClock();
-    void SaveClock();
+    bool SaveClock();
 
     // ---- handlers
     void TmrAlarmDate_Timer();

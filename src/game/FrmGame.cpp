@@ -244,7 +244,7 @@ void FrmGame::Form_Load()
 
 void FrmGame::ShowFootball()
 {
-    const QStringList fields = DecodeRecord(footballFile.read(recordNumber), kFieldWidths);
+    const QStringList fields = DecodeRecord(footballFile.read(recordNumber), kFootballFields);
     footballRecord = {TrimBlanks(fields.value(0)), TrimBlanks(fields.value(1)), TrimBlanks(fields.value(2))};
     LblInfo1->setText(footballRecord.TeamLine);
     // A position or capital that is no number is read as the game reads it, and shown so.
@@ -263,7 +263,7 @@ void FrmGame::SaveFootball()
 {
     footballRecord = {LblInfo1->text(), LblInfo2->text(), LblInfo3->text()};
     const QByteArray bytes =
-        EncodeRecord({footballRecord.TeamLine, footballRecord.Place, footballRecord.Capital}, kFieldWidths);
+        EncodeRecord({footballRecord.TeamLine, footballRecord.Place, footballRecord.Capital}, kFootballFields);
     if (!footballFile.write(recordNumber, bytes))
         app.DataWriteFailed(footballFile);
 }

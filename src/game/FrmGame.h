@@ -84,7 +84,6 @@ public:
         QString Place;
         QString Capital;
     };
-    static constexpr int kFieldWidths[] = {100, 100, 100};
 
     cRecordFile footballFile;
     qint32 recordLength = 0;

@@ -38,6 +38,9 @@ int TeamOf(const QString& row);
 QString StatsHeader();
 QString TableHeader();
 
+// The fields of Football.Dat's record: the user's league row, the last final position, the capital.
+constexpr int kFootballFields[] = {100, 100, 100};
+
 // ---- match day ---------------------------------------------------------------------------------
 
 struct Fixture {

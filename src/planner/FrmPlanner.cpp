@@ -21,8 +21,6 @@
 
 namespace {
 const QString kPlannerFile = QStringLiteral("Planner.Dat");
-// Day1 to Day7, Reminders, CheckDate, CheckDay.
-constexpr int kPlannerFields[] = {500, 500, 500, 500, 500, 500, 500, 250, 100, 100};
 
 QFont Tnr(double points, bool bold = false, bool underline = false)
 {
@@ -36,19 +34,6 @@ QLabel* NewPlainLabel(QWidget* parent, const QString& caption, int left, int top
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     return label;
-}
-
-// Line breaks are stored as carriage return and line feed; a break cut in half by the field's
-// width still reads as one.
-QString StoredText(const QString& shown)
-{
-    QString text = shown;
-    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
-QString ShownText(const QString& stored)
-{
-    QString text = stored;
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 } // namespace
 
@@ -167,7 +152,7 @@ void FrmPlanner::ShowPlanner()
     LblCheck2->setText(TrimBlanks(fields[9]));
 }
 
-void FrmPlanner::SavePlanner()
+bool FrmPlanner::SavePlanner()
 {
     QStringList fields;
     for (const QPlainTextEdit* box : dayBoxes_)
@@ -175,8 +160,11 @@ void FrmPlanner::SavePlanner()
     fields << Text8->text() << LblCheck->text() << LblCheck2->text();
     // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250. The
     // write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    if (!plannerFile.write(1, EncodeRecord(fields, kPlannerFields)))
+    if (!plannerFile.write(1, EncodeRecord(fields, kPlannerFields))) {
         app.DataWriteFailed(plannerFile);
+        return false;
+    }
+    return true;
 }
 
 PlannerWeek FrmPlanner::ReadWeek() const
@@ -224,8 +212,9 @@ void FrmPlanner::Picture1_MouseDown(int button, int shift, double x, double y)
 
 void FrmPlanner::CmdExit_Click()
 {
-    SavePlanner();
-    app.EndProgram();
+    // A week that could not be stored keeps the program open, so that nothing typed is lost.
+    if (SavePlanner())
+        app.EndProgram();
 }
 
 // The File entries store the planner before they switch.

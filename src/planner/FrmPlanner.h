@@ -26,7 +26,7 @@ public:
 
     // Planner.Dat, record 1: the seven day texts, the reminders and the week.
     void ShowPlanner();
-    void SavePlanner();
+    bool SavePlanner();
     // The weekday names of the seven rows, from today, and the header.
     void FormatTheTime();
 

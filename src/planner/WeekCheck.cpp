@@ -13,6 +13,18 @@ WeekCheckResult NewWeek(PlannerWeek week, const QDate& today)
 }
 } // namespace
 
+QString StoredText(const QString& shown)
+{
+    QString text = shown;
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QString ShownText(const QString& stored)
+{
+    QString text = stored;
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 std::array<QString, 7> WeekdayNames(const QDate& today)
 {
     std::array<QString, 7> names;

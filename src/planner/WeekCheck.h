@@ -6,6 +6,14 @@
 #include <QString>
 #include <array>
 
+// The fields of Planner.Dat's one record: Day1 to Day7, Reminders, CheckDate, CheckDay.
+inline constexpr int kPlannerFields[] = {500, 500, 500, 500, 500, 500, 500, 250, 100, 100};
+
+// Line breaks are stored as carriage return and line feed; a break cut in half by the field's
+// width still reads as one.
+QString StoredText(const QString& shown);
+QString ShownText(const QString& stored);
+
 struct PlannerWeek {
     std::array<QString, 7> days; // Text1 to Text7
     QString checkDate;           // the week's end, "dd:mm:yy"; empty before the first week

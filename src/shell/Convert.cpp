@@ -120,7 +120,7 @@ double LeadingNumber(const QString& text, const QLocale& locale)
     QString plain;
     plain.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QString c(text[i]);
+        const QStringView c = QStringView(text).mid(i, 1);
         const bool between = i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit();
         if (c == group && between && !point.isEmpty() && group != point)
             continue; // "1,000" in English, "1.000" in German
@@ -208,6 +208,16 @@ const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Th
 const char* const kMonthAbbrev[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// The names of a date that holds none are empty.
+QLatin1String DayName(const QDate& date)
+{
+    return QLatin1String(date.isValid() ? kDayNames[Weekday(date) - 1] : "");
+}
+QLatin1String MonthAbbrev(const QDate& date)
+{
+    return QLatin1String(date.isValid() ? kMonthAbbrev[date.month() - 1] : "");
+}
+
 bool StartsWith(const QString& pattern, qsizetype at, QLatin1String token)
 {
     return pattern.mid(at, token.size()).compare(token, Qt::CaseInsensitive) == 0;
@@ -235,7 +245,7 @@ QString FormatDate(const QDateTime& value, const QString& pattern, const QLocale
             i += 3;
             afterHour = false;
         } else if (StartsWith(pattern, i, QLatin1String("dddd"))) {
-            out += QLatin1String(kDayNames[Weekday(date) - 1]);
+            out += DayName(date);
             i += 4;
             afterHour = false;
         } else if (StartsWith(pattern, i, QLatin1String("dd"))) {
@@ -247,7 +257,7 @@ QString FormatDate(const QDateTime& value, const QString& pattern, const QLocale
             i += 1;
             afterHour = false;
         } else if (StartsWith(pattern, i, QLatin1String("mmm"))) {
-            out += QLatin1String(kMonthAbbrev[date.month() - 1]);
+            out += MonthAbbrev(date);
             i += 3;
             afterHour = false;
         } else if (StartsWith(pattern, i, QLatin1String("mm"))) {

@@ -111,10 +111,13 @@ void FrmWellcome::ProgramsSwitch(cForm& target)
 
 void FrmWellcome::MnuExit_Click()
 {
-    app.rizuzAzuz().SaveCurrentRecord();
-    app.planner().SavePlanner();
-    app.clock().SaveClock();
-    app.EndProgram();
+    // Each window is stored; one that could not be (its box told why) keeps the program open, so
+    // that nothing typed is lost.
+    const bool book = app.rizuzAzuz().SaveCurrentRecord();
+    const bool planner = app.planner().SavePlanner();
+    const bool clock = app.clock().SaveClock();
+    if (book && planner && clock)
+        app.EndProgram();
 }
 
 void FrmWellcome::MnuBlanker_Click() { hide(); }

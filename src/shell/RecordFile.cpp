@@ -361,6 +361,16 @@ bool cRecordFile::replace(const QString& from, const QString& to, QString* error
     ::close(fd);
     if (!synced)
         return fail(syncError ? syncError : EIO);
+    // A journal beside `to` (a write whose undoing failed) belongs to the file about to go: it is
+    // played back onto that file now, never onto the one that takes its place.
+    if (exists(journalName(to))) {
+        cRecordFile old;
+        if (!old.open(to, 1)) {
+            if (error)
+                *error = old.errorString();
+            return false;
+        }
+    }
     if (Injected(FileOp::Rename, to))
         return fail(EACCES);
     if (::rename(PathBytes(from).constData(), PathBytes(to).constData()) != 0)

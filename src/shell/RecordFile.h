@@ -68,7 +68,8 @@ public:
     static bool exists(const QString& name);
     static bool remove(const QString& name);
     // Puts `from` in place of `to` in one atomic step after making `from` durable, then makes the
-    // folder durable; at every instant one complete `to` exists.
+    // folder durable; at every instant one complete `to` exists. A journal `to` still has is played
+    // back onto it first.
     static bool replace(const QString& from, const QString& to, QString* error);
 
     // The journal beside a data file.

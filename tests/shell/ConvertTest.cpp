@@ -114,6 +114,8 @@ TEST(Dates, Patterns)
     EXPECT_EQ(FormatDate(QDateTime(QDate(1997, 7, 5), QTime(0, 30, 0)), QStringLiteral("h:m:s a/p")), "12:30:0 a");
     const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
     EXPECT_EQ(FormatDate(t, QStringLiteral("Short Date"), uk), uk.toString(QDate(1997, 7, 5), QLocale::ShortFormat));
+    // A date-time that holds no date has no weekday or month to name.
+    EXPECT_EQ(FormatDate(QDateTime(), QStringLiteral("dddd/mmm")), "/");
     EXPECT_EQ(Weekday(QDate(1997, 7, 5)), 7);
     EXPECT_EQ(Weekday(QDate(1997, 7, 6)), 1);
 }

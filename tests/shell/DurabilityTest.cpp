@@ -86,57 +86,34 @@ TEST_F(Durability, KilledMidSaveEveryRecordIsOneSavedVersion)
     EXPECT_GT(newest, 0);
 }
 
-#include <QDir>
+#include "SmallDisk.h"
+
 #include <QFile>
-#include <sys/mount.h>
+#include <QTemporaryDir>
+#include <optional>
 
 namespace {
-// A tiny tmpfs of our own, so that a full disk and a read-only disk are real; needs the right to
-// mount (root), and is skipped without it.
-class SmallDisk : public ::testing::Test {
+class OnASmallDisk : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder_.isValid());
-        mounted_ = ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", 0, "size=64k") == 0;
-        if (!mounted_)
+        disk_.emplace(folder_.path());
+        if (!disk_->mounted())
             GTEST_SKIP() << "cannot mount a tmpfs here";
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(folder_.path());
     }
-    void TearDown() override
-    {
-        if (!mounted_)
-            return;
-        QDir::setCurrent(previous_);
-        ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
-    }
-    void fillTheDisk()
-    {
-        QFile filler(QStringLiteral("filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-    void makeReadOnly()
-    {
-        ASSERT_EQ(::mount(nullptr, QFile::encodeName(folder_.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
-                          nullptr),
-                  0);
-    }
+    void TearDown() override { disk_.reset(); }
     QTemporaryDir folder_;
-    QString previous_;
-    bool mounted_ = false;
+    std::optional<SmallDisk> disk_;
 };
 } // namespace
 
-TEST_F(SmallDisk, AFullDiskRefusesTheWriteAndKeepsTheOldRecord)
+TEST_F(OnASmallDisk, AFullDiskRefusesTheWriteAndKeepsTheOldRecord)
 {
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Planner.Dat"), 3950));
     ASSERT_TRUE(file.write(1, Version(1, 3950)));
-    fillTheDisk();
+    SmallDisk::Fill();
     EXPECT_FALSE(file.write(1, Version(2, 3950)));
     EXPECT_FALSE(file.errorString().isEmpty());
     EXPECT_FALSE(file.write(2, Version(2, 3950)));
@@ -147,14 +124,14 @@ TEST_F(SmallDisk, AFullDiskRefusesTheWriteAndKeepsTheOldRecord)
     EXPECT_EQ(file.read(1), Version(1, 3950));
 }
 
-TEST_F(SmallDisk, AReadOnlyDiskRefusesToOpenAndKeepsTheOldRecord)
+TEST_F(OnASmallDisk, AReadOnlyDiskRefusesToOpenAndKeepsTheOldRecord)
 {
     {
         cRecordFile file;
         ASSERT_TRUE(file.open(QStringLiteral("Clock.Dat"), 75));
         ASSERT_TRUE(file.write(1, Version(1, 75)));
     }
-    makeReadOnly();
+    ASSERT_TRUE(disk_->makeReadOnly());
     cRecordFile file;
     EXPECT_FALSE(file.open(QStringLiteral("Clock.Dat"), 75));
     EXPECT_TRUE(file.errorString().contains(QLatin1String("Read-only")));

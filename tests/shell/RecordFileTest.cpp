@@ -179,3 +179,23 @@ TEST_F(RecordFileTest, AWriteThatCouldNotBeUndoneIsUndoneBeforeTheNextOne)
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1newnewnew2"));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
 }
+
+TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)
+{
+    cRecordFile file;
+    ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
+    ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
+    FileFaults::writeLimit = [left = qint64(4)](const QString& path) mutable -> qint64 {
+        return path == "Test.Dat" ? std::exchange(left, 0) : -1;
+    };
+    EXPECT_FALSE(file.write(1, QByteArray("newnewnew1"))); // its undoing failed too: a journal stays
+    FileFaults::writeLimit = nullptr;
+    writeFile(QStringLiteral("New.Tmp"), QByteArray("replaced12replaced34"));
+
+    QString error;
+    ASSERT_TRUE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Test.Dat"), &error));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+    cRecordFile reopened;
+    ASSERT_TRUE(reopened.open(QStringLiteral("Test.Dat"), 10));
+    EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("replaced12replaced34"));
+}

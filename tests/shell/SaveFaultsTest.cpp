@@ -1,0 +1,340 @@
+// Each kind of save of each window, stopped halfway by a fault of the disk: the user is told, and
+// the next start finds the old record whole.
+
+#include "SmallDisk.h"
+#include "addressbook/FrmRizuzAzuz.h"
+#include "clock/FrmClock.h"
+#include "game/FrmGame.h"
+#include "planner/FrmPlanner.h"
+#include "shell/FrmWellcome.h"
+#include "shell/RecordFile.h"
+#include "support/AppFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cctype>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <utility>
+
+namespace {
+const QString kRecords = QStringLiteral("Records.Dat");
+
+// One kind of save: it keeps `file`, and its bytes go first to `written` (the same file, but for
+// Delete's rewrite, which builds Records.Tmp).
+struct Save {
+    const char* name;
+    QString file;
+    QString written;
+    int recordLength;
+    // Puts a version of the record (told apart by the mark) into the window, with the answers to
+    // the questions the save asks.
+    std::function<void(App&, ScriptedPlatform&, const QString& mark)> put;
+    // Saves it, as the window's own action does.
+    std::function<void(App&, const QString& mark)> save;
+    // What the window shows of it after its load.
+    std::function<QString(App&)> shown;
+};
+
+const Save kSaves[] = {
+    {"the address record", kRecords, kRecords, 2905,
+     [](App& app, ScriptedPlatform&, const QString& mark) {
+         FrmRizuzAzuz& book = app.rizuzAzuz();
+         book.TxtLastName->setText(mark);
+         book.TxtComments->setPlainText(mark.repeated(200)); // notes over many disk sectors
+     },
+     [](App& app, const QString&) { app.rizuzAzuz().SaveCurrentRecord(); },
+     [](App& app) { return app.rizuzAzuz().TxtLastName->text() + app.rizuzAzuz().TxtComments->toPlainText(); }},
+    {"Delete's rewrite", kRecords, QStringLiteral("Records.Tmp"), 2905,
+     [](App& app, ScriptedPlatform& platform, const QString& mark) {
+         FrmRizuzAzuz& book = app.rizuzAzuz();
+         if (mark == QLatin1String("old")) { // three records to delete from
+             for (const char* name : {"Ash", "Birch"}) {
+                 book.TxtLastName->setText(QString::fromLatin1(name));
+                 book.CmdNew->click();
+             }
+             book.TxtLastName->setText(QStringLiteral("Cedar"));
+         } else {
+             platform.answerMessage(MsgResult::Yes); // "Delete This Record?"
+         }
+     },
+     [](App& app, const QString& mark) {
+         if (mark == QLatin1String("old"))
+             app.rizuzAzuz().SaveCurrentRecord();
+         else
+             app.rizuzAzuz().CmdDelete->click(); // record 1, where the book opens
+     },
+     [](App& app) { return app.rizuzAzuz().TxtRecord->text() + app.rizuzAzuz().TxtLastName->text(); }},
+    {"the private notes", QStringLiteral("Hidden.Dat"), QStringLiteral("Hidden.Dat"), 5025,
+     [](App& app, ScriptedPlatform&, const QString& mark) {
+         FrmRizuzAzuz& book = app.rizuzAzuz();
+         book.LblSecret->setText(QStringLiteral("password"));
+         book.TxtSecret->setPlainText(mark.repeated(400));
+     },
+     [](App& app, const QString&) { app.rizuzAzuz().SaveHidden(); },
+     [](App& app) { return app.rizuzAzuz().TxtSecret->toPlainText(); }},
+    {"the clock's alarms", QStringLiteral("Clock.Dat"), QStringLiteral("Clock.Dat"), 75,
+     [](App& app, ScriptedPlatform&, const QString& mark) {
+         FrmClock& clock = app.clock();
+         clock.LblAlarmDate->setText(mark == QLatin1String("old") ? QStringLiteral("16:3:24") : QStringLiteral("17:3:24"));
+         clock.LblAlarmTime->setText(QStringLiteral("9:31:0:a"));
+         clock.LblClock->setText(mark == QLatin1String("old") ? QStringLiteral("7:5:0:p") : QStringLiteral("8:5:0:p"));
+     },
+     [](App& app, const QString&) { app.clock().SaveClock(); },
+     [](App& app) {
+         return app.clock().LblAlarmDate->text() + app.clock().LblAlarmTime->text() + app.clock().LblClock->text();
+     }},
+    {"the planner", QStringLiteral("Planner.Dat"), QStringLiteral("Planner.Dat"), 3950,
+     [](App& app, ScriptedPlatform&, const QString& mark) {
+         FrmPlanner& planner = app.planner();
+         planner.Text8->setText(mark + QStringLiteral(" reminder"));
+     },
+     [](App& app, const QString&) { app.planner().SavePlanner(); },
+     [](App& app) { return app.planner().Text8->text(); }},
+    {"the saved season", QStringLiteral("Football.Dat"), QStringLiteral("Football.Dat"), 300,
+     [](App& app, ScriptedPlatform&, const QString& mark) {
+         FrmGame& game = app.game();
+         game.LblInfo2->setText(mark == QLatin1String("old") ? QStringLiteral("3") : QStringLiteral("9"));
+         game.LblInfo3->setText(mark == QLatin1String("old") ? QStringLiteral("1000") : QStringLiteral("2000"));
+     },
+     [](App& app, const QString&) { app.game().SaveFootball(); },
+     [](App& app) { return app.game().LblInfo2->text() + app.game().LblInfo3->text(); }},
+};
+
+enum class Fault { None, CutWrite, CutWriteDiskStaysFull, RenameFails, FullDisk, ReadOnlyFile };
+
+struct FaultCase {
+    Fault fault;
+    const char* name;
+};
+const FaultCase kFaults[] = {
+    {Fault::None, "without a fault"}, // the new record is kept: the saves do write
+    {Fault::CutWrite, "a write that stops halfway"},
+    {Fault::CutWriteDiskStaysFull, "a write that stops halfway, its undoing too"},
+    {Fault::RenameFails, "a rename that fails"},
+    {Fault::FullDisk, "a full disk"},
+    {Fault::ReadOnlyFile, "a file made read-only"},
+};
+
+struct Case {
+    const Save* save;
+    const FaultCase* fault;
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.save->name << ", " << c.fault->name; }
+};
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    for (const Save& save : kSaves)
+        for (const FaultCase& fault : kFaults)
+            // Only a save that builds a file beside the old one renames it.
+            if (fault.fault != Fault::RenameFails || save.written != save.file)
+                cases.push_back({&save, &fault});
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = std::string(info.param.save->name) + " " + info.param.fault->name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+} // namespace
+
+class SaveFaults : public AppFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    ~SaveFaults() override
+    {
+        FileFaults::hook = nullptr;
+        FileFaults::writeLimit = nullptr;
+        restart(); // the windows close while the disk is still there
+        disk_.reset();
+    }
+
+    // The save's fault, from now on.
+    void inject(const Save& save, Fault fault)
+    {
+        const QString written = save.written;
+        const qint64 half = save.recordLength / 2;
+        switch (fault) {
+        case Fault::None:
+            break;
+        case Fault::CutWrite:
+            FileFaults::writeLimit = [written, half, cut = true](const QString& path) mutable -> qint64 {
+                return path == written && std::exchange(cut, false) ? half : -1;
+            };
+            break;
+        case Fault::CutWriteDiskStaysFull:
+            FileFaults::writeLimit = [written, left = half](const QString& path) mutable -> qint64 {
+                return path == written ? std::exchange(left, 0) : -1;
+            };
+            break;
+        case Fault::RenameFails:
+            FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Rename; };
+            break;
+        case Fault::FullDisk:
+            SmallDisk::Fill();
+            break;
+        case Fault::ReadOnlyFile:
+            FileFaults::hook = [file = save.file, written](FileOp op, const QString& path) {
+                return (op == FileOp::Open || op == FileOp::Write) && (path == file || path == written);
+            };
+            break;
+        }
+    }
+
+    std::optional<SmallDisk> disk_;
+};
+
+TEST_P(SaveFaults, TheUserIsToldAndTheNextStartFindsTheOldRecordWhole)
+{
+    const Save& save = *GetParam().save;
+    const Fault fault = GetParam().fault->fault;
+    const bool fails = fault != Fault::None;
+    if (fault == Fault::FullDisk) {
+        disk_.emplace(path(QString()), "size=256k");
+        if (!disk_->mounted())
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+
+    // The old version, saved and loaded again by a new start.
+    save.put(app(), platform, QStringLiteral("old"));
+    save.save(app(), QStringLiteral("old"));
+    ASSERT_TRUE(takeShown().empty());
+    restart();
+    const QString oldShown = save.shown(app());
+    const QByteArray oldBytes = readFile(save.file);
+    ASSERT_FALSE(oldBytes.isEmpty());
+
+    save.put(app(), platform, QStringLiteral("new"));
+    if (fails)
+        platform.answerMessage(MsgResult::Ok);
+    inject(save, fault);
+    save.save(app(), QStringLiteral("new"));
+    const std::vector<ShownBox> boxes = takeShown();
+    const bool told = !boxes.empty() && boxes.back().title == QLatin1String("File Problem!");
+    EXPECT_EQ(told, fails);
+    if (told) {
+        EXPECT_EQ(boxes.back().icon, MsgIcon::Critical);
+        EXPECT_TRUE(boxes.back().text.contains(save.file)) << boxes.back().text.toStdString();
+    }
+    if (fault == Fault::CutWriteDiskStaysFull && save.written == save.file) {
+        EXPECT_TRUE(fileExists(cRecordFile::journalName(save.file))); // torn, until the next open
+    }
+
+    // The next start, on a disk that is still full where it was.
+    FileFaults::hook = nullptr;
+    FileFaults::writeLimit = nullptr;
+    restart();
+    if (fails) {
+        EXPECT_EQ(save.shown(app()), oldShown);
+        EXPECT_EQ(readFile(save.file), oldBytes);
+    } else {
+        EXPECT_NE(save.shown(app()), oldShown);
+        EXPECT_NE(readFile(save.file), oldBytes);
+    }
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(save.file)));
+    EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
+    EXPECT_TRUE(takeShown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSave, SaveFaults, ::testing::ValuesIn(Cases()), CaseName);
+
+// A save whose undoing failed too leaves its journal for the next open. Should Delete's rewrite
+// put a new Records.Dat in place meanwhile, that journal must not be played back onto it.
+using WindowSaves = AppFixture;
+
+TEST_F(WindowSaves, DeleteAfterASaveThatCouldNotBeUndoneKeepsEveryOtherRecord)
+{
+    FrmRizuzAzuz* book = &app().rizuzAzuz();
+    for (const char* name : {"Ash", "Birch"}) {
+        book->TxtLastName->setText(QString::fromLatin1(name));
+        book->CmdNew->click();
+    }
+    book->TxtLastName->setText(QStringLiteral("Cedar"));
+    ASSERT_TRUE(book->SaveCurrentRecord());
+    const QByteArray birchAndCedar = readFile(kRecords).mid(2905);
+    restart();
+    book = &app().rizuzAzuz(); // on record 1, Ash
+
+    book->TxtLastName->setText(QStringLiteral("Changed"));
+    FileFaults::writeLimit = [left = qint64(100)](const QString& path) mutable -> qint64 {
+        return path == kRecords ? std::exchange(left, 0) : -1;
+    };
+    platform.answerMessage(MsgResult::Ok); // "File Problem!"
+    EXPECT_FALSE(book->SaveCurrentRecord());
+    FileFaults::writeLimit = nullptr; // room on the disk again
+    ASSERT_TRUE(fileExists(cRecordFile::journalName(kRecords)));
+
+    platform.answerMessage(MsgResult::Yes); // "Delete This Record?"
+    book->CmdDelete->click();
+    EXPECT_EQ(takeShown().size(), 2u);
+    EXPECT_EQ(book->TxtRecord->text(), " 1 /  2");
+    EXPECT_EQ(book->TxtLastName->text(), "Birch");
+    EXPECT_EQ(readFile(kRecords), birchAndCedar);
+    restart();
+    EXPECT_EQ(app().rizuzAzuz().TxtLastName->text(), "Birch");
+    EXPECT_EQ(readFile(kRecords), birchAndCedar);
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(kRecords)));
+}
+
+// An exit that saves first ends the program only once the save is made: what was typed stays on
+// screen until it is stored.
+TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
+{
+    const struct {
+        const char* name;
+        QString file;
+        std::function<void(App&)> type;
+        bool asksToQuit;
+        std::function<void(App&)> exit;
+        std::function<QString(App&)> shown;
+    } exits[] = {
+        {"the address book's Exit button", kRecords,
+         [](App& app) { app.rizuzAzuz().TxtLastName->setText(QStringLiteral("typed")); },
+         false, [](App& app) { app.rizuzAzuz().CmdExit->click(); },
+         [](App& app) { return app.rizuzAzuz().TxtLastName->text(); }},
+        {"the planner's Quit", QStringLiteral("Planner.Dat"),
+         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
+         false, [](App& app) { app.planner().CmdExit_Click(); },
+         [](App& app) { return app.planner().Text8->text(); }},
+        {"the clock's Exit", QStringLiteral("Clock.Dat"),
+         [](App& app) { app.clock().LblAlarmDate->setText(QStringLiteral("16:3:24")); },
+         true, [](App& app) { app.clock().MnuExit_Click(); },
+         [](App& app) { return app.clock().LblAlarmDate->text(); }},
+        {"the welcome screen's Exit", QStringLiteral("Planner.Dat"),
+         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
+         false, [](App& app) { app.wellcome().MnuExit_Click(); },
+         [](App& app) { return app.planner().Text8->text(); }},
+    };
+    for (const auto& e : exits) {
+        SCOPED_TRACE(e.name);
+        restart();
+        e.type(app());
+        const QString typed = e.shown(app());
+        FileFaults::hook = [file = e.file](FileOp op, const QString& path) { return op == FileOp::Write && path == file; };
+        if (e.asksToQuit)
+            platform.answerMessage(MsgResult::Yes); // "Quit?"
+        platform.answerMessage(MsgResult::Ok); // "File Problem!"
+        e.exit(app());
+        FileFaults::hook = nullptr;
+        EXPECT_FALSE(platform.ended);
+        const std::vector<ShownBox> boxes = takeShown();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, "File Problem!");
+        EXPECT_EQ(e.shown(app()), typed);
+
+        if (e.asksToQuit)
+            platform.answerMessage(MsgResult::Yes);
+        e.exit(app()); // room again
+        EXPECT_TRUE(platform.ended);
+        takeShown();
+        restart();
+        EXPECT_EQ(e.shown(app()), typed);
+    }
+}
