@@ -98,6 +98,12 @@ red_pixels() {
     -fill black +opaque red -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
 }
 
+# The clock's time of day is on show, as its half-second timer writes it: "9:5:7 a".
+clock_ticking() {
+  read_screen
+  [[ $(control_text Clock label 1800 0) =~ ^[0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}\ [ap]$ ]]
+}
+
 # ---- 1. start-up
 start_up() {
   start_tolva
@@ -171,6 +177,7 @@ other_windows() {
   wait_window Clock
   wait_until "the address book to hide" hidden "$BOOK"
   wait_texts Clock label 0 0 "$(date +%-d:%-m:%y)"
+  wait_until "the clock to tell the time" clock_ticking
   shot Clock 4-clock
 
   programs_menu n
