@@ -10,27 +10,16 @@ build=$(cd "$1" && pwd)
 idle_seconds=${2:-30}
 runs=5
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# The X server, window and menu steps are those of the end-to-end test.
+here=$(cd "$(dirname "$0")/../tests/e2e" && pwd)
+source "$here/desktop.sh"
+POLL=0.005
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-
-# Waits until a window of that exact title is mapped; prints the window id.
-wait_window() {
-  local title=$1 id
-  for _ in $(seq 2000); do
-    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    sleep 0.005
-  done
-  echo "window \"$title\" never came" >&2
-  return 1
-}
+mkdir "$work/data" "$work/tmp"
+trap stop_desktop EXIT
+start_x_server
+# A temp folder of its own: a copy of the program running elsewhere is not this run's business.
+export QT_QPA_PLATFORM=xcb TMPDIR="$work/tmp"
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
@@ -38,10 +27,10 @@ startup_ms() { # program, then the titles of the windows to wait for in turn; pr
   local program=$1 start pid title times=()
   shift
   start=$(now_ms)
-  (cd "$work" && exec "$program") >/dev/null 2>&1 &
+  (cd "$work/data" && exec "$program") >/dev/null 2>&1 &
   pid=$!
   for title in "$@"; do
-    wait_window "$title" >/dev/null
+    wait_window "$title"
     times+=($(( $(now_ms) - start )))
   done
   echo "${times[@]}"
@@ -49,42 +38,44 @@ startup_ms() { # program, then the titles of the windows to wait for in turn; pr
 }
 
 peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Nanoseconds the process has run on a processor (all its threads).
+cpu_ns() { awk '{ s += $1 } END { print s }' /proc/"$1"/task/*/schedstat; }
 
 minimal=$(for _ in $(seq $runs); do startup_ms "$build/bench/bench_minimal_window" "Minimal Window"; done | median)
-tolva_runs=$(for _ in $(seq $runs); do rm -f "$work"/*.Dat; startup_ms "$build/tolva" "Well Come Screen" "Rizuz Azuz"; done)
+tolva_runs=$(for _ in $(seq $runs); do rm -f "$work"/data/*.Dat; startup_ms "$build/tolva" "Well Come Screen" "Rizuz Azuz"; done)
 welcome=$(awk '{ print $1 }' <<<"$tolva_runs" | median)
 tolva=$(awk '{ print $2 }' <<<"$tolva_runs" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "start-up: tolva's address book ${tolva} ms, minimal Qt window ${minimal} ms, ratio $(ratio "$tolva" "$minimal") (aim: within 1.5)"
 echo "          of which the welcome screen ${welcome} ms, ratio $(ratio "$welcome" "$minimal"); the address book follows by design 100 ms after it"
 
-(cd "$work" && exec "$build/bench/bench_minimal_window") >/dev/null 2>&1 &
+(cd "$work/data" && exec "$build/bench/bench_minimal_window") >/dev/null 2>&1 &
 pid=$!
-wait_window "Minimal Window" >/dev/null
+wait_window "Minimal Window"
 sleep 0.5
 minimal_kib=$(peak_kib $pid)
 kill $pid; wait $pid 2>/dev/null || true
 
-(cd "$work" && exec "$build/tolva") >/dev/null 2>&1 &
+(cd "$work/data" && exec "$build/tolva") >/dev/null 2>&1 &
 pid=$!
-welcome=$(wait_window "Well Come Screen")
-wait_window "Rizuz Azuz" >/dev/null
+tolva_pid=$pid # stop_desktop ends it on any exit
+wait_window "Rizuz Azuz"
 # The first Programs switch creates every program window; then the game opens from the address
 # book's File menu (its fifth item).
-xdotool windowfocus --sync "$welcome" key --delay 60 alt+p n
-wait_window "Planner" >/dev/null
-xdotool windowfocus --sync "$welcome" key --delay 60 alt+p a
-book=$(wait_window "Rizuz Azuz")
-xdotool windowfocus --sync "$book" key --delay 60 alt+f Down Down Down Down Return
-wait_window "The  Foot - Ball  Game" >/dev/null
+programs_menu n
+wait_window "Planner"
+programs_menu a
+wait_window "Rizuz Azuz"
+xdotool windowfocus --sync "$(window_id "Rizuz Azuz")" key alt+f
+wait_until "the File menu" menu_open
+xdotool key Down Down Down Down Return
+wait_window "The  Foot - Ball  Game"
 sleep 1
 tolva_kib=$(peak_kib $pid)
-hz=$(getconf CLK_TCK)
-before=$(cpu_ticks $pid)
+before=$(cpu_ns $pid)
 sleep "$idle_seconds"
-after=$(cpu_ticks $pid)
+after=$(cpu_ns $pid)
 kill $pid; wait $pid 2>/dev/null || true
 
-echo "idle: $(awk -v t=$((after - before)) -v hz="$hz" -v s="$idle_seconds" 'BEGIN { printf "%.3f", 100 * t / hz / s }') % of one core over ${idle_seconds} s with every window created and the game open (aim: below 0.5 %)"
+echo "idle: $(awk -v t=$((after - before)) -v s="$idle_seconds" 'BEGIN { printf "%.3f", 100 * t / 1e9 / s }') % of one core over ${idle_seconds} s with every window created and the game open (aim: below 0.5 %)"
 echo "memory: tolva peak ${tolva_kib} KiB, minimal Qt window ${minimal_kib} KiB, ratio $(awk -v a="$tolva_kib" -v b="$minimal_kib" 'BEGIN { printf "%.2f", a / b }') (aim: within 2)"

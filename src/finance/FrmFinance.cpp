@@ -145,19 +145,21 @@ FrmFinance::FrmFinance(App& app)
     Label6 = NewCaption(QStringLiteral("Total Amount Paid"), 2400, 1440, 2055);
     LblTotalPaid = NewResult(2400, 1680);
 
-    // The captions stand above their boxes, so the boxes and result labels are named here.
+    // The captions stand above their boxes, so the boxes are named here. A result label speaks
+    // its value, as a label does, with its caption as the description.
     const std::pair<QWidget*, const char*> spoken[] = {
         {TxtBA, "Borrowed Amount"},
         {TxtNoY, "Number Of Years"},
         {Hsc1, "Number Of Years"},
         {TxtIR, "Interest Rate"},
         {Hsc2, "Interest Rate"},
-        {LblMonthlyPayment, "Monthly Payment"},
-        {LblInterestPaid, "Interest Paid"},
-        {LblTotalPaid, "Total Amount Paid"},
     };
     for (const auto& [control, name] : spoken)
         control->setAccessibleName(QString::fromLatin1(name));
+    const std::pair<QLabel*, QLabel*> described[] = {
+        {LblMonthlyPayment, Label4}, {LblInterestPaid, Label5}, {LblTotalPaid, Label6}};
+    for (const auto& [result, caption] : described)
+        result->setAccessibleDescription(caption->text());
 
     const QFont buttonFont = MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     CmdCalculate = NewButton(client(), QStringLiteral("&Calculate"), 2400, 2040, 1215, 495);

@@ -3,7 +3,6 @@
 #include "Ui.h"
 
 #include <QGuiApplication>
-#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QLabel>
 #include <QLayout>
@@ -89,13 +88,9 @@ QLabel* LabelOf(QWidget* box, const QList<QLabel*>& labels)
 
 void cForm::NameControlsAndTabOrder()
 {
+    // Labels and buttons are left unnamed: a screen reader then hears their captions as they read
+    // at that moment, and several change as the program runs.
     const QList<QLabel*> labels = findChildren<QLabel*>();
-    for (QLabel* label : labels)
-        if (label->accessibleName().isEmpty())
-            label->setAccessibleName(Spoken(label->text()));
-    for (QAbstractButton* button : findChildren<QAbstractButton*>())
-        if (button->accessibleName().isEmpty())
-            button->setAccessibleName(Spoken(button->text()));
     QList<QWidget*> focusable;
     for (QWidget* widget : client_->findChildren<QWidget*>()) {
         if (widget->focusPolicy() & Qt::TabFocus)

@@ -28,9 +28,9 @@ public:
     // Hides this window and brings the other up in its place, as the windows' menus switch.
     void SwitchTo(cForm& other);
     void SetBackColour(Bgr colour);
-    // Gives every control a name a screen reader can speak (its caption, or for a text box the
-    // caption of the label on its left) and makes Tab follow the layout, top to bottom, left to
-    // right. The registry runs it once a window's controls stand.
+    // Gives every text box, list and scroll bar the caption of the label on its left as the name a
+    // screen reader speaks (labels and buttons speak their own captions), and makes Tab follow the
+    // layout, top to bottom, left to right. The registry runs it once a window's controls stand.
     void NameControlsAndTabOrder();
 
     // The screen's size in twips.

@@ -87,7 +87,6 @@ QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int
 {
     auto* label = new QLabel(caption, parent);
     PlaceTwips(label, left, top, width, height);
-    label->setAccessibleName(caption);
     return label;
 }
 
@@ -95,8 +94,6 @@ QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int to
 {
     auto* button = new QPushButton(caption, parent);
     PlaceTwips(button, left, top, width, height);
-    QString name = caption;
-    button->setAccessibleName(name.remove(QLatin1Char('&')));
     return button;
 }
 
@@ -174,9 +171,21 @@ void RestrictToCp1252(QPlainTextEdit* box)
                      });
 }
 
+namespace {
+// A menu bar is drawn in the application's font whatever font its window gives its controls, as
+// menus always were; a window of large text would otherwise push entries off its bar.
+QMenuBar* InMenuFont(QMenuBar* bar)
+{
+    QFont font = QApplication::font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    bar->setFont(font);
+    return bar;
+}
+} // namespace
+
 QMenu* AddMenu(QMenuBar* bar, const QString& caption, std::function<void()> onOpen)
 {
-    QMenu* menu = bar->addMenu(caption);
+    QMenu* menu = InMenuFont(bar)->addMenu(caption);
     if (onOpen)
         QObject::connect(menu, &QMenu::aboutToShow, menu, std::move(onOpen));
     return menu;
@@ -192,7 +201,7 @@ QAction* AddItem(QMenu* menu, const QString& caption, std::function<void()> onCl
 
 QAction* AddCommand(QMenuBar* bar, const QString& caption, std::function<void()> onClick)
 {
-    QAction* action = bar->addAction(caption);
+    QAction* action = InMenuFont(bar)->addAction(caption);
     if (onClick)
         QObject::connect(action, &QAction::triggered, action, std::move(onClick));
     return action;

@@ -7,6 +7,7 @@
 #include "shell/FrmWellcome.h"
 #include "shell/ImageBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 
@@ -76,6 +77,8 @@ TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)
     EXPECT_FALSE(b.Image1->isHidden());
     EXPECT_EQ(notice()->text(), kNotice);
     EXPECT_EQ(notice()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // A screen reader reads the notice too, not the caption the label was made with.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notice())->text(QAccessible::Name), kNotice);
 }
 
 TEST_F(AlarmTest, AnAlarmTriggersOnItsDayOnly)

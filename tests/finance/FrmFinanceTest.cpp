@@ -9,6 +9,7 @@
 #include "planner/FrmPlanner.h"
 #include "shell/FrmHelp.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -53,7 +54,25 @@ TEST_F(Finance, LoadsAnnuallyWithEmptyBoxesAndBarsAtOne)
     EXPECT_EQ(window().windowTitle(), "The Interest Rate Is A Fixed Amount ");
     // The captions stand above the boxes, not beside them; the boxes are named all the same.
     EXPECT_EQ(window().TxtBA->accessibleName(), "Borrowed Amount");
-    EXPECT_EQ(window().LblMonthlyPayment->accessibleName(), "Monthly Payment");
+}
+
+// A screen reader reads a result as it stands, with the caption above it as its description.
+TEST_F(Finance, ResultsAreSpokenWithTheirValues)
+{
+    Type("1000", "10", "5");
+    window().CmdCalculate->click();
+    const struct {
+        QLabel* result;
+        const char* value;
+        const char* caption;
+    } results[] = {{window().LblMonthlyPayment, "12.5", "Monthly Payment"},
+                   {window().LblInterestPaid, "500", "Interest Paid"},
+                   {window().LblTotalPaid, "1500", "Total Amount Paid"}};
+    for (const auto& r : results) {
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(r.result);
+        EXPECT_EQ(spoken->text(QAccessible::Name), r.value);
+        EXPECT_EQ(spoken->text(QAccessible::Description), r.caption);
+    }
 }
 
 TEST_F(Finance, CalculateWritesTheLabelsForTheSelectedOption)

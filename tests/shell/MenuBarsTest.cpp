@@ -12,6 +12,7 @@
 #include "support/AppFixture.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenuBar>
 
 using MenuBars = AppFixture;
@@ -21,9 +22,11 @@ TEST_F(MenuBars, EveryEntryFitsOnTheBar)
     cForm* const windows[] = {&app().wellcome(), &app().rizuzAzuz(), &app().clock(), &app().planner(),
                               &app().finance(),  &app().lottery(),   &app().print(), &app().game()};
     for (cForm* window : windows) {
+        // The bar is as wide as its window, as on a screen; entries that do not fit go behind the
+        // overflow button.
         window->show();
+        window->layout()->activate();
         QMenuBar* bar = window->menuBar();
-        bar->adjustSize();
         for (QAction* entry : bar->actions()) {
             if (!entry->isVisible() || entry->text().isEmpty())
                 continue;

@@ -1,7 +1,9 @@
 #include "shell/Ui.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -83,15 +85,35 @@ QWidget* NextTabStop(QWidget* from)
     return next;
 }
 
+// The name a screen reader speaks for a control.
+QString Spoken(QWidget* control) { return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name); }
+
 using Accessibility = AppFixture;
 
 TEST_F(Accessibility, BoxesAreNamedByTheirLabelsAndTabFollowsTheLayout)
 {
     SampleForm form(app());
     form.NameControlsAndTabOrder();
-    EXPECT_EQ(form.First->accessibleName(), "Last Name:");
-    EXPECT_EQ(form.Second->accessibleName(), "First Name:");
-    EXPECT_EQ(form.Ok->accessibleName(), "OK");
+    EXPECT_EQ(Spoken(form.First), "Last Name:");
+    EXPECT_EQ(Spoken(form.Second), "First Name:");
+    EXPECT_EQ(Spoken(form.Ok), "OK");
     EXPECT_EQ(NextTabStop(form.First), form.Ok);
     EXPECT_EQ(NextTabStop(form.Ok), form.Second);
+}
+
+// Labels and buttons whose captions change as the program runs (the welcome screen's notice, the
+// book's "Delete Alarm" that turns into "Finished") are spoken as they read now, never with the
+// caption they were made with.
+TEST_F(Accessibility, LabelsAndButtonsAreSpokenAsTheyReadNow)
+{
+    SampleForm form(app());
+    QLabel* notice = NewLabel(form.client(), QStringLiteral("No Alarms!"), 0, 0, 1000, 300);
+    form.NameControlsAndTabOrder();
+    EXPECT_EQ(Spoken(notice), "No Alarms!");
+    notice->setText(QStringLiteral("An Alarm!"));
+    EXPECT_EQ(Spoken(notice), "An Alarm!");
+    notice->clear();
+    EXPECT_EQ(Spoken(notice), "");
+    form.Ok->setText(QStringLiteral("&Finished"));
+    EXPECT_EQ(Spoken(form.Ok), "Finished");
 }

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# The whole program as a person meets it, under a real X server: start-up, two records typed and
+# kept, an alarm that brings its record back at the next start, and a round of the other windows
+# through the welcome screen's Programs menu before its Exit saves them.
+#
+# Usage: run.sh <tolva> <e2e_screen> <folder for the screenshots>
+set -euo pipefail
+tolva=$(realpath "$1")
+screen_reader=$(realpath "$2")
+shots=$(realpath -m "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/desktop.sh"
+
+BOOK="Rizuz Azuz"
+WELCOME="Well Come Screen"
+NOTICE="An Alarm Has Been Triggered In Your Address Book Please Check!"
+
+# The address book's controls, in twips of its client area: left, top, width, height.
+LAST_NAME=(1560 1920 3255 405)
+FIRST_NAME=(1560 2400 2415 405)
+ADDRESS1=(1560 2880 4095 405)
+ADDRESS2=(1560 3360 4095 405)
+COUNTY=(1560 3840 1815 405)
+ZIP=(3840 3840 1695 405)
+PHONE=(1920 4320 2775 405)
+RECORD=(4560 960 1215 405)
+NEW=(6000 240 1095 255)
+NEXT=(6000 600 1095 255)
+ALARM=(6000 2040 1095 255)
+SET=(2520 600 375 375)
+EXIT=(6000 4800 1095 375)
+CALENDAR=(0 240)      # the picture box the month is drawn in
+CALENDAR_TEXT=(0 0)   # the day last picked on it
+ALARM_DATE=(2520 240) # the record's alarm
+DATE_TODAY=(4200 240)
+NOTES=(0 2400)
+ADDRESS_BOXES=(LAST_NAME FIRST_NAME ADDRESS1 ADDRESS2 COUNTY ZIP PHONE)
+
+FIRST=("Smith" "John" "12 High Street" "Little Wittering" "Kent" "TN1 2AB" "01234 567890")
+SECOND=("Jones" "Mary" "3 Mill Lane" "Upper Slaughter" "Glos" "GL54 2HJ" "09876 543210")
+
+# One record of Records.Dat: nine fields blank-padded to 60, 60, 100, 100, 25, 10, 25, 2500 and 25.
+address_record() { printf '%-60s%-60s%-100s%-100s%-25s%-10s%-25s%-2500s%-25s' "$@"; }
+
+expect_records() {
+  cmp "$(data_file Records.Dat)" <(address_record "${FIRST[@]}" "" "" && address_record "${SECOND[@]}" "" "$1") ||
+    fail "Records.Dat does not hold the two records byte for byte"
+}
+
+type_address() {
+  local texts=("$@") i=0
+  local -n place
+  for place in "${ADDRESS_BOXES[@]}"; do
+    type_into "$BOOK" "${place[@]}" "${texts[i++]}"
+  done
+}
+
+# Waits until the seven address boxes say the texts.
+expect_address() {
+  local texts=("$@") i=0 expected=()
+  local -n place
+  for place in "${ADDRESS_BOXES[@]}"; do
+    expected+=("${place[0]}" "${place[1]}" "${texts[i++]}")
+  done
+  wait_texts "$BOOK" text "${expected[@]}"
+}
+
+# A run that crossed midnight would look for two different days' alarms; wait for the new day.
+clear_of_midnight() {
+  local left=$(($(date -d 'tomorrow 00:00' +%s) - $(date +%s)))
+  if ((left < 180)); then
+    say "waiting ${left} s for midnight to pass"
+    sleep $((left + 1))
+  fi
+}
+
+# Clicks today's cell of the address book's calendar. The calendar sizes its picture box to hold
+# exactly seven by eight cells inside the 3-D border (60 twips); rows 0 and 1 hold the title and
+# the weekday initials, and day 1 stands in row 2 under its weekday, Sunday first.
+click_today_on_calendar() {
+  control_box "$BOOK" filler "${CALENDAR[@]}"
+  local border=$(($(px 60) / 2))
+  local cell_w=$(((box_w - 2 * border) / 7)) cell_h=$(((box_h - 2 * border) / 8))
+  local first_column day index
+  first_column=$(date -d "$(date +%Y-%m-01)" +%w)
+  day=$(date +%-d)
+  index=$((first_column + day - 1))
+  xdotool mousemove $((box_x + border + (index % 7) * cell_w + cell_w / 2)) \
+    $((box_y + border + (2 + index / 7) * cell_h + cell_h / 2)) click 1
+}
+
+# The welcome screen's notice label in the screen last read.
+welcome_label() { awk -F '\t' -v w="$WELCOME" '$1 == w && $3 == "label" { print; exit }' <<<"$screen"; }
+
+# Pixels of the picture, within the box, that are red.
+red_pixels() {
+  convert "$1" -crop "${box_w}x${box_h}+${box_x}+${box_y}" +repage -fuzz 20% \
+    -fill black +opaque red -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The clock's time of day is on show, as its half-second timer writes it: "9:5:7 a".
+clock_ticking() {
+  read_screen
+  [[ $(control_text Clock label 1800 0) =~ ^[0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}\ [ap]$ ]]
+}
+
+# ---- 1. start-up
+start_up() {
+  start_tolva
+  say "the address book was seen ${book_delay_ms} ms after the welcome screen"
+  local screen_w screen_h
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  [[ $(xdotool getwindowgeometry "$(window_id "$WELCOME")") == *"Geometry: ${screen_w}x${screen_h}"* ]] ||
+    fail "the welcome screen does not fill the screen"
+  for f in Records.Dat Hidden.Dat; do
+    [[ -f $(data_file "$f") ]] || fail "$f was not created"
+    (($(file_size "$f") == 0)) || fail "$f is not empty"
+  done
+  wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 1 /  1"
+  shot root 1-start-up
+}
+
+# ---- 2. two records, kept by the Exit button
+two_records() {
+  type_address "${FIRST[@]}"
+  expect_address "${FIRST[@]}"
+  click "$BOOK" "${NEW[@]}"
+  wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 2 /  2"
+  type_address "${SECOND[@]}"
+  expect_address "${SECOND[@]}"
+  shot "$BOOK" 2-second-record
+  click "$BOOK" "${EXIT[@]}"
+  wait_tolva_end
+  expect_records ""
+
+  start_tolva
+  wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 1 /  2"
+  expect_address "${FIRST[@]}"
+  shot "$BOOK" 2-first-record-again
+}
+
+# ---- 3. an alarm for today on record 2 brings it back at the next start
+alarm_today() {
+  click "$BOOK" "${NEXT[@]}"
+  wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 2 /  2"
+  local today
+  today=$(control_text "$BOOK" label "${DATE_TODAY[@]}")
+  [[ $today == "$(date +%d/%m/%Y)" ]] || fail "the address book's date today reads \"$today\""
+  click "$BOOK" "${ALARM[@]}"
+  wait_until "the Set button" on_show "$BOOK" "push button" "${SET[@]:0:2}"
+  click_today_on_calendar
+  wait_texts "$BOOK" label "${CALENDAR_TEXT[@]}" "$(date +%d/%m/%y)" "${ALARM_DATE[@]}" "$today"
+  click "$BOOK" "${SET[@]}"
+  wait_until "the Set button to go" eval '! on_show "$BOOK" "push button" "${SET[@]:0:2}"'
+  shot "$BOOK" 3-alarm-set
+  click "$BOOK" "${EXIT[@]}"
+  wait_tolva_end
+  expect_records "$today"
+
+  start_tolva
+  wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 2 /  2" "${LAST_NAME[@]:0:2}" "${SECOND[0]}"
+  [[ -n $(control_line "$BOOK" text "${NOTES[@]}") ]] || fail "the notes page is not open"
+  [[ -z $(control_line "$BOOK" text "${FIRST_NAME[@]:0:2}") ]] || fail "the address page is still on show"
+  [[ $(welcome_label | cut -f 4) == "$NOTICE" ]] || fail "the welcome screen reads \"$(welcome_label | cut -f 4)\""
+  shot root 3-alarm-at-start
+  IFS=, read -r box_x box_y box_w box_h < <(welcome_label | cut -f 2)
+  local red
+  red=$(red_pixels "$shots/3-alarm-at-start.png")
+  ((red > 50)) || fail "the alarm notice is not red ($red red pixels)"
+  say "the alarm notice is on the welcome screen in red ($red red pixels)"
+  shot "$BOOK" 3-notes-page
+}
+
+# ---- 4. the other windows through the Programs menu, and the welcome screen's Exit
+other_windows() {
+  programs_menu c
+  wait_window Clock
+  wait_until "the address book to hide" hidden "$BOOK"
+  wait_texts Clock label 0 0 "$(date +%-d:%-m:%y)"
+  wait_until "the clock to tell the time" clock_ticking
+  shot Clock 4-clock
+
+  programs_menu n
+  wait_window Planner
+  type_into Planner 1680 0 4335 375 "Pay the milkman"
+  wait_texts Planner text 1680 0 "Pay the milkman"
+  shot Planner 4-planner
+
+  local finance="The Interest Rate Is A Fixed Amount "
+  programs_menu f
+  wait_window "$finance"
+  type_into "$finance" 0 240 1815 285 1000
+  type_into "$finance" 0 960 1215 285 10
+  type_into "$finance" 0 1920 1215 285 5
+  click "$finance" 2400 2040 1215 495
+  wait_texts "$finance" label 2400 240 "12.5" 2400 960 "500" 2400 1680 "1500"
+  shot "$finance" 4-finance
+
+  programs_menu l
+  wait_window Lottery
+  shot Lottery 4-lottery
+
+  programs_menu x
+  wait_tolva_end
+  (($(file_size Planner.Dat) == 3950)) || fail "Planner.Dat holds $(file_size Planner.Dat) bytes, not 3950"
+  (($(file_size Clock.Dat) == 75)) || fail "Clock.Dat holds $(file_size Clock.Dat) bytes, not 75"
+  [[ $(tail -c +3501 "$(data_file Planner.Dat)" | head -c 250) == "$(printf '%-250s' "Pay the milkman")" ]] ||
+    fail "Planner.Dat does not hold the reminder typed before Exit"
+}
+
+# Runs one part of the run and tells how long it took.
+part() {
+  local from
+  from=$(now_ms)
+  "$1"
+  say "$1: passed in $(($(now_ms) - from)) ms"
+}
+
+started=$(now_ms)
+clear_of_midnight
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+start_desktop
+part start_up
+part two_records
+part alarm_today
+part other_windows
+say "passed in $((($(now_ms) - started) / 1000)) s; screenshots in $shots"

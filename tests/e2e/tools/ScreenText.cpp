@@ -1,0 +1,178 @@
+// Prints what a screen reader finds on screen in the running program, one line per control that is
+// showing: its top-level window's title, its place on the screen (x,y,width,height in pixels), its
+// role, its accessible name and its text. The end-to-end run reads the windows back through it.
+//
+// It asks the accessibility bus that the session bus names (org.a11y.Bus), walks every application
+// registered there and leaves out whatever is not showing. Tabs and line breaks inside names and
+// texts are written as \t, \r and \n, so that each control stays on one line.
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+struct Ref {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const Ref& ref)
+{
+    out.beginStructure();
+    out << ref.service << ref.path;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, Ref& ref)
+{
+    in.beginStructure();
+    in >> ref.service >> ref.path;
+    in.endStructure();
+    return in;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Ref)
+
+namespace {
+const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
+constexpr int kStateShowing = 25; // AT-SPI's ATSPI_STATE_SHOWING
+constexpr unsigned kCoordsScreen = 0;
+
+class Reader {
+public:
+    explicit Reader(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+    QList<QVariant> call(const Ref& ref, const QString& interface, const QString& method,
+                         const QList<QVariant>& arguments = {}) const
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(ref.service, ref.path.path(), interface, method);
+        message.setArguments(arguments);
+        const QDBusMessage reply = bus_.call(message, QDBus::Block, 5000);
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments() : QList<QVariant>{};
+    }
+
+    QString property(const Ref& ref, const QString& name) const
+    {
+        const QList<QVariant> reply = call(ref, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                           {kAccessible, name});
+        return reply.isEmpty() ? QString() : reply.first().value<QDBusVariant>().variant().toString();
+    }
+
+    QList<Ref> children(const Ref& ref) const
+    {
+        QList<Ref> refs;
+        const QList<QVariant> reply = call(ref, kAccessible, QStringLiteral("GetChildren"));
+        if (!reply.isEmpty())
+            reply.first().value<QDBusArgument>() >> refs;
+        return refs;
+    }
+
+    bool showing(const Ref& ref) const
+    {
+        const QList<QVariant> reply = call(ref, kAccessible, QStringLiteral("GetState"));
+        if (reply.isEmpty())
+            return false;
+        QList<uint> words;
+        reply.first().value<QDBusArgument>() >> words;
+        return words.size() > kStateShowing / 32 && (words[kStateShowing / 32] >> (kStateShowing % 32) & 1u);
+    }
+
+    QStringList interfaces(const Ref& ref) const
+    {
+        const QList<QVariant> reply = call(ref, kAccessible, QStringLiteral("GetInterfaces"));
+        return reply.isEmpty() ? QStringList() : reply.first().toStringList();
+    }
+
+    QString text(const Ref& ref) const
+    {
+        const QList<QVariant> reply =
+            call(ref, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
+        return reply.isEmpty() ? QString() : reply.first().toString();
+    }
+
+    QString extents(const Ref& ref) const
+    {
+        const QList<QVariant> reply = call(ref, QStringLiteral("org.a11y.atspi.Component"),
+                                           QStringLiteral("GetExtents"), {QVariant::fromValue(kCoordsScreen)});
+        if (reply.isEmpty())
+            return QStringLiteral("?");
+        int x = 0, y = 0, w = 0, h = 0;
+        const QDBusArgument box = reply.first().value<QDBusArgument>();
+        box.beginStructure();
+        box >> x >> y >> w >> h;
+        box.endStructure();
+        return QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(w).arg(h);
+    }
+
+    QString roleName(const Ref& ref) const
+    {
+        const QList<QVariant> reply = call(ref, kAccessible, QStringLiteral("GetRoleName"));
+        return reply.isEmpty() ? QString() : reply.first().toString();
+    }
+
+private:
+    QDBusConnection bus_;
+};
+
+QString OneLine(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\t'), QStringLiteral("\\t"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+void Walk(const Reader& reader, const Ref& ref, const QString& window, QTextStream& out)
+{
+    if (!reader.showing(ref))
+        return;
+    const QStringList interfaces = reader.interfaces(ref);
+    const QString text = interfaces.contains(QStringLiteral("org.a11y.atspi.Text")) ? reader.text(ref) : QString();
+    out << OneLine(window) << '\t' << reader.extents(ref) << '\t' << reader.roleName(ref) << '\t'
+        << OneLine(reader.property(ref, QStringLiteral("Name"))) << '\t' << OneLine(text) << '\n';
+    for (const Ref& child : reader.children(ref))
+        Walk(reader, child, window, out);
+}
+
+QString AccessibilityBusAddress()
+{
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+        QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toString() : QString();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    qDBusRegisterMetaType<Ref>();
+    qDBusRegisterMetaType<QList<Ref>>();
+
+    const QString address = AccessibilityBusAddress();
+    if (address.isEmpty()) {
+        std::fprintf(stderr, "no accessibility bus on the session bus\n");
+        return 1;
+    }
+    const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("a11y"));
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "cannot reach the accessibility bus at %s\n", qPrintable(address));
+        return 1;
+    }
+    const Reader reader(bus);
+    QTextStream out(stdout);
+    const Ref registry{QStringLiteral("org.a11y.atspi.Registry"),
+                       QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+    for (const Ref& application : reader.children(registry))
+        for (const Ref& window : reader.children(application))
+            Walk(reader, window, reader.property(window, QStringLiteral("Name")), out);
+    return 0;
+}
