@@ -24,4 +24,16 @@ set -e
 [[ $status -ne 0 ]] || { echo "started without a display"; exit 1; }
 [[ "$message" == *"no display"* ]] || { echo "unclear message: $message"; exit 1; }
 [[ -d "$home/.local/share/tolva" ]] || { echo "no per-user data folder"; exit 1; }
+# The Debian package carries the same files, and the fonts the windows are laid out in.
+if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
+  (cd "$prefix" && cpack -G DEB -B "$prefix/deb" --config "$build/CPackConfig.cmake") >"$prefix/cpack.log" 2>&1 ||
+    { cat "$prefix/cpack.log"; echo "cpack failed"; exit 1; }
+  deb=$(ls "$prefix"/deb/*.deb)
+  contents=$(dpkg-deb -c "$deb")
+  for f in usr/bin/tolva usr/libexec/tolva/tolva usr/share/applications/tolva.desktop \
+           usr/share/icons/hicolor/64x64/apps/tolva.png usr/libexec/tolva/Face0.ico usr/libexec/tolva/No007.ico; do
+    grep -q " \./$f\$" <<<"$contents" || { echo "missing from the package: $f"; exit 1; }
+  done
+  dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation' || { echo "the package does not depend on its fonts"; exit 1; }
+fi
 echo "install ok"
