@@ -123,7 +123,9 @@ FrmClock::FrmClock(App& app) : cForm(app, QStringLiteral("Clock"), 3990, 4710, B
     List1 = NewTimeList(c);
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ::SetBackColour(List1, 0xFFFFFF);
+    List1->setAccessibleName(QStringLiteral("Programmed Clock Time"));
     List2 = NewTimeList(c);
+    List2->setAccessibleName(QStringLiteral("Date And Time Clock Time"));
 
     Cmdoff = NewButton(c, QStringLiteral("OFF"), 3360, 600, 615, 375);
     Cmdoff->setFont(Tnr(9.75));

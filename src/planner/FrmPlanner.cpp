@@ -137,8 +137,10 @@ void FrmPlanner::Form_Load()
 void FrmPlanner::FormatTheTime()
 {
     const std::array<QString, 7> names = WeekdayNames(app.platform.now().date());
-    for (size_t k = 0; k < names.size(); ++k)
+    for (size_t k = 0; k < names.size(); ++k) {
         dayLabels_[k]->setText(names[k]);
+        dayBoxes_[k]->setAccessibleName(names[k]); // a screen reader names each box by its day
+    }
     LblHeader->setText(QStringLiteral("Today is ") + Label1->text());
 }
 

@@ -117,3 +117,48 @@ TEST_F(Accessibility, LabelsAndButtonsAreSpokenAsTheyReadNow)
     form.Ok->setText(QStringLiteral("&Finished"));
     EXPECT_EQ(Spoken(form.Ok), "Finished");
 }
+
+#include "addressbook/FrmRizuzAzuz.h"
+#include "clock/FrmClock.h"
+#include "finance/FrmFinance.h"
+#include "game/FrmGame.h"
+#include "lottery/FrmLottery.h"
+#include "planner/FrmPlanner.h"
+#include "print/FrmPrint.h"
+#include "shell/FrmAbout.h"
+#include "shell/FrmHelp.h"
+#include "shell/FrmWellcome.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+// Whatever a person can reach with Tab in any window of the program, a screen reader can name.
+TEST_F(Accessibility, EveryControlThatTakesTheFocusHasASpokenName)
+{
+    const std::vector<cForm*> windows = {&app().wellcome(), &app().rizuzAzuz(), &app().clock(),
+                                         &app().planner(),  &app().finance(),   &app().lottery(),
+                                         &app().print(),    &app().game(),      &app().help(),
+                                         &app().about()};
+    int controls = 0;
+    for (cForm* window : windows) {
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!(control->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control) &&
+                !qobject_cast<QPlainTextEdit*>(control) && !qobject_cast<QListWidget*>(control) &&
+                !qobject_cast<QAbstractSlider*>(control))
+                continue; // the inner parts of a control, named by the control itself
+            ++controls;
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_FALSE(spoken->text(QAccessible::Name).trimmed().isEmpty())
+                << window->windowTitle().toStdString() << ": " << control->metaObject()->className() << " "
+                << control->objectName().toStdString() << " at " << control->x() << "," << control->y();
+        }
+    }
+    EXPECT_GT(controls, 50); // every window was built, not an empty shell
+    // A planner box is named by the day beside it, which moves on with the date.
+    EXPECT_EQ(Spoken(app().planner().Text3), app().planner().Label3->text());
+}
