@@ -147,6 +147,7 @@ void FrmGame::BuildMatchDay()
     lbl2->setFont(SansSerif(12));
     LblStats = NewLabel(FrameGame, QString(), 2040, 2520, 3495, 375);
     LblInfo1 = NewLabel(FrameGame, QString(), 960, 2880, 5415, 495);
+    LblInfo1->setTextFormat(Qt::PlainText); // it shows the saved row: never read as rich text
     SingleBorder(LblInfo1);
 
     CmdBootRoom = Button(FrameGame, QStringLiteral("Boot Room"), 120, 3720, 1815, 495);

@@ -173,6 +173,16 @@ TEST_F(GameTest, BadFilesOpenIntoAPlayableGame)
     }
 }
 
+TEST_F(GameTest, ASavedRowIsShownAsWrittenAndNeverReadAsMarkup)
+{
+    // The row names Chelsea, so it is kept; what follows the team is the file's, whatever it is.
+    const QString line = TeamKey(FreshRow(6)) + "<img src=\"x.png\"><b>0</b>";
+    writeFile("Football.Dat", Record(line, "3", "100"));
+    FrmGame& g = game();
+    EXPECT_EQ(g.LblInfo1->text(), line);
+    EXPECT_EQ(g.LblInfo1->textFormat(), Qt::PlainText);
+}
+
 TEST_F(GameTest, AHugeCapitalStopsAtTheTopInsteadOfOverflowing)
 {
     writeFile("Football.Dat", Record(FreshRow(6), "1", "99999999999"));
