@@ -161,12 +161,12 @@ FrmClock::FrmClock(App& app) : cForm(app, QStringLiteral("Clock"), 3990, 4710, B
     PicCalendar->SetForeColour(0x000000);
     PicCalendar->setCursor(Qt::UpArrowCursor);
 
-    // The picture box reports only the button going down; the click that follows it is taken at
-    // the same moment, since nothing can happen in between that the clock cares about.
     // The colour options repaint the window, never its buttons.
     for (QPushButton* button : {Cmdoff, CmdsetAlarm, Command2, CmdDateOff, CmdSet})
         UseSystemColours(button);
 
+    // The picture box reports only the button going down; the click that follows it is taken at
+    // the same moment, since nothing can happen in between that the clock cares about.
     connect(PicCalendar, &cPictureBox::MouseDown, this, [this](int button, int shift, double x, double y) {
         PicCalendar_MouseDown(button, shift, x, y);
         PicCalendar_Click();

@@ -221,7 +221,7 @@ void FrmGame::BuildTable()
 void FrmGame::Form_Load()
 {
     Centre();
-    recordLength = 300;
+    recordLength = RecordLength(kFootballFields);
     if (!footballFile.open(QStringLiteral("Football.Dat"), recordLength)) {
         app.DataFileFailed(footballFile);
         return;
