@@ -20,12 +20,7 @@
 using namespace football;
 
 namespace {
-constexpr Bgr kWhite = 0xFFFFFF;
-constexpr Bgr kBlue = 0xFF0000;
-constexpr Bgr kRed = 0x0000FF;
 constexpr Bgr kGrey = 0xC0C0C0;
-
-const QString kLineBreak = QStringLiteral("\r\n");
 
 QFont SansSerif(double points, bool bold = true, bool underline = false)
 {

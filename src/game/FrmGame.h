@@ -128,6 +128,10 @@ public:
     void CmdTransfers_Click();
     void CmdBack_Click();
     Bgr RowColour(int row) const { return rowColour_[size_t(row)]; }
+    // A row's colour: white, blue for the row clicked, red for the user's team or position.
+    static constexpr Bgr kWhite = 0xFFFFFF;
+    static constexpr Bgr kBlue = 0xFF0000;
+    static constexpr Bgr kRed = 0x0000FF;
 
     // ---- the match day
     void CmdBegin_Click();

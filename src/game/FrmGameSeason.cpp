@@ -18,9 +18,6 @@
 using namespace football;
 
 namespace {
-constexpr Bgr kWhite = 0xFFFFFF;
-const QString kLineBreak = QStringLiteral("\r\n");
-
 QString AddTo(const QString& total, int amount) { return GeneralText(LeadingNumber(total) + amount); }
 } // namespace
 

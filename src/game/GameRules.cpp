@@ -10,8 +10,6 @@ namespace football {
 
 namespace {
 QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
-
-const QString kLineBreak = QStringLiteral("\r\n");
 } // namespace
 
 const std::array<Team, kTeams>& Teams()

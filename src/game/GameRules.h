@@ -12,6 +12,9 @@
 
 namespace football {
 
+// The line break of the game's texts of more than one line.
+inline const QString kLineBreak = QStringLiteral("\r\n");
+
 constexpr int kTeams = 16;
 constexpr int kMatches = 30;
 // The first characters of a row name its team: the longest name with its pad is longer.
