@@ -45,5 +45,4 @@ private:
     qint16 shownMonth = 1;
     qint16 shownYear = 2000;
     std::optional<QDate> pickedDate;
-    int daysInMonth = 31;
 };
