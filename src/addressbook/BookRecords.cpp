@@ -156,7 +156,6 @@ void FrmRizuzAzuz::CmdNext_Click()
     // Asking whether the print window is up creates it, hidden, when it does not exist yet.
     FrmPrint& print = app.print();
     if (print.isVisible()) {
-        print.show();
         print.Cls();
         PrintCurrentAddress();
     }

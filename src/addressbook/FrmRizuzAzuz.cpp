@@ -122,9 +122,7 @@ bool FrmRizuzAzuz::eventFilter(QObject* watched, QEvent* event)
 
 void FrmRizuzAzuz::ShowAddressBoxes(bool show)
 {
-    for (QWidget* box : {static_cast<QWidget*>(TxtFirstname), static_cast<QWidget*>(TxtAddress1),
-                         static_cast<QWidget*>(TxtAddress2), static_cast<QWidget*>(TxtState),
-                         static_cast<QWidget*>(TxtZip), static_cast<QWidget*>(TxtPhoneNumber)})
+    for (QLineEdit* box : {TxtFirstname, TxtAddress1, TxtAddress2, TxtState, TxtZip, TxtPhoneNumber})
         box->setVisible(show);
 }
 

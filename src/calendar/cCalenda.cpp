@@ -106,7 +106,7 @@ void cCalenda::DrawTexts()
     }
 
     picture->SetForeColour(0xFF0000);
-    daysInMonth = DaysInMonth(shownMonth, shownYear);
+    const int daysInMonth = DaysInMonth(shownMonth, shownYear);
     picture->CurrentY = 2 * c + Round(c - wW) / 2;
     int col = FirstColumn(shownMonth, shownYear);
     for (int d = 1; d <= daysInMonth; ++d) {

@@ -16,9 +16,11 @@ public:
     void PictureControl(cPictureBox* box) { picture = box; }
     // Draws the month and picks its first day.
     void PaintCalendar(qint16 aMonth, qint16 aYear);
-    // A click at X, Y (pixels of the box): picks a day, shows another month, or picks no date.
+    // A click at X, Y (pixels of the box): picks a day, shows another month, or picks no date; a
+    // click on the title between the arrows changes nothing.
     void MouseDown(qint16 Button, qint16 Shift, float X, float Y);
-    // The picked day; no date before the first paint and after a click that hits no day.
+    // The picked day; no date before the first paint and after a click below the title that hits
+    // no day.
     std::optional<QDate> CurrentDate() const { return pickedDate; }
 
     qint16 CellWidth() const { return cellWidth; }
@@ -45,5 +47,4 @@ private:
     qint16 shownMonth = 1;
     qint16 shownYear = 2000;
     std::optional<QDate> pickedDate;
-    int daysInMonth = 31;
 };

@@ -9,21 +9,16 @@
 
 namespace {
 
-// A number read from a text; a reading too large for a double fails like an overflow would.
-std::optional<double> Read(const QString& text, const QLocale& locale)
-{
-    const double value = LeadingNumber(text, locale);
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
+// The value of a step, or nothing when it overflowed.
 std::optional<double> Finite(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
     return value;
 }
+
+// A number read from a text; a reading too large for a double fails like an overflow would.
+std::optional<double> Read(const QString& text, const QLocale& locale) { return Finite(LeadingNumber(text, locale)); }
 
 // The amount as a currency value: a count of ten-thousandths, rounded half to even at the fourth
 // decimal place; nothing when it lies outside the signed 64-bit range.

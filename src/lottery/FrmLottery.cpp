@@ -129,8 +129,8 @@ void FrmLottery::CmdLuckyNumbers_Click()
         for (int i = 0; i < 6; ++i) {
             line = DrawSequentialLine(app.random, line);
             List1->addItem(LotteryLine(line));
-            CmdExit->setFocus();
         }
+        CmdExit->setFocus();
     } else if (s.randomMode) {
         List1->addItem(LotteryLine(DrawSimpleRandomLine(app.random)));
     }
