@@ -136,7 +136,8 @@ void cAlarm::Disarm()
 
 cAlarm::Check cAlarm::CheckAt(const QDateTime& now)
 {
-    if (due_.isValid() && now >= due_) {
+    const bool starts = due_.isValid() && now >= due_;
+    if (starts) {
         ringing_ = true;
         beepsLeft_ = kBeepingChecks;
         due_ = dailyTime_.isValid() ? NextOccurrence(dailyTime_, now) : QDateTime();
@@ -146,5 +147,5 @@ cAlarm::Check cAlarm::CheckAt(const QDateTime& now)
     const bool beeps = beepsLeft_ > 0;
     if (beeps)
         --beepsLeft_;
-    return {.rings = true, .beeps = beeps};
+    return {.rings = true, .beeps = beeps, .starts = starts};
 }

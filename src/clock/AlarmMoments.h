@@ -67,8 +67,9 @@ public:
     static constexpr int kBeepingChecks = 300;
 
     struct Check {
-        bool rings = false; // show the stop button
-        bool beeps = false; // beep at this check
+        bool rings = false;  // show the stop button
+        bool beeps = false;  // beep at this check
+        bool starts = false; // its moment came at this check
     };
 
     void ArmOnce(const QDateTime& due);

@@ -12,6 +12,7 @@
 #include "shell/Random.h"
 #include "shell/Ui.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -378,7 +379,7 @@ void FrmClock::MnuExit_Click()
 
 // ---- the alarm check --------------------------------------------------------------------------
 
-void FrmClock::Ring(cAlarm& alarm, QPushButton* stopButton, const QDateTime& now)
+cAlarm::Check FrmClock::Ring(cAlarm& alarm, QPushButton* stopButton, const QDateTime& now)
 {
     const cAlarm::Check check = alarm.CheckAt(now);
     stopButton->setVisible(check.rings);
@@ -386,13 +387,21 @@ void FrmClock::Ring(cAlarm& alarm, QPushButton* stopButton, const QDateTime& now
         app.platform.beep();
         app.platform.beep();
     }
+    return check;
 }
 
 void FrmClock::Timer1_Timer()
 {
     const QDateTime now = app.platform.now();
     Ring(alarm24, Cmdoff, now);
-    Ring(programmedClock, CmdDateOff, now);
+    // The next start makes up a programmed ring that fell due after Clock.Dat was last touched;
+    // touching it as the ring starts tells it that this one was not missed. Should that fail,
+    // the ring comes once more at the next start, which is the safer way to be wrong.
+    if (Ring(programmedClock, CmdDateOff, now).starts) {
+        QFile file(kClockFile);
+        if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            file.setFileTime(now, QFileDevice::FileModificationTime);
+    }
     Ring(dateAlarm, CmdSet, now);
 }
 

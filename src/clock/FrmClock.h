@@ -121,7 +121,7 @@ private:
     void OpenTimeList(QListWidget* list, int count);
     void ArmProgrammedClock(const QDateTime& lastStored);
     void ArmDateAlarm();
-    void Ring(cAlarm& alarm, QPushButton* stopButton, const QDateTime& now);
+    cAlarm::Check Ring(cAlarm& alarm, QPushButton* stopButton, const QDateTime& now);
 
     // The pattern LblDate is shown in, and the day it shows, so it can follow the date.
     QString datePattern_;

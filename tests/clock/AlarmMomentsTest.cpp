@@ -134,11 +134,13 @@ TEST(AlarmRinging, OnceRingsAtItsMomentBeepsForAWhileAndStaysUntilDisarmed)
     cAlarm::Check check = alarm.CheckAt(due);
     EXPECT_TRUE(check.rings);
     EXPECT_TRUE(check.beeps);
+    EXPECT_TRUE(check.starts);
     EXPECT_FALSE(alarm.due().isValid());
     int beeping = 1;
     for (int s = 1; s < 400; ++s) {
         check = alarm.CheckAt(due.addSecs(s));
         EXPECT_TRUE(check.rings);
+        EXPECT_FALSE(check.starts); // it started once, at its moment
         beeping += check.beeps;
     }
     EXPECT_EQ(beeping, cAlarm::kBeepingChecks);

@@ -447,6 +447,17 @@ TEST_F(ClockTest, AProgrammedRingMissedWhileTheProgramWasNotRunningComesAtStart)
     platform.clock = At(15, 9, 0);
     EXPECT_EQ(tickAt(At(15, 9, 0, 1)), 0);
     EXPECT_EQ(tickAt(At(16, 7, 0)), 2);
+
+    // Rung in a run that then ended without storing anything: the next start knows it was rung.
+    restart();
+    setFileTime("Clock.Dat", At(16, 6, 0));
+    platform.clock = At(16, 6, 30);
+    EXPECT_EQ(tickAt(At(16, 6, 30, 1)), 0);
+    EXPECT_EQ(tickAt(At(16, 7, 0)), 2);
+    restart();
+    platform.clock = At(16, 8, 0);
+    EXPECT_EQ(tickAt(At(16, 8, 0, 1)), 0);
+    EXPECT_TRUE(clock().CmdDateOff->isHidden());
 }
 
 // ---- the date-and-time alarm ------------------------------------------------------------------
