@@ -8,7 +8,7 @@ cEnvelopeSurface::cEnvelopeSurface(QWidget* parent) : cPictureBox(parent, Appear
 
 void cEnvelopeSurface::WriteLine(const QString& text)
 {
-    written_.append({QPointF(pixels(CurrentX), pixels(CurrentY)), DrawFont(), ForeColour(), text});
+    written_.append({QPointF(toPixels(CurrentX), toPixels(CurrentY)), DrawFont(), ForeColour(), text});
     PrintLine(text);
 }
 

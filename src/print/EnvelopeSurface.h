@@ -32,7 +32,6 @@ private:
         Bgr colour;
         QString text;
     };
-    double pixels(double v) const { return ScaleMode() == Scale::Twips ? v / 15.0 : v; }
     void paintOnPaper(QPainter& painter) const;
 
     QList<Written> written_;

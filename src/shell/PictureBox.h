@@ -64,10 +64,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A position or length in the current scale, in pixels of the inner area.
+    double toPixels(double v) const { return scale_ == Scale::Twips ? v / 15.0 : v; }
 
 private:
     int border() const;
-    double toPixels(double v) const { return scale_ == Scale::Twips ? v / 15.0 : v; }
     double fromPixels(double v) const { return scale_ == Scale::Twips ? v * 15.0 : v; }
     void ensureImage();
 
