@@ -35,10 +35,11 @@ void FrmRizuzAzuz::BuildSecretControls()
 
 bool FrmRizuzAzuz::OpenHidden()
 {
-    if (!hiddenFile.open(kHiddenFile, hiddenRecordLength, cRecordFile::Access::OwnerOnly)) {
+    if (!hiddenFile.open(kHiddenFile, hiddenRecordLength)) {
         app.DataFileFailed(hiddenFile);
         return false;
     }
+    app.TellJournalSetAside(hiddenFile);
     ShowHidden();
     return true;
 }

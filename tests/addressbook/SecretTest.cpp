@@ -234,14 +234,14 @@ TEST_F(SecretTest, DamagedHiddenFilesOpenWithoutACrash)
 
 TEST_F(SecretTest, HiddenDatThatCannotBeOpenedOrWrittenIsReported)
 {
-    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Hidden.Dat"); };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Hidden.Dat"); }});
     platform.answerMessage(MsgResult::Ok);
     book();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Hidden.Dat"}})));
     EXPECT_TRUE(platform.ended);
 
     // A private page that cannot be saved is not offered: the user is told, no password is asked.
-    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Hidden.Dat"); };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Hidden.Dat"); }});
     writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord("plain", "notes"));
     restart();
     platform.answerMessage(MsgResult::Ok);

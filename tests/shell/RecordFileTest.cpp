@@ -9,13 +9,7 @@
 namespace {
 constexpr std::array<int, 3> kWidths{5, 3, 2};
 
-struct RecordFileTest : AppFixture {
-    ~RecordFileTest() override
-    {
-        FileFaults::hook = nullptr;
-        FileFaults::writeLimit = nullptr;
-    }
-};
+using RecordFileTest = AppFixture;
 } // namespace
 
 TEST(RecordCodec, CutsPadsAndDropsZeroBytes)
@@ -53,7 +47,7 @@ TEST_F(RecordFileTest, CreatesReadsAndWritesRecordsAtTheirOffsets)
 TEST_F(RecordFileTest, OwnerOnlyFilesAreCreatedPrivate)
 {
     cRecordFile file;
-    ASSERT_TRUE(file.open(QStringLiteral("Private.Dat"), 10, cRecordFile::Access::OwnerOnly));
+    ASSERT_TRUE(file.open(QStringLiteral("Private.Dat"), 10));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("Private.Dat"))).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -64,12 +58,12 @@ TEST_F(RecordFileTest, FailuresAreReportedAndLeaveTheFileAsItWas)
     writeFile(QStringLiteral("Test.Dat"), QByteArray("0123456789"));
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
-    FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Write; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Write; }});
     EXPECT_FALSE(file.write(1, QByteArray("abcdefghij")));
     EXPECT_FALSE(file.errorString().isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("0123456789"));
 
-    FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Open; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Open; }});
     cRecordFile other;
     EXPECT_FALSE(other.open(QStringLiteral("Other.Dat"), 10));
     EXPECT_FALSE(other.isOpen());
@@ -81,13 +75,13 @@ TEST_F(RecordFileTest, ReplaceIsAtomicAndKeepsTheOldFileWhenItFails)
 {
     writeFile(QStringLiteral("Old.Dat"), QByteArray("old"));
     writeFile(QStringLiteral("New.Tmp"), QByteArray("new"));
-    FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Rename; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Rename; }});
     QString error;
     EXPECT_FALSE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Old.Dat"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("Old.Dat")), QByteArray("old"));
 
-    FileFaults::hook = nullptr;
+    faults.reset();
     EXPECT_TRUE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Old.Dat"), &error));
     EXPECT_EQ(readFile(QStringLiteral("Old.Dat")), QByteArray("new"));
     EXPECT_FALSE(fileExists(QStringLiteral("New.Tmp")));
@@ -100,11 +94,11 @@ TEST_F(RecordFileTest, AWriteCutShortLeavesTheOldRecordWhole)
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
     ASSERT_TRUE(file.write(2, QByteArray("oldoldold2")));
     // Each write to the data file stops after 4 bytes; the undoing that follows has room.
-    FileFaults::writeLimit = NextWriteCutAfter("Test.Dat", 4);
+    faults.emplace(FileFaults::Plan{.writeLimit = NextWriteCutAfter("Test.Dat", 4)});
     EXPECT_FALSE(file.write(2, QByteArray("newnewnew2")));
-    FileFaults::writeLimit = NextWriteCutAfter("Test.Dat", 4);
+    faults.emplace(FileFaults::Plan{.writeLimit = NextWriteCutAfter("Test.Dat", 4)});
     EXPECT_FALSE(file.write(3, QByteArray("newnewnew3"))); // beyond the end: the file keeps its size
-    FileFaults::writeLimit = nullptr;
+    faults.reset();
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1oldoldold2"));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
 }
@@ -117,9 +111,9 @@ TEST_F(RecordFileTest, AJournalLeftByACrashIsPlayedBackAtTheNextOpen)
         ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
         // The disk fills after 4 bytes and stays full, so even putting the old record back fails,
         // as if the power had gone in the middle of the write.
-        FileFaults::writeLimit = DiskFullAfter("Test.Dat", 4);
+        faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter("Test.Dat", 4)});
         EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
-        FileFaults::writeLimit = nullptr;
+        faults.reset();
     }
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("newnldold1"));
     ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
@@ -133,7 +127,7 @@ TEST_F(RecordFileTest, AJournalLeftByACrashIsPlayedBackAtTheNextOpen)
 TEST_F(RecordFileTest, AJournalCutShortIsIgnoredBecauseTheFileWasNotTouched)
 {
     writeFile(QStringLiteral("Test.Dat"), QByteArray("0123456789"));
-    writeFile(cRecordFile::journalName(QStringLiteral("Test.Dat")), QByteArray("TOLVAJN1\x00\x00", 10));
+    writeFile(cRecordFile::journalName(QStringLiteral("Test.Dat")), QByteArray("TOLVAJN2\x00\x00", 10));
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
     EXPECT_EQ(file.read(1), QByteArray("0123456789"));
@@ -143,11 +137,10 @@ TEST_F(RecordFileTest, AJournalCutShortIsIgnoredBecauseTheFileWasNotTouched)
 TEST_F(RecordFileTest, ScratchFilesKeepNoJournal)
 {
     cRecordFile file;
-    ASSERT_TRUE(file.open(QStringLiteral("Records.Tmp"), 10, cRecordFile::Access::OwnerOnly,
-                          cRecordFile::Durability::Scratch));
-    FileFaults::hook = [](FileOp op, const QString& path) {
+    ASSERT_TRUE(file.open(QStringLiteral("Records.Tmp"), 10, cRecordFile::Durability::Scratch));
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& path) {
         return op == FileOp::Sync || path.endsWith(QLatin1String("-journal"));
-    };
+    }});
     EXPECT_TRUE(file.write(1, QByteArray("0123456789")));
 }
 
@@ -158,14 +151,14 @@ TEST_F(RecordFileTest, AWriteThatCouldNotBeUndoneIsUndoneBeforeTheNextOne)
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
     ASSERT_TRUE(file.write(2, QByteArray("oldoldold2")));
     // The disk fills after 4 bytes and stays full: the write and its undoing both fail.
-    FileFaults::writeLimit = DiskFullAfter("Test.Dat", 4);
+    faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter("Test.Dat", 4)});
     EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
     EXPECT_EQ(file.read(1), QByteArray("oldoldold1")); // the program sees the old record
     EXPECT_FALSE(file.write(2, QByteArray("newnewnew2"))); // still full: refused, journal kept
     ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
-    EXPECT_EQ(readFile(cRecordFile::journalName(QStringLiteral("Test.Dat"))).mid(32, 10), QByteArray("oldoldold1"));
+    EXPECT_EQ(readFile(cRecordFile::journalName(QStringLiteral("Test.Dat"))).mid(56, 10), QByteArray("oldoldold1"));
 
-    FileFaults::writeLimit = nullptr; // room again
+    faults.reset(); // room again
     EXPECT_TRUE(file.write(2, QByteArray("newnewnew2")));
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1newnewnew2"));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
@@ -176,9 +169,9 @@ TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
-    FileFaults::writeLimit = DiskFullAfter("Test.Dat", 4);
+    faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter("Test.Dat", 4)});
     EXPECT_FALSE(file.write(1, QByteArray("newnewnew1"))); // its undoing failed too: a journal stays
-    FileFaults::writeLimit = nullptr;
+    faults.reset();
     writeFile(QStringLiteral("New.Tmp"), QByteArray("replaced12replaced34"));
 
     QString error;
