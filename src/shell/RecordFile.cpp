@@ -94,10 +94,10 @@ int Unlink(const QString& path)
 // something take the name again in between, the creation fails rather than use it.
 int CreateScratch(const QString& path, int* fd)
 {
-    if (const int injected = Injected(FileOp::Open, path))
-        return injected;
     if (const int error = Unlink(path))
         return error;
+    if (const int injected = Injected(FileOp::Open, path))
+        return injected;
     *fd = ::open(PathBytes(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     return *fd < 0 ? errno : 0;
 }
