@@ -70,13 +70,19 @@ const Save kSaves[] = {
      },
      [](App& app) { return app.rizuzAzuz().TxtRecord->text() + app.rizuzAzuz().TxtLastName->text(); }},
     {"the private notes", QStringLiteral("Hidden.Dat"), QStringLiteral("Hidden.Dat"), 5025,
+     // Sealed under the password, as the page holds it once the right one was typed.
      [](App& app, ScriptedPlatform&, const QString& mark) {
          FrmRizuzAzuz& book = app.rizuzAzuz();
-         book.LblSecret->setText(QStringLiteral("password"));
+         book.heldPassword = std::make_unique<HeldPassword>(QStringLiteral("password"));
          book.TxtSecret->setPlainText(mark.repeated(400));
      },
      [](App& app, const QString&) { app.rizuzAzuz().SaveHidden(); },
-     [](App& app) { return app.rizuzAzuz().TxtSecret->toPlainText(); }},
+     [](App& app) {
+         FrmRizuzAzuz& book = app.rizuzAzuz();
+         book.heldPassword = std::make_unique<HeldPassword>(QStringLiteral("password"));
+         book.ShowHidden();
+         return book.TxtSecret->toPlainText();
+     }},
     {"the clock's alarms", QStringLiteral("Clock.Dat"), QStringLiteral("Clock.Dat"), 75,
      [](App& app, ScriptedPlatform&, const QString& mark) {
          FrmClock& clock = app.clock();
