@@ -1,4 +1,9 @@
 #include "addressbook/FrmRizuzAzuz.h"
+#include "addressbook/HiddenPassword.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
@@ -143,8 +148,9 @@ TEST_F(RecordFileTest, AScratchFileNeverFollowsALinkPlantedUnderItsName)
             const QString name = c.durability == cRecordFile::Durability::Scratch ? c.scratch : kTest;
             writeFile(kTest, QByteArray("oldoldold1"));
             cRecordFile file;
-            if (c.durability == cRecordFile::Durability::Journaled)
+            if (c.durability == cRecordFile::Durability::Journaled) {
                 ASSERT_TRUE(file.open(kTest, 10));
+            }
             Plant(outside, c.scratch);
             if (plantedAgain)
                 faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
@@ -400,4 +406,72 @@ TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)
     cRecordFile reopened;
     ASSERT_TRUE(reopened.open(QStringLiteral("Test.Dat"), 10));
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("replaced12replaced34"));
+}
+
+// The saves of the address book with a link placed under their scratch file's name between its
+// removal and its creation, as someone who can write into the folder may: each save fails with
+// the box, and neither the file outside nor the data file changes.
+TEST_F(RecordFileTest, ASaveMetByAPlantedLinkFailsAndChangesNothing)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    const struct {
+        const char* what;
+        QString scratch;
+        QString file;
+        std::function<void(FrmRizuzAzuz&, ScriptedPlatform&)> save;
+    } saves[] = {
+        {"New", cRecordFile::journalName(QStringLiteral("Records.Dat")), QStringLiteral("Records.Dat"),
+         [](FrmRizuzAzuz& b, ScriptedPlatform& platform) {
+             b.TxtLastName->setText(QStringLiteral("Smith"));
+             platform.answerMessage(MsgResult::Ok); // "File Problem!"
+             b.CmdNew->click();
+         }},
+        {"Finished", cRecordFile::journalName(QStringLiteral("Hidden.Dat")), QStringLiteral("Hidden.Dat"),
+         [](FrmRizuzAzuz& b, ScriptedPlatform& platform) {
+             platform.answerInput(QStringLiteral("pw"));
+             b.MnuSecret_Click();
+             b.TxtSecret->setPlainText(QStringLiteral("new private notes"));
+             platform.answerMessage(MsgResult::Ok);
+             b.CmdDeleteAlarm_Click();
+         }},
+        {"Delete", QStringLiteral("Records.Tmp"), QStringLiteral("Records.Dat"),
+         [](FrmRizuzAzuz& b, ScriptedPlatform& platform) {
+             platform.answerMessage(MsgResult::Yes);
+             platform.answerMessage(MsgResult::Ok);
+             b.CmdDelete->click();
+         }},
+    };
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.what);
+        restart();
+        writeFile(QStringLiteral("Records.Dat"), QByteArray(2905, 'a') + QByteArray(2905, 'b'));
+        {
+            const HeldPassword held(QStringLiteral("pw"));
+            writeFile(QStringLiteral("Hidden.Dat"),
+                      SealHidden(held, EncodeRecord({QStringLiteral("old notes")}, FieldWidths(kHiddenWidths).last(1))));
+        }
+        {
+            QFile f(outside);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("outside");
+        }
+        FrmRizuzAzuz& b = app().rizuzAzuz();
+        const QByteArray before = readFile(c.file);
+        faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+            if (op == FileOp::Open && path == c.scratch)
+                Plant(outside, path);
+            return false;
+        }});
+        c.save(b, platform);
+        faults.reset();
+        const std::vector<ShownBox> boxes = takeShown();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_THAT(boxes.back(), IsBox({.title = "File Problem!", .textHas = {c.file}, .icon = MsgIcon::Critical}));
+        EXPECT_EQ(readFile(c.file), before);
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("outside"));
+        ::unlink(QFile::encodeName(c.scratch).constData());
+    }
 }
