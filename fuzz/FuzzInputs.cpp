@@ -93,7 +93,7 @@ void ReadRecords(const QByteArray& bytes)
     const QString tmpName = ScratchPath(QStringLiteral("Records.Tmp"));
     cRecordFile::remove(tmpName);
     cRecordFile tmp;
-    if (!tmp.open(tmpName, kAddressRecordLength, cRecordFile::Access::OwnerOnly, cRecordFile::Durability::Scratch) ||
+    if (!tmp.open(tmpName, kAddressRecordLength, cRecordFile::Durability::Scratch) ||
         !CopyAllBut(records, count, (count + 1) / 2, tmp))
         abort();
     if (tmp.sizeInBytes() != qint64(count - 1) * kAddressRecordLength)

@@ -97,15 +97,12 @@ bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QS
             *failure = why;
         return false;
     };
-    if (cRecordFile::exists(tmpName) && !cRecordFile::remove(tmpName))
-        return fail(QStringLiteral("%1 is in the way and cannot be removed").arg(tmpName));
     {
         cRecordFile tmp;
         // Built whole and made durable by the rename below: no journal needed while writing it.
-        if (!tmp.open(tmpName, file.recordLength(), cRecordFile::Access::OwnerOnly, cRecordFile::Durability::Scratch))
+        // Whatever stood under its name before is gone: a scratch file is always created afresh.
+        if (!tmp.open(tmpName, file.recordLength(), cRecordFile::Durability::Scratch))
             return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpName, tmp.errorString()));
-        if (tmp.sizeInBytes() != 0)
-            return fail(QStringLiteral("%1 is in the way and cannot be emptied").arg(tmpName));
         if (!CopyAllBut(file, count, skip, tmp))
             return fail(QStringLiteral("%1 cannot be written: %2").arg(tmpName, tmp.errorString()));
     }

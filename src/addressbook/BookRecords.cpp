@@ -71,10 +71,11 @@ void FrmRizuzAzuz::BuildRecordControls()
 bool FrmRizuzAzuz::OpenRecords()
 {
     // The notes in the records are private: a new file is the owner's alone.
-    if (!recordFile.open(kRecordsFile, recordLength, cRecordFile::Access::OwnerOnly)) {
+    if (!recordFile.open(kRecordsFile, recordLength)) {
         app.DataFileFailed(recordFile);
         return false;
     }
+    app.TellJournalSetAside(recordFile);
     currentRecord = 1;
     recordCount = RecordCountForLength(recordFile.sizeInBytes());
     ShowCurrentRecord();
@@ -191,10 +192,11 @@ void FrmRizuzAzuz::CmdDelete_Click()
                                                  .arg(failure, kRecordsFile),
                                      .icon = MsgIcon::Critical});
         } else {
-            if (!recordFile.open(kRecordsFile, recordLength, cRecordFile::Access::OwnerOnly)) {
+            if (!recordFile.open(kRecordsFile, recordLength)) {
                 app.DataFileFailed(recordFile);
                 return;
             }
+            app.TellJournalSetAside(recordFile);
             if (recordCount > 1)
                 --recordCount;
             if (currentRecord > recordCount)

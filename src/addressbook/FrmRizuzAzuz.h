@@ -10,6 +10,8 @@
 #include "shell/Form.h"
 #include "shell/RecordFile.h"
 
+#include <memory>
+
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -50,7 +52,7 @@ public:
 
     // ---- private notes
     bool SaveHidden();
-    void ShowHidden();
+    bool ShowHidden();
     void MnuSecret_Click();
 
     // ---- the window
@@ -153,6 +155,9 @@ public:
     bool settingAlarm = false;
     cRecordFile hiddenFile;
     const int hiddenRecordLength = kHiddenRecordLength;
+    // The password of the private page while it is open (and until its notes are saved): without
+    // it the sealed notes can neither be read nor written.
+    std::unique_ptr<HeldPassword> heldPassword;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,6 +171,8 @@ private:
 
     bool OpenRecords();
     bool OpenHidden();
+    // Forgets the private page's password and notes once they are safe in the file.
+    void ReleaseHidden();
     // The six boxes below the last name, which the notes and private pages cover.
     void ShowAddressBoxes(bool show);
     // Hides a notes box; the focus it had goes to the last name.

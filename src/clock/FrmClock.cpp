@@ -225,6 +225,7 @@ void FrmClock::Form_Load()
         app.DataFileFailed(clockFile);
         return;
     }
+    app.TellJournalSetAside(clockFile);
     ShowClock();
     ShowDate(kDatePattern);
     LblCalendar->setText(FormatDate(now, kLongDatePattern));

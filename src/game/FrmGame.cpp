@@ -221,6 +221,7 @@ void FrmGame::Form_Load()
         app.DataFileFailed(footballFile);
         return;
     }
+    app.TellJournalSetAside(footballFile);
     recordNumber = 1;
     ShowFootball();
     Positions();

@@ -129,6 +129,7 @@ void FrmPlanner::Form_Load()
         app.DataFileFailed(plannerFile);
         return;
     }
+    app.TellJournalSetAside(plannerFile);
     ShowPlanner();
     LblPlanner->setText(QStringLiteral("Press For A Date!"));
     WeekCheck();

@@ -100,6 +100,19 @@ void App::DataFileFailed(const cRecordFile& file)
     EndProgram();
 }
 
+void App::TellJournalSetAside(const cRecordFile& file)
+{
+    if (file.journalSetAside().isEmpty())
+        return;
+    platform.messageBox({.title = QStringLiteral("File Problem!"),
+                         .text = QStringLiteral("A journal of an unfinished save lay beside %1 but does not belong to "
+                                                "the file as it is now, so it was not played back.\n"
+                                                "%1 is kept exactly as it was. The journal was set aside as %2 in "
+                                                "the folder %3.")
+                                     .arg(file.name(), file.journalSetAside(), QDir::currentPath()),
+                         .icon = MsgIcon::Exclamation});
+}
+
 void App::DataWriteFailed(const cRecordFile& file)
 {
     platform.messageBox({.title = QStringLiteral("File Problem!"),

@@ -74,6 +74,9 @@ public:
     void DataFileFailed(const cRecordFile& file);
     // A write that failed: the user is told which file and why; the program goes on.
     void DataWriteFailed(const cRecordFile& file);
+    // Tells the user, after a data file was opened, of a journal found beside it that did not fit
+    // it and was set aside instead of played back; nothing when there was none.
+    void TellJournalSetAside(const cRecordFile& file);
 
 private:
     template <class W> W& ensure(std::unique_ptr<W>& slot);

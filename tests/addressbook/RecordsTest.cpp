@@ -245,11 +245,11 @@ TEST_F(BookTest, AFailedDeleteKeepsTheFileAndTheBookAsTheyWere)
         FrmRizuzAzuz& b = book();
         b.CmdNext_Click();
         b.TxtLastName->setText(QStringLiteral("typed"));
-        FileFaults::hook = [&](FileOp op, const QString& p) { return op == c.op && p == QLatin1String(c.path); };
+        faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& p) { return op == c.op && p == QLatin1String(c.path); }});
         platform.answerMessage(MsgResult::Yes);
         platform.answerMessage(MsgResult::Ok);
         b.CmdDelete_Click();
-        FileFaults::hook = nullptr;
+        faults.reset();
 
         const std::vector<ShownBox> boxes = takeShown();
         ASSERT_THAT(boxes, ElementsAre(_, IsBox({.title = "File Problem!",
@@ -286,7 +286,7 @@ TEST_F(BookTest, AFailedSaveIsReportedAndKeepsTheRecordOnScreen)
     const QByteArray before = readFile(QStringLiteral("Records.Dat"));
     FrmRizuzAzuz& b = book();
     b.TxtLastName->setText(QStringLiteral("typed"));
-    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Records.Dat"); };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Records.Dat"); }});
     const struct {
         const char* what;
         void (FrmRizuzAzuz::*click)();
@@ -381,7 +381,7 @@ TEST_F(BookTest, AFileOfMoreThan32767RecordsIsWalkedWhole)
 
 TEST_F(BookTest, AFileThatCannotBeOpenedEndsTheProgramWithItsName)
 {
-    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Records.Dat"); };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Records.Dat"); }});
     platform.answerMessage(MsgResult::Ok);
     book();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Records.Dat"}, .icon = MsgIcon::Critical})));

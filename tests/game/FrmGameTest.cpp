@@ -196,19 +196,19 @@ TEST_F(GameTest, AHugeCapitalStopsAtTheTopInsteadOfOverflowing)
 TEST_F(GameTest, AWriteThatFailsIsReported)
 {
     FrmGame& g = game();
-    FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Write; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Write; }});
     platform.answerMessage(MsgResult::Ok);
     g.SaveFootball();
-    FileFaults::hook = nullptr;
+    faults.reset();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Football.Dat"}})));
 }
 
 TEST_F(GameTest, AFileThatCannotBeOpenedEndsTheProgramWithAMessage)
 {
-    FileFaults::hook = [](FileOp op, const QString& path) { return op == FileOp::Open && path == "Football.Dat"; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& path) { return op == FileOp::Open && path == "Football.Dat"; }});
     platform.answerMessage(MsgResult::Ok);
     FrmGame& g = game();
-    FileFaults::hook = nullptr;
+    faults.reset();
     EXPECT_TRUE(platform.ended);
     EXPECT_FALSE(g.isVisible());
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Football.Dat"}})));

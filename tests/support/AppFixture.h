@@ -4,12 +4,14 @@
 
 #include "ScriptedPlatform.h"
 #include "shell/App.h"
+#include "shell/RecordFile.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -33,6 +35,8 @@ protected:
 
     ScriptedPlatform platform;
     ScriptedRandom random;
+    // The faults of the disk in force, while set; a test sets and clears them with emplace and reset.
+    std::optional<FileFaults> faults;
 
 private:
     QTemporaryDir folder_;
