@@ -8,6 +8,7 @@
 #include "HiddenPassword.h"
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
+#include "shell/Platform.h"
 #include "shell/RecordFile.h"
 
 class QAction;
@@ -151,6 +152,9 @@ public:
     AddressRecord addressRecord;
     cCalenda calendar;
     bool settingAlarm = false;
+    // The record the start-up search found, and the notification that tells the desktop of it.
+    int alarmRecord = 0;
+    NotificationId alarmNotice = 0;
     cRecordFile hiddenFile;
     const int hiddenRecordLength = kHiddenRecordLength;
 
@@ -172,4 +176,8 @@ private:
     void HideNotesBox(QPlainTextEdit* box);
     // Where the focus goes after moving to another record: into the notes when they are open.
     void FocusAfterMove();
+    // Tells the desktop of the alarm the start-up search found: the alarm sound and a notification.
+    void AnnounceAlarm(const QString& notice);
+    // The notification's action: the book comes to the front on the alarm's record.
+    void ShowAlarmRecord();
 };

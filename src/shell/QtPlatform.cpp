@@ -28,7 +28,19 @@ QtPlatform::~QtPlatform() = default;
 
 QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::playSound(EventSound sound)
+{
+    // A ring step is two beeps of the bell.
+    QApplication::beep();
+    if (sound == EventSound::AlarmClockElapsed)
+        QApplication::beep();
+}
+
+void QtPlatform::stopSound(EventSound) {}
+
+NotificationId QtPlatform::notify(const NotificationSpec&, std::function<void()>) { return 0; }
+
+void QtPlatform::closeNotification(NotificationId) {}
 
 MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 {

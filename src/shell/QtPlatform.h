@@ -12,7 +12,10 @@ public:
     ~QtPlatform() override;
 
     QDateTime now() override;
-    void beep() override;
+    void playSound(EventSound sound) override;
+    void stopSound(EventSound sound) override;
+    NotificationId notify(const NotificationSpec& notification, std::function<void()> onAction) override;
+    void closeNotification(NotificationId id) override;
     MsgResult messageBox(const MessageBoxSpec& box) override;
     QString inputBox(const InputBoxSpec& box) override;
     std::optional<QString> openFileDialog(const QString& title, const QList<FileFilter>& filters,
