@@ -1,5 +1,7 @@
 #include "QtPlatform.h"
 
+#include "EventSounds.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -30,13 +32,18 @@ QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
 void QtPlatform::playSound(EventSound sound)
 {
-    // A ring step is two beeps of the bell.
-    QApplication::beep();
-    if (sound == EventSound::AlarmClockElapsed)
-        QApplication::beep();
+    // The sound thread starts with the first sound: a run that plays none never connects to the
+    // sound server.
+    if (!sounds_)
+        sounds_ = std::make_unique<cEventSounds>();
+    sounds_->play(sound);
 }
 
-void QtPlatform::stopSound(EventSound) {}
+void QtPlatform::stopSound(EventSound sound)
+{
+    if (sounds_)
+        sounds_->stop(sound);
+}
 
 NotificationId QtPlatform::notify(const NotificationSpec&, std::function<void()>) { return 0; }
 

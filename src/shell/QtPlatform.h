@@ -1,10 +1,13 @@
 #pragma once
-// The real platform: Qt's boxes and dialogs, the system clock, QProcess and a lock file.
+// The real platform: Qt's boxes and dialogs, the system clock, the desktop's event sounds, QProcess
+// and a lock file.
 
 #include "Platform.h"
 
 #include <QLockFile>
 #include <memory>
+
+class cEventSounds;
 
 class QtPlatform final : public Platform {
 public:
@@ -31,6 +34,7 @@ public:
 
 private:
     std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<cEventSounds> sounds_;
     bool previous_ = false;
 };
 
