@@ -1,5 +1,6 @@
 #include "QtPlatform.h"
 
+#include "DesktopNotifications.h"
 #include "EventSounds.h"
 
 #include <QApplication>
@@ -45,9 +46,18 @@ void QtPlatform::stopSound(EventSound sound)
         sounds_->stop(sound);
 }
 
-NotificationId QtPlatform::notify(const NotificationSpec&, std::function<void()>) { return 0; }
+NotificationId QtPlatform::notify(const NotificationSpec& notification, std::function<void()> onAction)
+{
+    if (!notifications_)
+        notifications_ = std::make_unique<cDesktopNotifications>();
+    return notifications_->notify(notification, std::move(onAction));
+}
 
-void QtPlatform::closeNotification(NotificationId) {}
+void QtPlatform::closeNotification(NotificationId id)
+{
+    if (notifications_)
+        notifications_->close(id);
+}
 
 MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 {

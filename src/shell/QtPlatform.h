@@ -1,12 +1,13 @@
 #pragma once
-// The real platform: Qt's boxes and dialogs, the system clock, the desktop's event sounds, QProcess
-// and a lock file.
+// The real platform: Qt's boxes and dialogs, the system clock, the desktop's event sounds and
+// notifications, QProcess and a lock file.
 
 #include "Platform.h"
 
 #include <QLockFile>
 #include <memory>
 
+class cDesktopNotifications;
 class cEventSounds;
 
 class QtPlatform final : public Platform {
@@ -35,6 +36,7 @@ public:
 private:
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<cEventSounds> sounds_;
+    std::unique_ptr<cDesktopNotifications> notifications_;
     bool previous_ = false;
 };
 
