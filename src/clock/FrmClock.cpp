@@ -413,10 +413,10 @@ void FrmClock::EndRing(cRinger& ringer)
         ringer.notice = 0;
     }
     if (!alarm24.beeping() && !programmedClock.beeping() && !dateAlarm.beeping())
-        StopSoundWhenQuiet();
+        StopAlarmSound();
 }
 
-void FrmClock::StopSoundWhenQuiet()
+void FrmClock::StopAlarmSound()
 {
     if (soundPlaying_)
         app.platform.stopSound(EventSound::AlarmClockElapsed);
@@ -443,7 +443,7 @@ void FrmClock::Timer1_Timer()
     if (beeps)
         soundPlaying_ = true;
     else
-        StopSoundWhenQuiet();
+        StopAlarmSound();
 }
 
 void FrmClock::ArmProgrammedClock(const QDateTime& lastStored)

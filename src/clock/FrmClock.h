@@ -122,8 +122,8 @@ private:
     void OpenTimeList(QListWidget* list, int count);
     void ArmProgrammedClock(const QDateTime& lastStored);
     void ArmDateAlarm();
-    // One alarm as the user meets it while it rings: its stop button, its notification on the
-    // desktop, and its share of the alarm sound.
+    // One alarm as the user meets it while it rings: its stop button and its notification on the
+    // desktop. The alarm sound is one for all three.
     struct cRinger {
         cAlarm& alarm;
         QString summary;
@@ -134,7 +134,8 @@ private:
     // The ring of an alarm that was stopped, deleted or set anew ends at once: its notification
     // goes, and the sound stops unless another alarm still rings.
     void EndRing(cRinger& ringer);
-    void StopSoundWhenQuiet();
+    // Ends the alarm sound, if a ring step left it playing.
+    void StopAlarmSound();
 
     cRinger ringer24_{alarm24, QStringLiteral("Clock alarm")};
     cRinger programmedRinger_{programmedClock, QStringLiteral("Programmed clock")};
