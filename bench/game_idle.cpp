@@ -23,7 +23,10 @@ namespace {
 class BenchPlatform final : public Platform {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
-    void beep() override {}
+    void playSound(EventSound) override {}
+    void stopSound(EventSound) override {}
+    NotificationId notify(const NotificationSpec&, std::function<void()>) override { return 0; }
+    void closeNotification(NotificationId) override {}
     MsgResult messageBox(const MessageBoxSpec&) override { return MsgResult::Ok; }
     QString inputBox(const InputBoxSpec&) override { return {}; }
     std::optional<QString> openFileDialog(const QString&, const QList<FileFilter>&, int) override { return {}; }

@@ -5,6 +5,7 @@
 #include "AlarmDates.h"
 #include "BookPictures.h"
 #include "shell/App.h"
+#include "shell/Convert.h"
 #include "shell/FrmWellcome.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -167,6 +169,34 @@ void FrmRizuzAzuz::SearchForDate()
     QLabel* notice = app.wellcome().LblWellcome;
     ::SetForeColour(notice, 0x0000FF);
     notice->setText(QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!"));
+    alarmRecord = found;
+    AnnounceAlarm(notice->text());
+}
+
+void FrmRizuzAzuz::AnnounceAlarm(const QString& notice)
+{
+    Platform& platform = app.platform;
+    platform.playSound(EventSound::AlarmClockElapsed);
+    const QString name = TrimBlanks(TxtFirstname->text() + QLatin1Char(' ') + TxtLastName->text());
+    alarmNotice = platform.notify({.summary = notice, .body = name, .actionLabel = QStringLiteral("Show")},
+                                  [book = QPointer<FrmRizuzAzuz>(this)] {
+                                      if (book)
+                                          book->ShowAlarmRecord();
+                                  });
+}
+
+void FrmRizuzAzuz::ShowAlarmRecord()
+{
+    alarmNotice = 0; // the desktop takes it down as its action is picked
+    // Moving to it is a move like Next or Previous: the record on screen is kept first.
+    if (alarmRecord != currentRecord && alarmRecord <= recordCount) {
+        if (!SaveCurrentRecord())
+            return;
+        currentRecord = alarmRecord;
+        ShowCurrentRecord();
+        FocusAfterMove();
+    }
+    BringUp();
 }
 
 void FrmRizuzAzuz::Picture1_MouseDown(int Button, int Shift, double X, double Y)
@@ -206,6 +236,11 @@ void FrmRizuzAzuz::CmdDeleteAlarm_Click()
     if (CmdDeleteAlarm->text() != kFinished) {
         LblDateRecord->clear();
         SaveCurrentRecord();
+        // The alarm the desktop still tells of is gone.
+        if (currentRecord == alarmRecord && alarmNotice) {
+            app.platform.closeNotification(alarmNotice);
+            alarmNotice = 0;
+        }
     }
     HideNotesBox(TxtSecret);
     HideNotesBox(TxtComments);

@@ -8,6 +8,7 @@
 #include "HiddenPassword.h"
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
+#include "shell/Platform.h"
 #include "shell/RecordFile.h"
 
 #include <memory>
@@ -153,6 +154,9 @@ public:
     AddressRecord addressRecord;
     cCalenda calendar;
     bool settingAlarm = false;
+    // The record the start-up search found, and the notification that tells the desktop of it.
+    int alarmRecord = 0;
+    NotificationId alarmNotice = 0;
     cRecordFile hiddenFile;
     const int hiddenRecordLength = kHiddenRecordLength;
     // The password of the private page while it is open (and until its notes are saved): without
@@ -179,4 +183,8 @@ private:
     void HideNotesBox(QPlainTextEdit* box);
     // Where the focus goes after moving to another record: into the notes when they are open.
     void FocusAfterMove();
+    // Tells the desktop of the alarm the start-up search found: the alarm sound and a notification.
+    void AnnounceAlarm(const QString& notice);
+    // The notification's action: the book comes to the front on the alarm's record.
+    void ShowAlarmRecord();
 };

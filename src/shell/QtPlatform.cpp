@@ -1,5 +1,8 @@
 #include "QtPlatform.h"
 
+#include "DesktopNotifications.h"
+#include "EventSounds.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +31,33 @@ QtPlatform::~QtPlatform() = default;
 
 QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::playSound(EventSound sound)
+{
+    // The sound thread starts with the first sound: a run that plays none never connects to the
+    // sound server.
+    if (!sounds_)
+        sounds_ = std::make_unique<cEventSounds>();
+    sounds_->play(sound);
+}
+
+void QtPlatform::stopSound(EventSound sound)
+{
+    if (sounds_)
+        sounds_->stop(sound);
+}
+
+NotificationId QtPlatform::notify(const NotificationSpec& notification, std::function<void()> onAction)
+{
+    if (!notifications_)
+        notifications_ = std::make_unique<cDesktopNotifications>();
+    return notifications_->notify(notification, std::move(onAction));
+}
+
+void QtPlatform::closeNotification(NotificationId id)
+{
+    if (notifications_)
+        notifications_->close(id);
+}
 
 MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 {

@@ -1,10 +1,14 @@
 #pragma once
-// The real platform: Qt's boxes and dialogs, the system clock, QProcess and a lock file.
+// The real platform: Qt's boxes and dialogs, the system clock, the desktop's event sounds and
+// notifications, QProcess and a lock file.
 
 #include "Platform.h"
 
 #include <QLockFile>
 #include <memory>
+
+class cDesktopNotifications;
+class cEventSounds;
 
 class QtPlatform final : public Platform {
 public:
@@ -12,7 +16,10 @@ public:
     ~QtPlatform() override;
 
     QDateTime now() override;
-    void beep() override;
+    void playSound(EventSound sound) override;
+    void stopSound(EventSound sound) override;
+    NotificationId notify(const NotificationSpec& notification, std::function<void()> onAction) override;
+    void closeNotification(NotificationId id) override;
     MsgResult messageBox(const MessageBoxSpec& box) override;
     QString inputBox(const InputBoxSpec& box) override;
     std::optional<QString> openFileDialog(const QString& title, const QList<FileFilter>& filters,
@@ -28,6 +35,8 @@ public:
 
 private:
     std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<cEventSounds> sounds_;
+    std::unique_ptr<cDesktopNotifications> notifications_;
     bool previous_ = false;
 };
 

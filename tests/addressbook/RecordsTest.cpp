@@ -33,11 +33,11 @@ TEST_F(BookTest, FirstStartWithoutAFileShowsOneEmptyRecordAndRefusesBothEnds)
     platform.answerMessage(MsgResult::Ok);
     b.CmdNext_Click();
     expectBox(QStringLiteral("Message!"), QStringLiteral("End Of File!"), MsgIcon::Critical);
-    EXPECT_EQ(platform.beeps, 2);
+    EXPECT_EQ(platform.beeps(), 2);
     platform.answerMessage(MsgResult::Ok);
     b.CmdPrevious_Click();
     expectBox(QStringLiteral("Message!"), QStringLiteral("Beginning Of File!"), MsgIcon::Exclamation);
-    EXPECT_EQ(platform.beeps, 4);
+    EXPECT_EQ(platform.beeps(), 4);
     // Refused moves save nothing and keep the screen.
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0);
     EXPECT_EQ(b.TxtLastName->text(), "Typed");

@@ -35,5 +35,7 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
     grep -q " \./$f\$" <<<"$contents" || { echo "missing from the package: $f"; exit 1; }
   done
   dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation' || { echo "the package does not depend on its fonts"; exit 1; }
+  dpkg-deb -f "$deb" Recommends | grep -q 'sound-theme-freedesktop' ||
+    { echo "the package does not recommend the sounds its alarms play"; exit 1; }
 fi
 echo "install ok"
