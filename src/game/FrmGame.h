@@ -167,7 +167,7 @@ private:
     void BuildDie(int index, int left, Bgr back, Bgr drawing);
     void BuildTable();
     // The no-team stage: fresh rows in name order, every page hidden, the money and morale of a
-    // new load. Loading starts here, and Quit comes back here.
+    // new load. Loading starts here.
     void ResetGame();
     void OpenTeamChoice();
     void SetRowColour(int row, Bgr colour);
