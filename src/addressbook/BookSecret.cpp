@@ -45,7 +45,7 @@ bool FrmRizuzAzuz::OpenHidden()
 
 bool FrmRizuzAzuz::SaveHidden()
 {
-    const QByteArray record = EncodeRecord({LblSecret->text(), NotesForFile(TxtSecret->toPlainText())}, kHiddenWidths);
+    const QByteArray record = EncodeRecord({LblSecret->text(), NotesForFile(TxtSecret->toPlainText(), secretRead_)}, kHiddenWidths);
     if (!hiddenFile.write(1, record)) {
         app.DataWriteFailed(hiddenFile);
         return false;
@@ -56,7 +56,7 @@ bool FrmRizuzAzuz::SaveHidden()
 void FrmRizuzAzuz::ShowHidden()
 {
     const QStringList fields = DecodeRecord(hiddenFile.read(1), kHiddenWidths);
-    TxtSecret->setPlainText(NotesForBox(TrimBlanks(fields[1])));
+    secretRead_ = ShowNotes(TxtSecret, TrimBlanks(fields[1]));
     LblSecret->setText(TrimBlanks(fields[0]));
 }
 

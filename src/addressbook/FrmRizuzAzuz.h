@@ -172,4 +172,9 @@ private:
     void HideNotesBox(QPlainTextEdit* box);
     // Where the focus goes after moving to another record: into the notes when they are open.
     void FocusAfterMove();
+    // Fills a notes box with stored notes and remembers them, for NotesForFile.
+    static NotesAsRead ShowNotes(QPlainTextEdit* box, const QString& stored);
+
+    NotesAsRead commentsRead_;
+    NotesAsRead secretRead_;
 };
