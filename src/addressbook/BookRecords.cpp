@@ -8,7 +8,6 @@
 #include "shell/Ui.h"
 #include "print/FrmPrint.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

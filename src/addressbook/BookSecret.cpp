@@ -8,7 +8,6 @@
 #include "shell/Platform.h"
 #include "shell/Ui.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +24,7 @@ void FrmRizuzAzuz::BuildSecretControls()
     ::SetForeColour(TxtSecret, 0x000000);
     TxtSecret->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75));
     TxtSecret->hide();
+    TxtSecret->setAccessibleName(QStringLiteral("Private Notes")); // no label stands beside it
 
     LblSecret = NewLabel(FrmBook, QString(), 0, 5640, 720, 255);
     LblSecret->setAlignment(Qt::AlignCenter);

@@ -8,11 +8,11 @@
 #include "HiddenPassword.h"
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
+#include "shell/Frame.h"
 #include "shell/RecordFile.h"
 
 class QAction;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -69,7 +69,7 @@ public:
     void MnuPhone_Click();
 
     // The frame that holds every control.
-    QGroupBox* FrmBook;
+    cFrame* FrmBook;
 
     // The address boxes; the print window reads the first six as they stand.
     QLineEdit* TxtLastName;

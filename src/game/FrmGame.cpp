@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -85,7 +84,7 @@ FrmGame::FrmGame(App& app) : cForm(app, QStringLiteral("The  Foot - Ball  Game")
 
 void FrmGame::BuildBootRoom()
 {
-    FrameBootRoom = new QGroupBox(QStringLiteral("Boot Room"), client());
+    FrameBootRoom = new cFrame(QStringLiteral("Boot Room"), client());
     PlaceTwips(FrameBootRoom, 480, 240, 5655, 2895);
     ::SetBackColour(FrameBootRoom, kGrey);
     SetForeColour(FrameBootRoom, 0xFF0000);

@@ -6,13 +6,13 @@
 
 #include "GameRules.h"
 #include "shell/Form.h"
+#include "shell/Frame.h"
 #include "shell/RecordFile.h"
 
 #include <QPixmap>
 #include <QTimer>
 #include <array>
 
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class cImage;
@@ -28,7 +28,7 @@ public:
     // ---- controls along the bottom and the three pages
     QPushButton* CmdStart;
     QPushButton* CmdQuit;
-    QGroupBox* FrameBootRoom;
+    cFrame* FrameBootRoom;
     QWidget* FrameGame;
     QWidget* FrmStastistics;
 

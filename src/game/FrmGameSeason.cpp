@@ -11,7 +11,6 @@
 #include "shell/Random.h"
 #include "shell/Ui.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
