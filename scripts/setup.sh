@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev libsodium-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libsodium-dev libwmf-dev
   fonts-liberation
   libgtest-dev libgmock-dev
   poppler-utils

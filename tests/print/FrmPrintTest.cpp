@@ -4,6 +4,7 @@
 #include "print/FrmPrint.h"
 #include "shell/FrmHelp.h"
 #include "shell/Ui.h"
+#include "support/Metafiles.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -343,6 +344,28 @@ TEST_F(PrintWindow, BrowseCancelledReloadsTheLastChoiceOrLeavesTheImageEmpty)
     EXPECT_EQ(shownColour(), QColor(Qt::blue));
 }
 
+TEST_F(PrintWindow, AMetafileIsShownAndPrinted)
+{
+    FrmPrint& w = window();
+    w.show();
+    writeFile(QStringLiteral("drawing.wmf"), metafile::RedRectangle());
+    browse(path(QStringLiteral("drawing.wmf")));
+    EXPECT_TRUE(takeShown().size() == 1); // the file dialog, and no problem box
+    ASSERT_TRUE(w.ImgShow->HasPicture());
+    const QImage shown = w.ImgShow->Picture().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+
+    const QString pdf = path(QStringLiteral("envelope.pdf"));
+    platform.answerPrinter(true, pdf);
+    w.MnuPrint->trigger();
+    EXPECT_EQ(platform.printedWindows, 1);
+    const std::optional<QString> images = ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!images)
+        GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    // The picture, with a mask for the ground it leaves clear.
+    EXPECT_TRUE(images->contains(QStringLiteral(" image "))) << images->toStdString();
+}
+
 TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
 {
     FrmPrint& w = window();
@@ -366,8 +389,9 @@ TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
         {"cut.ico", icoBytes.left(icoBytes.size() / 2)},
         {"junk.bmp", "BM" + QByteArray(300, '\xA5')},
         {"empty.bmp", QByteArray()},
-        // A placeable metafile header: a kind of picture Qt has no reader for.
+        // A placeable metafile header over no metafile, and a metafile cut inside its records.
         {"drawing.wmf", QByteArray::fromHex("d7cdc69a00000000000010270010e8030000000000000000") + QByteArray(64, '\0')},
+        {"cut.wmf", metafile::RedRectangle().chopped(20)},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);

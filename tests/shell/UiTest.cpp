@@ -166,10 +166,12 @@ TEST_F(Accessibility, EveryControlThatTakesTheFocusHasASpokenName)
                 << name.toStdString() << "\"";
         }
         // A label with no caption says nothing.
-        for (QLabel* label : window->findChildren<QLabel*>())
-            if (label->text().isEmpty())
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) {
                 EXPECT_EQ(Spoken(label), "") << window->windowTitle().toStdString() << ": label at " << label->x()
                                              << "," << label->y();
+            }
+        }
     }
     EXPECT_GT(controls, 50); // every window was built, not an empty shell
     // A planner box is named by the day beside it, which moves on with the date.
