@@ -137,3 +137,8 @@ QString NotesForFile(const QString& boxText)
     QString text = boxText;
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
+
+QString NotesForFile(const QString& boxText, const NotesAsRead& read)
+{
+    return boxText == read.shown ? read.stored : NotesForFile(boxText);
+}

@@ -84,3 +84,12 @@ QStringList AddressLines(const QString& first, const QString& last, const QStrin
 // break lines with a line feed alone.
 QString NotesForBox(const QString& stored);
 QString NotesForFile(const QString& boxText);
+
+// Notes as read from the file and as the box then showed them. A notes box knows only one kind of
+// line break, so notes written elsewhere with a lone CR or a lone LF would come back with CR LF;
+// notes the user leaves alone are therefore written back exactly as they were read.
+struct NotesAsRead {
+    QString stored;
+    QString shown;
+};
+QString NotesForFile(const QString& boxText, const NotesAsRead& read);

@@ -11,7 +11,6 @@
 #include "shell/PictureBox.h"
 #include "shell/Ui.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -138,6 +137,7 @@ void FrmRizuzAzuz::BuildAlarmControls()
     ::SetForeColour(TxtComments, 0x000000);
     TxtComments->setFont(MakeFont(QStringLiteral("Times New Roman"), 12, true, true));
     TxtComments->hide();
+    TxtComments->setAccessibleName(QStringLiteral("Notes")); // no label stands beside it
     TxtComments->installEventFilter(this);
 
     Label1 = NewCentredLabel(FrmBook, QStringLiteral("Notes!"), 6120, 3000, 795, 300, SansBold(12));

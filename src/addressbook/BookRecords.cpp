@@ -8,7 +8,6 @@
 #include "shell/Ui.h"
 #include "print/FrmPrint.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -92,7 +91,7 @@ void FrmRizuzAzuz::ShowCurrentRecord()
     TxtState->setText(TrimBlanks(addressRecord.State));
     TxtZip->setText(TrimBlanks(addressRecord.Zip));
     TxtPhoneNumber->setText(TrimBlanks(addressRecord.PhoneNumber));
-    TxtComments->setPlainText(NotesForBox(TrimBlanks(addressRecord.Comments)));
+    commentsRead_ = ShowNotes(TxtComments, TrimBlanks(addressRecord.Comments));
     LblDateRecord->setText(TrimBlanks(addressRecord.AlarmDate));
     TxtRecord->setText(RecordNumberText(currentRecord, recordCount));
 }
@@ -106,13 +105,19 @@ bool FrmRizuzAzuz::SaveCurrentRecord()
                      TxtState->text(),
                      TxtZip->text(),
                      TxtPhoneNumber->text(),
-                     NotesForFile(TxtComments->toPlainText()),
+                     NotesForFile(TxtComments->toPlainText(), commentsRead_),
                      LblDateRecord->text()};
     if (!recordFile.write(currentRecord, addressRecord.Encode())) {
         app.DataWriteFailed(recordFile);
         return false;
     }
     return true;
+}
+
+NotesAsRead FrmRizuzAzuz::ShowNotes(QPlainTextEdit* box, const QString& stored)
+{
+    box->setPlainText(NotesForBox(stored));
+    return {stored, box->toPlainText()};
 }
 
 void FrmRizuzAzuz::FocusAfterMove()

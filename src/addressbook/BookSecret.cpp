@@ -9,7 +9,6 @@
 #include "shell/Platform.h"
 #include "shell/Ui.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,7 +17,7 @@
 namespace {
 const QString kHiddenFile = QStringLiteral("Hidden.Dat");
 
-// Decrypted notes as text for the box; a byte that is no text of the code page (the file was
+// Decrypted notes as stored text; a byte that is no text of the code page (the file was
 // damaged) shows as "?". Sets `damaged` when there was one.
 QString SealedNotesText(QByteArray field, bool& damaged)
 {
@@ -31,7 +30,7 @@ QString SealedNotesText(QByteArray field, bool& damaged)
             damaged = true;
         }
     }
-    return NotesForBox(TrimBlanks(FromCp1252(field)));
+    return TrimBlanks(FromCp1252(field));
 }
 
 void TellCannotSeal(Platform& platform)
@@ -50,6 +49,7 @@ void FrmRizuzAzuz::BuildSecretControls()
     ::SetForeColour(TxtSecret, 0x000000);
     TxtSecret->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75));
     TxtSecret->hide();
+    TxtSecret->setAccessibleName(QStringLiteral("Private Notes")); // no label stands beside it
 
     LblSecret = NewLabel(FrmBook, QString(), 0, 5640, 720, 255);
     LblSecret->setAlignment(Qt::AlignCenter);
@@ -72,7 +72,7 @@ bool FrmRizuzAzuz::OpenHidden()
 bool FrmRizuzAzuz::SaveHidden()
 {
     const QByteArray notes =
-        EncodeRecord({NotesForFile(TxtSecret->toPlainText())}, FieldWidths(kHiddenWidths).last(1));
+        EncodeRecord({NotesForFile(TxtSecret->toPlainText(), secretRead_)}, FieldWidths(kHiddenWidths).last(1));
     QByteArray record;
     if (heldPassword) {
         record = SealHidden(*heldPassword, notes);
@@ -101,6 +101,7 @@ void FrmRizuzAzuz::ReleaseHidden()
 {
     heldPassword.reset();
     TxtSecret->clear();
+    secretRead_ = {};
 }
 
 bool FrmRizuzAzuz::ShowHidden()
@@ -110,12 +111,13 @@ bool FrmRizuzAzuz::ShowHidden()
     const QString field = TrimBlanks(fields[0]);
     LblSecret->setText(field);
     if (!IsSealed(field)) {
-        TxtSecret->setPlainText(NotesForBox(TrimBlanks(fields[1])));
+        secretRead_ = ShowNotes(TxtSecret, TrimBlanks(fields[1]));
         return true;
     }
     // Sealed notes are read only with the password, while the page is open.
     if (!heldPassword) {
         TxtSecret->clear();
+        secretRead_ = {};
         return true;
     }
     const QByteArray notes = UnsealNotes(field, *heldPassword, record.mid(kHiddenPasswordWidth));
@@ -124,7 +126,7 @@ bool FrmRizuzAzuz::ShowHidden()
         return false;
     }
     bool damaged = false;
-    TxtSecret->setPlainText(SealedNotesText(notes, damaged));
+    secretRead_ = ShowNotes(TxtSecret, SealedNotesText(notes, damaged));
     if (damaged)
         app.platform.messageBox({.title = QStringLiteral("File Problem!"),
                                  .text = QStringLiteral("Part of the private notes in %1 cannot be read; it is shown "

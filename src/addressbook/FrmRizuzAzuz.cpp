@@ -19,7 +19,6 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +39,7 @@ FrmRizuzAzuz::FrmRizuzAzuz(App& app) : cForm(app, QStringLiteral("Rizuz Azuz"), 
     setWindowIcon(QIcon(AddressCardPicture()));
     MoveTwips(945, 765);
 
-    FrmBook = new QGroupBox(QStringLiteral(" "), client());
+    FrmBook = new cFrame(QStringLiteral(" "), client());
     PlaceTwips(FrmBook, 0, 0, 7335, 5895);
     FrmBook->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75, true));
     // Only the frame's own background: the boxes, buttons and coloured labels keep theirs.

@@ -9,13 +9,13 @@
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
 #include "shell/Platform.h"
+#include "shell/Frame.h"
 #include "shell/RecordFile.h"
 
 #include <memory>
 
 class QAction;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -72,7 +72,7 @@ public:
     void MnuPhone_Click();
 
     // The frame that holds every control.
-    QGroupBox* FrmBook;
+    cFrame* FrmBook;
 
     // The address boxes; the print window reads the first six as they stand.
     QLineEdit* TxtLastName;
@@ -187,4 +187,9 @@ private:
     void AnnounceAlarm(const QString& notice);
     // The notification's action: the book comes to the front on the alarm's record.
     void ShowAlarmRecord();
+    // Fills a notes box with stored notes and remembers them, for NotesForFile.
+    static NotesAsRead ShowNotes(QPlainTextEdit* box, const QString& stored);
+
+    NotesAsRead commentsRead_;
+    NotesAsRead secretRead_;
 };

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -85,7 +84,7 @@ FrmGame::FrmGame(App& app) : cForm(app, QStringLiteral("The  Foot - Ball  Game")
 
 void FrmGame::BuildBootRoom()
 {
-    FrameBootRoom = new QGroupBox(QStringLiteral("Boot Room"), client());
+    FrameBootRoom = new cFrame(QStringLiteral("Boot Room"), client());
     PlaceTwips(FrameBootRoom, 480, 240, 5655, 2895);
     ::SetBackColour(FrameBootRoom, kGrey);
     SetForeColour(FrameBootRoom, 0xFF0000);
@@ -244,13 +243,11 @@ void FrmGame::ShowFootball()
     const QStringList fields = DecodeRecord(footballFile.read(recordNumber), kFootballFields);
     footballRecord = {TrimBlanks(fields.value(0)), TrimBlanks(fields.value(1)), TrimBlanks(fields.value(2))};
     LblInfo1->setText(footballRecord.TeamLine);
-    // A position or capital that is no number is read as the game reads it, and shown so.
     LblInfo2->setText(footballRecord.Place);
-    if (!footballRecord.Place.isEmpty()) {
-        const int place = PlaceOf(footballRecord.Place);
-        LblInfo2->setText(WholeText(place == 0 ? kTeams : place));
-    }
     LblInfo3->setText(footballRecord.Capital);
+    // The boot room spends the capital the user sees: one figure, so that the first purchase
+    // after a load cannot replace a saved capital by a different sum. A capital that is no number
+    // is read as the game reads it, and shown so.
     balance = CapitalValue(footballRecord.Capital);
     if (!footballRecord.Capital.isEmpty())
         ShowBalance();

@@ -149,6 +149,9 @@ bool RenderWidgetToPrinter(QWidget& window, QPrinter& printer)
     // The size of the screen where the page allows it; smaller, in proportion, where it does not.
     const double scale = std::min({1.0, page.width() / window.width(), page.height() / window.height()});
     painter.scale(scale, scale);
+    // The window as the screen shows it and no more: what its controls draw beyond its edges
+    // stays off the paper too.
+    painter.setClipRect(QRect(QPoint(0, 0), window.size()));
     painter.drawPicture(0, 0, drawing);
     return painter.end();
 }

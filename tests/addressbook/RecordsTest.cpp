@@ -387,3 +387,32 @@ TEST_F(BookTest, AFileThatCannotBeOpenedEndsTheProgramWithItsName)
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Records.Dat"}, .icon = MsgIcon::Critical})));
     EXPECT_TRUE(platform.ended);
 }
+
+// Notes written by another program may break lines with a lone CR or a lone LF. Left alone, they
+// go back to the files byte for byte; once edited, they are stored with CR LF throughout.
+TEST_F(BookTest, NotesLeftAloneKeepTheirLineBreaksAndEditedNotesTakeCrLf)
+{
+    AddressRecord first = Named(QStringLiteral("A"));
+    first.Comments = QStringLiteral("one\rtwo\nthree\r\nfour");
+    writeRecords({first, Named(QStringLiteral("B"))});
+    const QByteArray hidden = QByteArray("secret").leftJustified(25) + QByteArray("a\nb\rc").leftJustified(5000);
+    writeFile(QStringLiteral("Hidden.Dat"), hidden);
+    const QByteArray records = readFile(QStringLiteral("Records.Dat"));
+
+    FrmRizuzAzuz& b = book();
+    EXPECT_EQ(b.TxtComments->toPlainText(), "one\ntwo\nthree\nfour");
+    b.CmdNext_Click();
+    b.CmdPrevious_Click();
+    ASSERT_TRUE(b.SaveHidden());
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), records);
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), hidden);
+
+    b.TxtComments->moveCursor(QTextCursor::End);
+    b.TxtComments->insertPlainText(QStringLiteral("!"));
+    b.TxtSecret->moveCursor(QTextCursor::End);
+    b.TxtSecret->insertPlainText(QStringLiteral("!"));
+    b.CmdNext_Click();
+    ASSERT_TRUE(b.SaveHidden());
+    EXPECT_EQ(stored(1).Comments.trimmed(), "one\r\ntwo\r\nthree\r\nfour!");
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")).mid(25, 10), "a\r\nb\r\nc!  ");
+}

@@ -154,8 +154,8 @@ TEST_F(GameTest, BadFilesOpenIntoAPlayableGame)
         restart();
         FrmGame& g = game();
         EXPECT_EQ(!g.LblInfo1->text().isEmpty(), c.teamKept);
-        const QString place = g.LblInfo2->text();
-        EXPECT_TRUE(place.isEmpty() || PlaceOf(place) != 0) << place.toStdString();
+        // A position is shown as the file has it; one that is no number marks no row.
+        EXPECT_EQ(g.LblInfo2->text(), g.footballRecord.Place);
         if (!c.teamKept) {
             g.CmdStart->click();
             ASSERT_FALSE(g.CmdDone->isHidden());
@@ -641,7 +641,9 @@ TEST_F(GameTest, AgreeBuysTheTacticOnOffer)
         const char* moral;
     } cases[] = {
         {2, 4'000'000, -1, "Poor"},        {1, 3'000'000, 500'000, "Poor"},   {5, 10'000'000, 8'000'000, "High"},
-        {11, 5'000'000, 4'000'000, "High"}, {18, 2'000'000, 500'000, "Poor"}, {27, 2'000'000, 0, "Poor"},
+        {11, 5'000'000, 4'000'000, "High"}, {27, 2'000'000, 0, "Poor"},
+        // The offer of matches 18 to 21 reads "1.500.000" and is sold for 1,000,000.
+        {18, 1'200'000, 200'000, "Poor"},   {21, 1'000'000, 0, "Poor"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.match);
@@ -749,6 +751,29 @@ TEST_F(GameTest, TheFinalTableListsEveryTeamOnceWithTheUserInItsPlace)
     }
 }
 
+// The rows of the final table hold other teams than before: the red mark of the user's old row
+// goes, the new place is marked, and the row clicked last in the Statistics view stays blue and
+// is described.
+TEST_F(GameTest, TheFinalTableMarksTheNewPlaceOnlyAndDescribesTheClickedRow)
+{
+    chooseTeam(6);
+    FrmGame& g = game();
+    g.CmdTransfers->click();
+    g.Label_Click(9);
+    g.CmdBack->click();
+    ASSERT_EQ(g.RowColour(16), kRed);
+    ASSERT_EQ(g.RowColour(9), kBlue);
+    g.matchNumber = 30;
+    g.points = "66";
+    random.queue({0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g.CmdBegin->click();
+    ASSERT_EQ(g.LblInfo2->text(), "3");
+    for (int k = 1; k <= kTeams; ++k)
+        EXPECT_EQ(g.RowColour(k), k == 3 ? kRed : k == 9 ? kBlue : kWhite) << k;
+    EXPECT_EQ(g.LblHeader->text(), TeamKey(row(9)));
+    EXPECT_EQ(g.LblSubHeader->text(), PositionDescription(9));
+}
+
 TEST_F(GameTest, ReStartKeepsTheUsersTeamAndGivesTheNextSeasonsMoney)
 {
     chooseTeam(6);
@@ -846,15 +871,15 @@ TEST_F(GameTest, QuitEmptiesTheSaveAndReturnsToTheAddressBook)
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
     EXPECT_FALSE(g.TmrRoll.isActive());
 
-    // Back in the same run: a new game, as the next run would start it.
+    // Back in the same run: the stage it was left in, with the three info labels empty and
+    // nothing left to spend.
     g.show();
-    EXPECT_TRUE(g.FrameGame->isHidden());
-    EXPECT_TRUE(g.CmdStart->isEnabled());
-    EXPECT_EQ(g.matchNumber, 0);
-    EXPECT_EQ(row(16), FreshRow(16));
-    g.CmdStart->click();
-    EXPECT_FALSE(g.CmdDone->isHidden());
-    EXPECT_EQ(g.LblInfo3->text(), "10000000");
+    EXPECT_FALSE(g.FrameGame->isHidden());
+    EXPECT_EQ(g.matchNumber, 1);
+    EXPECT_EQ(row(16), FreshRow(6));
+    for (QLabel* info : {g.LblInfo1, g.LblInfo2, g.LblInfo3})
+        EXPECT_TRUE(info->text().isEmpty());
+    EXPECT_EQ(g.balance, 0);
 
     restart();
     EXPECT_EQ(row(6), FreshRow(6));
