@@ -5,7 +5,7 @@
 
 #include "BenchSupport.h"
 #include "game/FrmGame.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Platform.h"
 #include "shell/Random.h"
 

@@ -4,8 +4,8 @@
 
 #include "AlarmDates.h"
 #include "BookPictures.h"
-#include "shell/App.h"
-#include "shell/FrmWellcome.h"
+#include "app/App.h"
+#include "app/FrmWellcome.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Ui.h"

@@ -2,7 +2,7 @@
 // and the screen, the record number display and the five record buttons.
 #include "FrmRizuzAzuz.h"
 
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"

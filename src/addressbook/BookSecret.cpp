@@ -3,7 +3,7 @@
 
 #include "AddressRecord.h"
 #include "HiddenPassword.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"

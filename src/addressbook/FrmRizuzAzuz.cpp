@@ -3,9 +3,9 @@
 #include "FrmRizuzAzuz.h"
 
 #include "BookPictures.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
-#include "shell/FrmAbout.h"
+#include "app/FrmAbout.h"
 #include "shell/Platform.h"
 #include "shell/Random.h"
 #include "shell/Ui.h"

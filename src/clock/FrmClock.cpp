@@ -4,7 +4,7 @@
 #include "finance/FrmFinance.h"
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"

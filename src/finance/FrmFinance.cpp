@@ -4,7 +4,7 @@
 #include "clock/FrmClock.h"
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"

@@ -3,7 +3,7 @@
 #include "FrmGame.h"
 
 #include "GamePictures.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"

@@ -4,7 +4,7 @@
 #include "FrmGame.h"
 
 #include "addressbook/FrmRizuzAzuz.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"

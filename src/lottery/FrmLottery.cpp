@@ -8,7 +8,7 @@
 #include "finance/FrmFinance.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
 

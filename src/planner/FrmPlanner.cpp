@@ -5,7 +5,7 @@
 #include "clock/FrmClock.h"
 #include "finance/FrmFinance.h"
 #include "lottery/FrmLottery.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/PictureBox.h"
 #include "shell/Platform.h"

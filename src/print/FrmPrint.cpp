@@ -2,7 +2,7 @@
 
 #include "BitmapCheck.h"
 #include "addressbook/FrmRizuzAzuz.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
 

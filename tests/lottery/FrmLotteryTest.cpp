@@ -7,7 +7,7 @@
 #include "lottery/LotteryState.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmHelp.h"
+#include "app/FrmHelp.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
 #include "support/MenuSwitch.h"

@@ -2,7 +2,7 @@
 
 #include "App.h"
 #include "FrmWellcome.h"
-#include "Ui.h"
+#include "shell/Ui.h"
 
 #include <QLabel>
 #include <QPushButton>

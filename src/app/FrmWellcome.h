@@ -2,7 +2,7 @@
 // The welcome screen: a maximised backdrop that keeps itself beneath the other windows, carries
 // the address book's alarm notice and the Programs menu.
 
-#include "Form.h"
+#include "shell/Form.h"
 
 #include <QTimer>
 
