@@ -5,7 +5,6 @@
 #include "AlarmDates.h"
 #include "BookPictures.h"
 #include "app/App.h"
-#include "app/FrmWellcome.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Ui.h"
@@ -164,9 +163,7 @@ void FrmRizuzAzuz::SearchForDate()
     ShowCurrentRecord();
     TxtComments->show();
     ShowAddressBoxes(false);
-    QLabel* notice = app.wellcome().LblWellcome;
-    ::SetForeColour(notice, 0x0000FF);
-    notice->setText(QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!"));
+    app.ShowAlarmNotice();
 }
 
 void FrmRizuzAzuz::Picture1_MouseDown(int Button, int Shift, double X, double Y)

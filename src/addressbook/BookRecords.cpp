@@ -6,7 +6,6 @@
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
-#include "print/FrmPrint.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -154,9 +153,8 @@ void FrmRizuzAzuz::CmdNext_Click()
     }
     FocusAfterMove();
     // Asking whether the print window is up creates it, hidden, when it does not exist yet.
-    FrmPrint& print = app.print();
-    if (print.isVisible()) {
-        print.Cls();
+    if (app.window(WindowKind::Print).isVisible()) {
+        app.ClearPrint();
         PrintCurrentAddress();
     }
 }

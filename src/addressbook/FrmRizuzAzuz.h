@@ -54,16 +54,13 @@ public:
     void MnuSecret_Click();
 
     // ---- the window
+    // The six address boxes as they stand, which the print window asks for.
+    AddressTexts ShownAddress() const;
     void PrintCurrentAddress();
     void CmdExit_Click();
     void MnuExit_Click();
     void MnuColours_Click();
     void MnuAbout_Click();
-    void MnuClock_Click();
-    void mnuLottery_Click();
-    void MnuPlanner_Click();
-    void MnuFinance_Click();
-    void MnuGame_Click();
     void MnuPrint_Click();
     void MnuHelp_Click();
     void MnuPhone_Click();

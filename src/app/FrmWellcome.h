@@ -35,7 +35,11 @@ public:
     QAction* MnuHelper;
     QAction* MnuAbout;
 
+    // Start-up: shows the backdrop maximised and starts the one-shot.
+    void Start();
     void ShowMaximised();
+    // The address book's alarm search found today's date: the notice turns red and says so.
+    void ShowAlarmNotice();
     void Timer1_Timer();
     void Form_Click();
     void MnuExit_Click();

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tolva PIM"));
+    QApplication::setApplicationName(Platform::applicationTitle());
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
 

@@ -1,10 +1,7 @@
 #include "FrmFinance.h"
 
-#include "addressbook/FrmRizuzAzuz.h"
-#include "clock/FrmClock.h"
-#include "lottery/FrmLottery.h"
-#include "planner/FrmPlanner.h"
 #include "app/App.h"
+#include "app/ProgramsMenu.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
@@ -110,8 +107,8 @@ QRadioButton* NewOption(QWidget* parent, const QString& caption, int top, int wi
 
 } // namespace
 
-FrmFinance::FrmFinance(App& app)
-    : cForm(app, QStringLiteral("The Interest Rate Is A Fixed Amount "), 4980, 4155, Border::FixedTool)
+FrmFinance::FrmFinance(App& registry)
+    : cForm(registry, QStringLiteral("The Interest Rate Is A Fixed Amount "), 4980, 4155, Border::FixedTool)
 {
     SetBackColour(kBlack);
     client()->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' own default
@@ -177,10 +174,8 @@ FrmFinance::FrmFinance(App& app)
 
     QMenuBar* bar = menuBar();
     MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
-    MnuAddress = AddItem(MnuPrograms, QStringLiteral("Address!"), [this] { SwitchTo(this->app.rizuzAzuz()); });
-    MnuPlanner = AddItem(MnuPrograms, QStringLiteral("Planner"), [this] { SwitchTo(this->app.planner()); });
-    MnuClock = AddItem(MnuPrograms, QStringLiteral("Clock"), [this] { SwitchTo(this->app.clock()); });
-    MnuLottery = AddItem(MnuPrograms, QStringLiteral("Lottery"), [this] { SwitchTo(this->app.lottery()); });
+    AddProgramsEntries(MnuPrograms, WindowKind::Finance, {&MnuAddress, &MnuPlanner, &MnuClock, &MnuLottery},
+                       SwitchFrom(app, *this));
     AddSpacer(bar); // Mnu5
     MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
     MnuRed = AddItem(MnuOptions, QStringLiteral("&Red Background"), [this] { MnuRed_Click(); });

@@ -54,7 +54,7 @@ cImage* Image(QWidget* parent, int left, int top, int width, int height)
 }
 } // namespace
 
-FrmGame::FrmGame(App& app) : cForm(app, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
+FrmGame::FrmGame(App& registry) : cForm(registry, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
 {
     client()->setFont(SansSerif(8.25, false)); // what every control without a font of its own shows
     CmdStart = Button(client(), QStringLiteral("&Start"), 120, 5160, 3135, 495);

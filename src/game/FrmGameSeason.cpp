@@ -3,7 +3,6 @@
 
 #include "FrmGame.h"
 
-#include "addressbook/FrmRizuzAzuz.h"
 #include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
@@ -371,8 +370,5 @@ void FrmGame::CmdQuit_Click()
     balance = 0;
     ResetGame();
     hide();
-    FrmRizuzAzuz& book = app.rizuzAzuz();
-    book.show();
-    book.raise();
-    book.activateWindow();
+    app.window(WindowKind::RizuzAzuz).BringUp();
 }

@@ -3,12 +3,8 @@
 #include "BirdPictures.h"
 #include "LotteryNumbers.h"
 #include "LotteryState.h"
-#include "addressbook/FrmRizuzAzuz.h"
-#include "clock/FrmClock.h"
-#include "finance/FrmFinance.h"
-#include "planner/FrmPlanner.h"
-#include "print/FrmPrint.h"
 #include "app/App.h"
+#include "app/ProgramsMenu.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
 
@@ -51,7 +47,7 @@ void cStripImage::Move(int left, int top)
     move(Px(left), Px(top));
 }
 
-FrmLottery::FrmLottery(App& app) : cForm(app, QStringLiteral("Lottery"), 5535, 3780, Border::FixedTool)
+FrmLottery::FrmLottery(App& registry) : cForm(registry, QStringLiteral("Lottery"), 5535, 3780, Border::FixedTool)
 {
     SetBackColour(0xFFFF00);
     client()->setFont(MakeFont(QStringLiteral("Lucida Sans Unicode"), 14.25, true)); // the buttons use it
@@ -91,10 +87,8 @@ FrmLottery::FrmLottery(App& app) : cForm(app, QStringLiteral("Lottery"), 5535, 3
 
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("F&ile"));
-    MnuClock = AddItem(MnuFile, QStringLiteral("&Clock"), [this] { SwitchTo(this->app.clock()); });
-    MnuRizuzAzuz = AddItem(MnuFile, QStringLiteral("&Address!"), [this] { SwitchTo(this->app.rizuzAzuz()); });
-    MnuPlanner = AddItem(MnuFile, QStringLiteral("Pla&nner"), [this] { SwitchTo(this->app.planner()); });
-    MnuFinance = AddItem(MnuFile, QStringLiteral("&Finance"), [this] { SwitchTo(this->app.finance()); });
+    AddProgramsEntries(MnuFile, WindowKind::Lottery, {&MnuClock, &MnuRizuzAzuz, &MnuPlanner, &MnuFinance},
+                       SwitchFrom(app, *this));
     AddSpacer(bar); // MnuBlanker
     MnuPrinter = AddCommand(bar, QStringLiteral("&Printer"), [this] { MnuPrinter_Click(); });
     AddSpacer(bar); // MnuBlanker2
@@ -271,7 +265,7 @@ void FrmLottery::MnuPrinter_Click()
         return;
     }
     QPrinter printer;
-    if (!app.print().ShowPrinterDialog(printer))
+    if (!app.ShowPrinterDialog(printer))
         return;
     // The window as the screen shows it: only the lines the list shows now reach the paper.
     if (!app.platform.printWindow(*client(), printer))
@@ -295,7 +289,7 @@ void FrmLottery::CmdExit_Click()
                                                       .buttons = MsgButtons::YesNo});
     if (answer != MsgResult::Yes)
         return;
-    app.rizuzAzuz().BringUp();
+    app.window(WindowKind::RizuzAzuz).BringUp();
     // Unloading ends the animation; the widgets themselves go once this handler has returned.
     SetTimer1Enabled(false);
     Timer2.stop();
@@ -310,6 +304,6 @@ void FrmLottery::MnuExit_Click()
                                                       .secondIsDefault = true});
     if (answer != MsgResult::Yes)
         return;
-    app.rizuzAzuz().BringUp();
+    app.window(WindowKind::RizuzAzuz).BringUp();
     hide();
 }

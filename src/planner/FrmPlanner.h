@@ -34,10 +34,6 @@ public:
     void Text8_Click();
     void Picture1_MouseDown(int button, int shift, double x, double y);
     void CmdExit_Click();
-    void MnurizuzAzuz_Click();
-    void MnuClock_Click();
-    void MnuLottery_Click();
-    void MnuFinance_Click();
     void MnuColours_Click();
     void MnuHelp_Click();
 

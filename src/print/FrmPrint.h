@@ -24,6 +24,8 @@ public:
     void PrintLine(const QString& text);
     // Erases the text and puts the text cursor at the top left; the picture is not touched.
     void Cls();
+    // Writes the address the book shows, in the record's staircase, below what the surface holds.
+    void WriteShownAddress();
     // The lines on the surface since the last Cls, from the top.
     QStringList Lines() const { return Surface->Lines(); }
 

@@ -41,7 +41,7 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // The title a message box bears when it is shown without one.
+    // The program's name, and the title a message box bears when it is shown without one.
     static QString applicationTitle() { return QStringLiteral("Tolva PIM"); }
 
     virtual QDateTime now() = 0;
