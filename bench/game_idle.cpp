@@ -32,7 +32,6 @@ public:
     std::optional<qint64> startProgram(const QString&) override { return {}; }
     void activateProgram(qint64) override {}
     bool previousInstance() override { return false; }
-    void idle() override { QCoreApplication::processEvents(); }
     void endProgram() override {}
     QString programFolder() override { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("..")); }
 };

@@ -107,7 +107,7 @@ LotteryState& FrmLottery::state() { return app.lotteryState(); }
 void FrmLottery::Form_Load()
 {
     Centre();
-    state().sequentialMode = true;
+    state().mode = LotteryMode::Sequential;
 }
 
 void FrmLottery::CmdLuckyNumbers_Click()
@@ -118,14 +118,14 @@ void FrmLottery::CmdLuckyNumbers_Click()
         Img1->hide();
         Img3->show();
     }
-    if (s.sequentialMode) {
+    if (s.mode == LotteryMode::Sequential) {
         LotteryNumbers line{};
         for (int i = 0; i < 6; ++i) {
             line = DrawSequentialLine(app.random, line);
             List1->addItem(LotteryLine(line));
         }
         CmdExit->setFocus();
-    } else if (s.randomMode) {
+    } else {
         List1->addItem(LotteryLine(DrawSimpleRandomLine(app.random)));
     }
 }
@@ -222,8 +222,7 @@ void FrmLottery::MnuSequential_Click()
     app.platform.messageBox({.title = QStringLiteral("Numbers By Rota"),
                              .text = QStringLiteral("Numbers Are Generated In A Sequence Of Six Sets Of Numbers."),
                              .icon = MsgIcon::Information});
-    state().sequentialMode = true;
-    state().randomMode = false;
+    state().mode = LotteryMode::Sequential;
     List1->clear();
 }
 
@@ -232,8 +231,7 @@ void FrmLottery::MnuSimpleRandom_Click()
     app.platform.messageBox({.title = QStringLiteral("For Your Information!"),
                              .text = QStringLiteral("Numbers Are Generated In A Totally Random Fashion One At A Time."),
                              .icon = MsgIcon::Information});
-    state().randomMode = true;
-    state().sequentialMode = false;
+    state().mode = LotteryMode::SimpleRandom;
     List1->clear();
 }
 
