@@ -41,7 +41,7 @@ void ReadText(const QString& text)
     (void)StrictNumber(text, german);
     (void)SignedText(number);
     (void)GeneralText(number, german);
-    (void)WholeText(RoundToShort(number));
+    (void)WholeText(RoundHalfEven(number));
     (void)UpperCase(TrimBlanks(text));
     if (const auto date = ReadDate(text))
         (void)FormatDate(*date, QStringLiteral("Short Date"));

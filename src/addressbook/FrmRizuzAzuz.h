@@ -125,19 +125,19 @@ public:
     QAction* MnuGame;
     QAction* MnuS;
     QAction* MnuA;
-    QAction* Mnu1;
+    QAction* Mnu1; // spacer
     QAction* MnuExit;
-    QAction* Mnu2;
+    QAction* Mnu2; // spacer
     QMenu* MnuOptions;
     QAction* MnuSecret;
     QAction* MnuColours;
     QAction* MnuSep1;
     QAction* MnuAbout;
-    QAction* Mnu3;
+    QAction* Mnu3; // spacer
     QAction* MnuPrint;
-    QAction* Mnu4;
+    QAction* Mnu4; // spacer
     QAction* MnuHelp;
-    QAction* Mnu0;
+    QAction* Mnu0; // spacer
     QAction* MnuPhone;
 
     // The window's state.

@@ -176,17 +176,17 @@ FrmFinance::FrmFinance(App& registry)
     MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
     AddProgramsEntries(MnuPrograms, WindowKind::Finance, {&MnuAddress, &MnuPlanner, &MnuClock, &MnuLottery},
                        SwitchFrom(app, *this));
-    AddSpacer(bar); // Mnu5
+    Mnu5 = AddSpacer(bar);
     MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
     MnuRed = AddItem(MnuOptions, QStringLiteral("&Red Background"), [this] { MnuRed_Click(); });
     MnuBlack = AddItem(MnuOptions, QStringLiteral("&Black Background"), [this] { MnuBlack_Click(); });
-    AddSpacer(bar); // nuZZ
+    nuZZ = AddSpacer(bar);
     MnuCalculator = AddMenu(bar, QStringLiteral("Calculator"));
     MnuRun = AddItem(MnuCalculator, QStringLiteral("Run The Calculator"), [this] { MnuRun_Click(); });
-    AddSpacer(bar); // Mnu6
+    Mnu6 = AddSpacer(bar);
     MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
-    AddSpacer(bar); // Mnu1
-    AddSpacer(bar); // Mnu2
+    Mnu1 = AddSpacer(bar);
+    Mnu2 = AddSpacer(bar);
     MnuExit = AddMenu(bar, QStringLiteral("E&xit"));
     MnuNow = AddItem(MnuExit, QStringLiteral("Exit Now"), [this] { MnuNow_Click(); });
 }

@@ -89,15 +89,15 @@ FrmLottery::FrmLottery(App& registry) : cForm(registry, QStringLiteral("Lottery"
     MnuFile = AddMenu(bar, QStringLiteral("F&ile"));
     AddProgramsEntries(MnuFile, WindowKind::Lottery, {&MnuClock, &MnuRizuzAzuz, &MnuPlanner, &MnuFinance},
                        SwitchFrom(app, *this));
-    AddSpacer(bar); // MnuBlanker
+    MnuBlanker = AddSpacer(bar);
     MnuPrinter = AddCommand(bar, QStringLiteral("&Printer"), [this] { MnuPrinter_Click(); });
-    AddSpacer(bar); // MnuBlanker2
+    MnuBlanker2 = AddSpacer(bar);
     MnuRandomizer = AddMenu(bar, QStringLiteral("&Randomizer"));
     MnuSequential = AddItem(MnuRandomizer, QStringLiteral("Sequential Numbers"), [this] { MnuSequential_Click(); });
     MnuSimpleRandom = AddItem(MnuRandomizer, QStringLiteral("Simple Random"), [this] { MnuSimpleRandom_Click(); });
     MnuTurnOff = AddMenu(bar, QStringLiteral("&Turn Off Animation"), [this] { MnuTurnOff_Click(); });
     MnuOffOn = AddItem(MnuTurnOff, QStringLiteral("Off"), [this] { MnuOffOn_Click(); });
-    AddSpacer(bar); // MnuBlank
+    MnuBlank = AddSpacer(bar);
     MnuHelp = AddCommand(bar, QStringLiteral("Help"), [this] { MnuHelp_Click(); });
     MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
 }

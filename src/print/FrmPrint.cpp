@@ -75,12 +75,11 @@ FrmPrint::FrmPrint(App& registry) : cForm(registry, QStringLiteral("Print Me"), 
     MnuBrowse = AddItem(MnuImage, QStringLiteral("Browse"), [this] { MnuBrowse_Click(); });
     MnuImageSmall = AddItem(MnuImage, QStringLiteral("Image Small Drag And Drop!"), [this] { MnuImageSmall_Click(); });
     MnuDeleteImage = AddItem(MnuImage, QStringLiteral("Delete Image"), [this] { MnuDeleteImage_Click(); });
-    const auto spacer = [bar] { return AddSpacer(bar); };
-    Mnuz = spacer();
+    Mnuz = AddSpacer(bar);
     Mnuz->setEnabled(true);
     MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
     for (QAction** entry : {&Mnu3, &Mnu4, &Mnu5, &Mnu6, &Mnu7, &Mnu8, &Mnu10, &nu11})
-        *entry = spacer();
+        *entry = AddSpacer(bar);
     Mnu7->setVisible(false);
     MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
 }
