@@ -5,7 +5,7 @@
 
 #include "BenchSupport.h"
 #include "game/FrmGame.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Platform.h"
 #include "shell/Random.h"
 
@@ -35,7 +35,6 @@ public:
     std::optional<qint64> startProgram(const QString&) override { return {}; }
     void activateProgram(qint64) override {}
     bool previousInstance() override { return false; }
-    void idle() override { QCoreApplication::processEvents(); }
     void endProgram() override {}
     QString programFolder() override { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("..")); }
 };

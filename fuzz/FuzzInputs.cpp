@@ -43,7 +43,7 @@ void ReadText(const QString& text)
     (void)StrictNumber(text, german);
     (void)SignedText(number);
     (void)GeneralText(number, german);
-    (void)WholeText(RoundToShort(number));
+    (void)WholeText(RoundHalfEven(number));
     (void)UpperCase(TrimBlanks(text));
     if (const auto date = ReadDate(text))
         (void)FormatDate(*date, QStringLiteral("Short Date"));

@@ -112,20 +112,6 @@ bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QS
     return true;
 }
 
-QStringList AddressLines(const QString& first, const QString& last, const QString& address1, const QString& address2,
-                         const QString& state, const QString& zip)
-{
-    const QString indent(10, QLatin1Char(' '));
-    const QString step(2, QLatin1Char(' '));
-    return {indent,
-            indent,
-            indent + first + step + last,
-            indent + step + address1,
-            indent + step.repeated(2) + address2,
-            indent + step.repeated(3) + state,
-            indent + step.repeated(4) + zip};
-}
-
 QString NotesForBox(const QString& stored)
 {
     QString text = stored;

@@ -4,9 +4,8 @@
 
 #include "AlarmDates.h"
 #include "BookPictures.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
-#include "shell/FrmWellcome.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Ui.h"
@@ -166,11 +165,9 @@ void FrmRizuzAzuz::SearchForDate()
     ShowCurrentRecord();
     TxtComments->show();
     ShowAddressBoxes(false);
-    QLabel* notice = app.wellcome().LblWellcome;
-    ::SetForeColour(notice, 0x0000FF);
-    notice->setText(QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!"));
+    const QString notice = app.ShowAlarmNotice();
     alarmRecord = found;
-    AnnounceAlarm(notice->text());
+    AnnounceAlarm(notice);
 }
 
 void FrmRizuzAzuz::AnnounceAlarm(const QString& notice)

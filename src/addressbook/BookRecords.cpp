@@ -2,11 +2,10 @@
 // and the screen, the record number display and the five record buttons.
 #include "FrmRizuzAzuz.h"
 
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
-#include "print/FrmPrint.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -160,9 +159,8 @@ void FrmRizuzAzuz::CmdNext_Click()
     }
     FocusAfterMove();
     // Asking whether the print window is up creates it, hidden, when it does not exist yet.
-    FrmPrint& print = app.print();
-    if (print.isVisible()) {
-        print.Cls();
+    if (app.window(WindowKind::Print).isVisible()) {
+        app.ClearPrint();
         PrintCurrentAddress();
     }
 }

@@ -3,7 +3,7 @@
 
 #include "AddressRecord.h"
 #include "HiddenPassword.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Codepage.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"

@@ -57,16 +57,13 @@ public:
     void MnuSecret_Click();
 
     // ---- the window
+    // The six address boxes as they stand, which the print window asks for.
+    AddressTexts ShownAddress() const;
     void PrintCurrentAddress();
     void CmdExit_Click();
     void MnuExit_Click();
     void MnuColours_Click();
     void MnuAbout_Click();
-    void MnuClock_Click();
-    void mnuLottery_Click();
-    void MnuPlanner_Click();
-    void MnuFinance_Click();
-    void MnuGame_Click();
     void MnuPrint_Click();
     void MnuHelp_Click();
     void MnuPhone_Click();
@@ -131,19 +128,19 @@ public:
     QAction* MnuGame;
     QAction* MnuS;
     QAction* MnuA;
-    QAction* Mnu1;
+    QAction* Mnu1; // spacer
     QAction* MnuExit;
-    QAction* Mnu2;
+    QAction* Mnu2; // spacer
     QMenu* MnuOptions;
     QAction* MnuSecret;
     QAction* MnuColours;
     QAction* MnuSep1;
     QAction* MnuAbout;
-    QAction* Mnu3;
+    QAction* Mnu3; // spacer
     QAction* MnuPrint;
-    QAction* Mnu4;
+    QAction* Mnu4; // spacer
     QAction* MnuHelp;
-    QAction* Mnu0;
+    QAction* Mnu0; // spacer
     QAction* MnuPhone;
 
     // The window's state.

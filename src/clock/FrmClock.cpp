@@ -1,10 +1,7 @@
 #include "FrmClock.h"
 
-#include "addressbook/FrmRizuzAzuz.h"
-#include "finance/FrmFinance.h"
-#include "lottery/FrmLottery.h"
-#include "planner/FrmPlanner.h"
-#include "shell/App.h"
+#include "app/App.h"
+#include "app/ProgramsMenu.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
@@ -78,7 +75,7 @@ QPixmap AlarmPicture()
 }
 } // namespace
 
-FrmClock::FrmClock(App& app) : cForm(app, QStringLiteral("Clock"), 3990, 4710, Border::FixedSingle)
+FrmClock::FrmClock(App& registry) : cForm(registry, QStringLiteral("Clock"), 3990, 4710, Border::FixedSingle)
 {
     QWidget* c = client();
     SetBackColour(0xC0C0C0);
@@ -187,10 +184,8 @@ FrmClock::FrmClock(App& app) : cForm(app, QStringLiteral("Clock"), 3990, 4710, B
 
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("&File"));
-    MnuRizuzAzuz = AddItem(MnuFile, QStringLiteral("A&ddress!"), [this] { MnuRizuzAzuz_Click(); });
-    MnuLottery = AddItem(MnuFile, QStringLiteral("&Lottery"), [this] { MnuLottery_Click(); });
-    MnuPlanner = AddItem(MnuFile, QStringLiteral("&Planner"), [this] { MnuPlanner_Click(); });
-    MnuFinance = AddItem(MnuFile, QStringLiteral("&Finance"), [this] { MnuFinance_Click(); });
+    AddProgramsEntries(MnuFile, WindowKind::Clock, {&MnuRizuzAzuz, &MnuLottery, &MnuPlanner, &MnuFinance},
+                       SwitchFrom(app, *this));
     MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
     MnuDefault = AddItem(MnuOptions, QStringLiteral("Default"), [this] { MnuDefault_Click(); });
     MnuColour = AddItem(MnuOptions, QStringLiteral("Colour"), [this] { MnuColour_Click(); });
@@ -297,27 +292,7 @@ void FrmClock::PicCalendar_Click()
         pickingAlarmDate = false;
 }
 
-// ---- switching, options, help, exit -----------------------------------------------------------
-
-void FrmClock::MnuRizuzAzuz_Click()
-{
-    SwitchTo(app.rizuzAzuz());
-}
-
-void FrmClock::MnuLottery_Click()
-{
-    SwitchTo(app.lottery());
-}
-
-void FrmClock::MnuPlanner_Click()
-{
-    SwitchTo(app.planner());
-}
-
-void FrmClock::MnuFinance_Click()
-{
-    SwitchTo(app.finance());
-}
+// ---- options, help, exit ---------------------------------------------------------------------
 
 void FrmClock::MnuDefault_Click()
 {

@@ -36,10 +36,6 @@ public:
     void Timer1_Timer();
     void PicCalendar_MouseDown(int button, int shift, double x, double y);
     void PicCalendar_Click();
-    void MnuRizuzAzuz_Click();
-    void MnuLottery_Click();
-    void MnuPlanner_Click();
-    void MnuFinance_Click();
     void MnuDefault_Click();
     void MnuColour_Click();
     void MnuStyles_Click();

@@ -3,7 +3,7 @@
 #include "FrmGame.h"
 
 #include "GamePictures.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
@@ -53,7 +53,7 @@ cImage* Image(QWidget* parent, int left, int top, int width, int height)
 }
 } // namespace
 
-FrmGame::FrmGame(App& app) : cForm(app, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
+FrmGame::FrmGame(App& registry) : cForm(registry, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
 {
     client()->setFont(SansSerif(8.25, false)); // what every control without a font of its own shows
     CmdStart = Button(client(), QStringLiteral("&Start"), 120, 5160, 3135, 495);

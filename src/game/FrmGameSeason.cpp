@@ -3,8 +3,7 @@
 
 #include "FrmGame.h"
 
-#include "addressbook/FrmRizuzAzuz.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
@@ -374,8 +373,5 @@ void FrmGame::CmdQuit_Click()
     // window itself stays as it was left.
     balance = 0;
     hide();
-    FrmRizuzAzuz& book = app.rizuzAzuz();
-    book.show();
-    book.raise();
-    book.activateWindow();
+    app.window(WindowKind::RizuzAzuz).BringUp();
 }

@@ -12,8 +12,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
-cForm::cForm(App& app, const QString& caption, int widthTwips, int heightTwips, Border border)
-    : QMainWindow(nullptr), app(app), client_(new QWidget(this))
+cForm::cForm(App& registry, const QString& caption, int widthTwips, int heightTwips, Border border)
+    : QMainWindow(nullptr), app(registry), client_(new QWidget(this))
 {
     setWindowTitle(caption);
     setCentralWidget(client_);
@@ -51,10 +51,15 @@ void cForm::MoveTwips(int left, int top) { move(Px(left), Px(top)); }
 
 void cForm::SendToBack() { lower(); }
 
-void cForm::BringUp()
+void cForm::ShowOnTop()
 {
     show();
     raise();
+}
+
+void cForm::BringUp()
+{
+    ShowOnTop();
     activateWindow();
 }
 

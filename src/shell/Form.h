@@ -23,7 +23,9 @@ public:
     // Puts the window at left, top (twips) of the screen.
     void MoveTwips(int left, int top);
     void SendToBack();
-    // Shows the window on top of the others, with the focus.
+    // Shows the window on top of the others; BringUp gives it the focus as well. Every window is
+    // brought up through these two.
+    void ShowOnTop();
     void BringUp();
     // Hides this window and brings the other up in its place, as the windows' menus switch.
     void SwitchTo(cForm& other);

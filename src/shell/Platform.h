@@ -58,7 +58,7 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // The title a message box bears when it is shown without one.
+    // The program's name, and the title a message box bears when it is shown without one.
     static QString applicationTitle() { return QStringLiteral("Tolva PIM"); }
 
     virtual QDateTime now() = 0;
@@ -94,8 +94,6 @@ public:
     // True when another copy of this program was already running when this one started.
     virtual bool previousInstance() = 0;
 
-    // Lets pending events (clicks, ticks, repaints) run before going on.
-    virtual void idle() = 0;
     // Ends the program at once, without any window's closing steps.
     virtual void endProgram() = 0;
     // The folder that holds the program and its picture files.

@@ -178,8 +178,6 @@ void QtPlatform::activateProgram(qint64)
 
 bool QtPlatform::previousInstance() { return previous_; }
 
-void QtPlatform::idle() { QCoreApplication::processEvents(); }
-
 void QtPlatform::endProgram()
 {
     for (QWidget* window : QApplication::topLevelWidgets())

@@ -29,7 +29,6 @@ public:
     std::optional<qint64> startProgram(const QString& path) override;
     void activateProgram(qint64 task) override;
     bool previousInstance() override;
-    void idle() override;
     void endProgram() override;
     QString programFolder() override;
 

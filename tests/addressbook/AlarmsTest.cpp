@@ -4,7 +4,7 @@
 #include "BookFixture.h"
 
 #include "addressbook/AlarmDates.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmWellcome.h"
 #include "shell/ImageBox.h"
 
 #include <QAccessible>

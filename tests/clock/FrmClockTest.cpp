@@ -1,6 +1,6 @@
 #include "clock/FrmClock.h"
 #include "planner/FrmPlanner.h"
-#include "shell/FrmHelp.h"
+#include "app/FrmHelp.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/RecordFile.h"

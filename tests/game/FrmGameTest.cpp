@@ -20,9 +20,6 @@ using namespace football;
 using ::testing::ElementsAre;
 
 namespace {
-constexpr Bgr kWhite = 0xFFFFFF;
-constexpr Bgr kBlue = 0xFF0000;
-constexpr Bgr kRed = 0x0000FF;
 constexpr int kWidths[] = {100, 100, 100};
 
 // A draw that gives the die face wanted.
@@ -245,13 +242,13 @@ TEST_F(GameTest, ChoosingChelseaForANewGame)
     EXPECT_EQ(g.LblInfo3->text(), "10000000");
 
     g.Label_Click(6);
-    EXPECT_EQ(g.RowColour(6), kBlue);
+    EXPECT_EQ(g.RowColour(6), FrmGame::kBlue);
     EXPECT_EQ(g.LblInfo1->text(), FreshRow(6));
     g.CmdDone->click();
     EXPECT_EQ(row(6), FreshRow(16));
     EXPECT_EQ(row(16), FreshRow(6));
-    EXPECT_EQ(g.RowColour(16), kRed);
-    EXPECT_EQ(g.RowColour(6), kWhite);
+    EXPECT_EQ(g.RowColour(16), FrmGame::kRed);
+    EXPECT_EQ(g.RowColour(6), FrmGame::kWhite);
     EXPECT_EQ(g.LblInfo2->text(), "16");
     EXPECT_EQ(g.LblInfo3->text(), "10000000");
     EXPECT_EQ(g.LblHeader->text(), "You Have Chosen\r\nChelsea        ");
@@ -308,7 +305,7 @@ TEST_F(GameTest, ARowClickReachesTheTable)
     QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(label, &press);
     QCoreApplication::sendEvent(label, &release);
-    EXPECT_EQ(g.RowColour(9), kBlue);
+    EXPECT_EQ(g.RowColour(9), FrmGame::kBlue);
     EXPECT_EQ(g.LblInfo1->text(), FreshRow(9));
 }
 
@@ -353,13 +350,13 @@ TEST_F(GameTest, StatisticsDescribeTheClickedRow)
     g.Label_Click(9);
     EXPECT_EQ(g.LblHeader->text(), "Madrid         ");
     EXPECT_EQ(g.LblSubHeader->text(), QString::fromUtf8("Team Moral - Average\r\nCapitol Per Season\r\n£15.000.000"));
-    EXPECT_EQ(g.RowColour(9), kBlue);
-    EXPECT_EQ(g.RowColour(4), kRed); // the last final position
+    EXPECT_EQ(g.RowColour(9), FrmGame::kBlue);
+    EXPECT_EQ(g.RowColour(4), FrmGame::kRed); // the last final position
 
     // Clicking the row of the last final position: red again, and the texts stay.
     g.Label_Click(4);
-    EXPECT_EQ(g.RowColour(4), kRed);
-    EXPECT_EQ(g.RowColour(9), kWhite);
+    EXPECT_EQ(g.RowColour(4), FrmGame::kRed);
+    EXPECT_EQ(g.RowColour(9), FrmGame::kWhite);
     EXPECT_EQ(g.LblHeader->text(), "Madrid         ");
 
     g.CmdBack->click();
@@ -372,7 +369,7 @@ TEST_F(GameTest, StatisticsDescribeTheClickedRow)
     g.CmdTransfers->click();
     g.Label_Click(2);
     for (int k = 1; k <= kTeams; ++k)
-        EXPECT_EQ(g.RowColour(k), k == 2 ? kBlue : kWhite) << k;
+        EXPECT_EQ(g.RowColour(k), k == 2 ? FrmGame::kBlue : FrmGame::kWhite) << k;
 }
 
 // ---- the match day -------------------------------------------------------------------------------------------
@@ -735,7 +732,7 @@ TEST_F(GameTest, TheFinalTableListsEveryTeamOnceWithTheUserInItsPlace)
         EXPECT_FALSE(g.CmdReStart->isHidden());
         EXPECT_EQ(g.LblInfo2->text(), QString::number(c.place));
         EXPECT_EQ(row(c.place), LeagueRow(6, 30, c.points, "44", "33"));
-        EXPECT_EQ(g.RowColour(c.place), kRed);
+        EXPECT_EQ(g.RowColour(c.place), FrmGame::kRed);
         std::set<int> teams;
         for (int k = 1; k <= kTeams; ++k)
             teams.insert(TeamOf(row(k)));
@@ -802,7 +799,7 @@ TEST_F(GameTest, ReStartKeepsTheUsersTeamAndGivesTheNextSeasonsMoney)
     const int order[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 6};
     for (int k = 1; k <= kTeams; ++k) {
         EXPECT_EQ(row(k), FreshRow(order[k - 1])) << k;
-        EXPECT_EQ(g.RowColour(k), kWhite);
+        EXPECT_EQ(g.RowColour(k), FrmGame::kWhite);
     }
     EXPECT_EQ(savedFields().value(2).trimmed(), "35000000");
 

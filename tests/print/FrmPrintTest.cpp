@@ -2,7 +2,7 @@
 #include "support/Boxes.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmHelp.h"
+#include "app/FrmHelp.h"
 #include "shell/Ui.h"
 #include "support/Metafiles.h"
 

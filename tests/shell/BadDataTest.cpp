@@ -10,7 +10,7 @@
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmWellcome.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"

@@ -6,7 +6,7 @@
 #include "clock/FrmClock.h"
 #include "game/FrmGame.h"
 #include "planner/FrmPlanner.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmWellcome.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"

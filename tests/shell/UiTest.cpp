@@ -125,10 +125,10 @@ TEST_F(Accessibility, LabelsAndButtonsAreSpokenAsTheyReadNow)
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmAbout.h"
-#include "shell/FrmHelp.h"
+#include "app/FrmAbout.h"
+#include "app/FrmHelp.h"
+#include "app/FrmWellcome.h"
 #include "shell/Frame.h"
-#include "shell/FrmWellcome.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -3,7 +3,7 @@
 // built on them. Every test of a window starts here.
 
 #include "ScriptedPlatform.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/RecordFile.h"
 
 #include <QByteArray>

@@ -2,7 +2,6 @@
 
 #include "shell/QtPlatform.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -185,8 +184,6 @@ std::optional<qint64> ScriptedPlatform::startProgram(const QString& path)
         return std::nullopt;
     return 4242;
 }
-
-void ScriptedPlatform::idle() { QCoreApplication::processEvents(); }
 
 double ScriptedRandom::Rnd()
 {

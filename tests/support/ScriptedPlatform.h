@@ -85,7 +85,6 @@ public:
     std::optional<qint64> startProgram(const QString& path) override;
     void activateProgram(qint64 task) override { activated.push_back(task); }
     bool previousInstance() override { return otherCopyRunning; }
-    void idle() override;
     void endProgram() override { ended = true; }
     QString programFolder() override { return folder; }
 

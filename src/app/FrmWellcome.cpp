@@ -1,17 +1,11 @@
 #include "FrmWellcome.h"
 
 #include "App.h"
-#include "Convert.h"
-#include "FrmAbout.h"
-#include "Platform.h"
-#include "Random.h"
-#include "Ui.h"
-#include "addressbook/FrmRizuzAzuz.h"
-#include "clock/FrmClock.h"
-#include "finance/FrmFinance.h"
-#include "lottery/FrmLottery.h"
-#include "planner/FrmPlanner.h"
-#include "print/FrmPrint.h"
+#include "ProgramsMenu.h"
+#include "shell/Convert.h"
+#include "shell/Platform.h"
+#include "shell/Random.h"
+#include "shell/Ui.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -20,7 +14,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-FrmWellcome::FrmWellcome(App& app) : cForm(app, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable)
+FrmWellcome::FrmWellcome(App& registry) : cForm(registry, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable)
 {
     setWindowFlag(Qt::Tool); // no task-bar button
     MoveTwips(555, 1065);
@@ -44,11 +38,9 @@ FrmWellcome::FrmWellcome(App& app) : cForm(app, QStringLiteral("Well Come Screen
 
     QMenuBar* bar = menuBar();
     MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
-    MnuAddress = AddItem(MnuPrograms, QStringLiteral("&Address"), [this] { ProgramsSwitch(this->app.rizuzAzuz()); });
-    MnuPlanner = AddItem(MnuPrograms, QStringLiteral("Plan&ner"), [this] { ProgramsSwitch(this->app.planner()); });
-    MnuLottery = AddItem(MnuPrograms, QStringLiteral("&Lottery"), [this] { ProgramsSwitch(this->app.lottery()); });
-    MnuClock = AddItem(MnuPrograms, QStringLiteral("&Clock"), [this] { ProgramsSwitch(this->app.clock()); });
-    MnuFinance = AddItem(MnuPrograms, QStringLiteral("&Finance"), [this] { ProgramsSwitch(this->app.finance()); });
+    AddProgramsEntries(MnuPrograms, WindowKind::Wellcome,
+                       {&MnuAddress, &MnuPlanner, &MnuLottery, &MnuClock, &MnuFinance},
+                       [this](const ProgramsEntry& entry) { ProgramsSwitch(app.window(entry.target)); });
     MnuPrograms->addSeparator();
     MnuExit = AddItem(MnuPrograms, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
 
@@ -65,7 +57,20 @@ void FrmWellcome::Form_Load()
 {
     SendToBack();
     LblWellcome->clear();
-    app.rizuzAzuz(); // the address book loads hidden, and may leave the alarm notice here
+    app.window(WindowKind::RizuzAzuz); // the address book loads hidden, and may leave the alarm notice here
+}
+
+void FrmWellcome::Start()
+{
+    ShowMaximised();
+    Timer1.start();
+}
+
+QString FrmWellcome::ShowAlarmNotice()
+{
+    ::SetForeColour(LblWellcome, 0x0000FF);
+    LblWellcome->setText(QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!"));
+    return LblWellcome->text();
 }
 
 void FrmWellcome::ShowMaximised()
@@ -79,10 +84,7 @@ void FrmWellcome::ShowMaximised()
 void FrmWellcome::Timer1_Timer()
 {
     Timer1.stop();
-    FrmRizuzAzuz& book = app.rizuzAzuz();
-    book.show();
-    book.raise();
-    book.activateWindow();
+    app.window(WindowKind::RizuzAzuz).BringUp();
 }
 
 void FrmWellcome::Form_Click()
@@ -97,13 +99,13 @@ void FrmWellcome::Form_Click()
 void FrmWellcome::ProgramsSwitch(cForm& target)
 {
     SendToBack();
-    target.show();
-    target.raise();
-    target.activateWindow();
+    target.BringUp();
     // The address book takes the target's place in the hiding order.
-    cForm* const order[] = {&app.planner(), &app.clock(), &app.lottery(), &app.print(), &app.finance()};
-    for (cForm* window : order) {
-        cForm* hide = window == &target ? static_cast<cForm*>(&app.rizuzAzuz()) : window;
+    const WindowKind order[] = {WindowKind::Planner, WindowKind::Clock, WindowKind::Lottery, WindowKind::Print,
+                                WindowKind::Finance};
+    for (WindowKind kind : order) {
+        cForm* window = &app.window(kind);
+        cForm* hide = window == &target ? &app.window(WindowKind::RizuzAzuz) : window;
         if (hide != &target)
             hide->hide();
     }
@@ -113,10 +115,7 @@ void FrmWellcome::MnuExit_Click()
 {
     // Each window is stored; one that could not be (its box told why) keeps the program open, so
     // that nothing typed is lost.
-    const bool book = app.rizuzAzuz().SaveCurrentRecord();
-    const bool planner = app.planner().SavePlanner();
-    const bool clock = app.clock().SaveClock();
-    if (book && planner && clock)
+    if (app.SaveWindows())
         app.EndProgram();
 }
 
@@ -145,9 +144,7 @@ void FrmWellcome::MnuHelper_Click()
 
 void FrmWellcome::MnuAbout_Click()
 {
-    FrmAbout& about = app.about();
-    about.show();
-    about.raise();
+    app.window(WindowKind::About).ShowOnTop();
     SendToBack();
 }
 
