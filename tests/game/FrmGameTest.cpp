@@ -758,15 +758,15 @@ TEST_F(GameTest, TheFinalTableMarksTheNewPlaceOnlyAndDescribesTheClickedRow)
     g.CmdTransfers->click();
     g.Label_Click(9);
     g.CmdBack->click();
-    ASSERT_EQ(g.RowColour(16), kRed);
-    ASSERT_EQ(g.RowColour(9), kBlue);
+    ASSERT_EQ(g.RowColour(16), FrmGame::kRed);
+    ASSERT_EQ(g.RowColour(9), FrmGame::kBlue);
     g.matchNumber = 30;
     g.points = "66";
     random.queue({0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     g.CmdBegin->click();
     ASSERT_EQ(g.LblInfo2->text(), "3");
     for (int k = 1; k <= kTeams; ++k)
-        EXPECT_EQ(g.RowColour(k), k == 3 ? kRed : k == 9 ? kBlue : kWhite) << k;
+        EXPECT_EQ(g.RowColour(k), k == 3 ? FrmGame::kRed : k == 9 ? FrmGame::kBlue : FrmGame::kWhite) << k;
     EXPECT_EQ(g.LblHeader->text(), TeamKey(row(9)));
     EXPECT_EQ(g.LblSubHeader->text(), PositionDescription(9));
 }
