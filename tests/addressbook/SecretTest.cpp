@@ -148,7 +148,7 @@ TEST_F(SecretTest, FinishedSavesThePrivateNotesAndLeavesTheAlarmAlone)
 {
     AddressRecord r;
     r.LastName = QStringLiteral("A");
-    r.AlarmDate = QStringLiteral("01/01/2030");
+    r.AlarmDate = ShortDate("01/01/2030");
     writeRecords({r});
     writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(MakeVerifier(QStringLiteral("pw")).toLatin1(), ""));
     FrmRizuzAzuz& b = book();
@@ -162,8 +162,8 @@ TEST_F(SecretTest, FinishedSavesThePrivateNotesAndLeavesTheAlarmAlone)
     EXPECT_EQ(b.CmdDeleteAlarm->text(), "De&lete Alarm");
     EXPECT_EQ(b.Label1->text(), "Notes!");
     EXPECT_EQ(focused(), b.TxtLastName);
-    EXPECT_EQ(b.LblDateRecord->text(), "01/01/2030");
-    EXPECT_EQ(stored(1).AlarmDate.trimmed(), "01/01/2030");
+    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("01/01/2030"));
+    EXPECT_EQ(stored(1).AlarmDate.trimmed(), ShortDate("01/01/2030"));
     // Cut to 5000 bytes, line breaks as CR LF.
     const QByteArray notes = storedNotes();
     EXPECT_EQ(notes.size(), 5000);
