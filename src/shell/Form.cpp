@@ -40,14 +40,81 @@ QSize cForm::ScreenTwips()
     return {Twips(size.width()), Twips(size.height())};
 }
 
-void cForm::Centre()
+namespace {
+// The frame the window manager last gave a shown window of each kind (tool windows have thinner
+// title bars on many desktops); none under a bare X server.
+QMargins knownFrames[2];
+QMargins& KnownFrame(const QWidget& window) { return knownFrames[window.windowType() == Qt::Tool ? 1 : 0]; }
+} // namespace
+
+void cForm::Centre(int rightTwips, int downTwips)
 {
-    const QSize screen = ScreenTwips();
-    const QSize own = sizeHint().expandedTo(size());
-    MoveTwips((screen.width() - Twips(own.width())) / 2, (screen.height() - Twips(own.height())) / 2);
+    centring_ = true;
+    centreOffset_ = {Px(rightTwips), Px(downTwips)};
+    PlaceCentred();
 }
 
-void cForm::MoveTwips(int left, int top) { move(Px(left), Px(top)); }
+void cForm::PlaceCentred()
+{
+    // Before the first show the window still has Qt's default size; the layout gives the size
+    // its twips make: the client area, the menu bar above it.
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+    centredFrame_ = FrameMargins();
+    const QSize outer = size().grownBy(centredFrame_);
+    // A window's position is that of its frame.
+    move(area.x() + (area.width() - outer.width()) / 2 + centreOffset_.x(),
+         area.y() + (area.height() - outer.height()) / 2 + centreOffset_.y());
+}
+
+// The frame around the window once a window manager has put one there; before that, and when
+// no frame comes, the frame last seen around a window of its kind.
+QMargins cForm::FrameMargins() const
+{
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+    if (!isVisible() || own.isNull())
+        return KnownFrame(*this);
+    KnownFrame(*this) = own;
+    return own;
+}
+
+// The window manager frames a window only after it is shown, and then moves it by its frame: if
+// that frame is not the one the window was centred with, it is centred again, once.
+void cForm::RecentreIfFramed()
+{
+    if (centring_ && isVisible() && FrameMargins() != centredFrame_)
+        PlaceCentred();
+}
+
+void cForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    RecentreIfFramed();
+}
+
+void cForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    RecentreIfFramed();
+}
+
+void cForm::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    centring_ = false; // shown again, it stays where it was, or where the user put it
+}
+
+void cForm::MoveTwips(int left, int top)
+{
+    centring_ = false;
+    move(Px(left), Px(top));
+}
 
 void cForm::SendToBack() { lower(); }
 

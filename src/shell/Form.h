@@ -19,7 +19,12 @@ public:
     // The load steps; App runs them once, right after creating the window.
     virtual void Form_Load() {}
 
-    void Centre();
+    // Puts the window's frame in the middle of the screen it opens on, moved right and down by
+    // the twips given (the planner stands a little low, the help window to the right). The frame
+    // is known only once a window manager has framed the window, so until then its size is
+    // taken from the windows framed before, and the window is placed again, once, if that was
+    // wrong.
+    void Centre(int rightTwips = 0, int downTwips = 0);
     // Puts the window at left, top (twips) of the screen.
     void MoveTwips(int left, int top);
     void SendToBack();
@@ -42,6 +47,19 @@ public:
 protected:
     App& app;
 
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void PlaceCentred();
+    void RecentreIfFramed();
+    QMargins FrameMargins() const;
+
     QWidget* client_;
+    // Set by Centre until the window is first hidden or placed elsewhere: the frame it was
+    // centred with and the offset from the middle.
+    bool centring_ = false;
+    QPoint centreOffset_;
+    QMargins centredFrame_;
 };
