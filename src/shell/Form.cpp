@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 cForm::cForm(App& app, const QString& caption, int widthTwips, int heightTwips, Border border)
     : QMainWindow(nullptr), app(app), client_(new QWidget(this))
@@ -49,9 +50,23 @@ QMargins& KnownFrame(const QWidget& window) { return knownFrames[window.windowTy
 
 void cForm::Centre(int rightTwips, int downTwips)
 {
+    // The frame comes with the native window's first exposure, which the widget is not told of.
+    if (!centring_) {
+        winId();
+        windowHandle()->installEventFilter(this);
+    }
     centring_ = true;
     centreOffset_ = {Px(rightTwips), Px(downTwips)};
     PlaceCentred();
+}
+
+QPoint cForm::CentredFramePlace(const QMargins& frame) const
+{
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize outer = size().grownBy(frame);
+    return {area.x() + (area.width() - outer.width()) / 2 + centreOffset_.x(),
+            area.y() + (area.height() - outer.height()) / 2 + centreOffset_.y()};
 }
 
 void cForm::PlaceCentred()
@@ -61,40 +76,44 @@ void cForm::PlaceCentred()
     ensurePolished();
     if (layout())
         layout()->activate();
-    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
-    centredFrame_ = FrameMargins();
-    const QSize outer = size().grownBy(centredFrame_);
-    // A window's position is that of its frame.
-    move(area.x() + (area.width() - outer.width()) / 2 + centreOffset_.x(),
-         area.y() + (area.height() - outer.height()) / 2 + centreOffset_.y());
+    const QMargins frame = FrameMargins();
+    // The client area is placed inside the frame: that place holds whether the window manager
+    // frames the window before or after it is mapped.
+    setGeometry(QRect(CentredFramePlace(frame) + QPoint(frame.left(), frame.top()), size()));
+    placedAt_ = geometry().topLeft();
 }
+
+QMargins cForm::OwnFrame() const { return windowHandle() ? windowHandle()->frameMargins() : QMargins(); }
 
 // The frame around the window once a window manager has put one there; before that, and when
 // no frame comes, the frame last seen around a window of its kind.
 QMargins cForm::FrameMargins() const
 {
-    const QRect inner = geometry();
-    const QRect outer = frameGeometry();
-    const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                       outer.bottom() - inner.bottom());
+    const QMargins own = OwnFrame();
     if (!isVisible() || own.isNull())
         return KnownFrame(*this);
     KnownFrame(*this) = own;
     return own;
 }
 
-// The window manager frames a window only after it is shown, and then moves it by its frame: if
-// that frame is not the one the window was centred with, it is centred again, once.
+// A window manager frames a window only after it is shown. Once it has, the window is centred
+// again if its frame is not where it should be (a frame unlike the one it was centred with), and
+// from then on it is left where it is, also when the user moves it.
 void cForm::RecentreIfFramed()
 {
-    if (centring_ && isVisible() && FrameMargins() != centredFrame_)
+    if (!centring_ || !isVisible() || OwnFrame().isNull())
+        return;
+    centring_ = false;
+    const QMargins frame = FrameMargins();
+    if ((windowHandle()->framePosition() - CentredFramePlace(frame)).manhattanLength() > 1)
         PlaceCentred();
 }
 
 void cForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (geometry().topLeft() != placedAt_)
+        centring_ = false; // placed elsewhere since it was centred
     RecentreIfFramed();
 }
 
@@ -102,6 +121,13 @@ void cForm::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     RecentreIfFramed();
+}
+
+bool cForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        RecentreIfFramed();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void cForm::hideEvent(QHideEvent* event)

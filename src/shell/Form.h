@@ -50,16 +50,20 @@ protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlaceCentred();
     void RecentreIfFramed();
+    // Where the top left corner of a frame of that size stands when the window is centred.
+    QPoint CentredFramePlace(const QMargins& frame) const;
+    QMargins OwnFrame() const;
     QMargins FrameMargins() const;
 
     QWidget* client_;
-    // Set by Centre until the window is first hidden or placed elsewhere: the frame it was
-    // centred with and the offset from the middle.
+    // From Centre until the window manager has framed the window, or the window is hidden or
+    // placed elsewhere first; the offset from the middle, in pixels.
     bool centring_ = false;
     QPoint centreOffset_;
-    QMargins centredFrame_;
+    QPoint placedAt_; // where Centre put the client area
 };
