@@ -34,13 +34,6 @@ cForm::cForm(App& app, const QString& caption, int widthTwips, int heightTwips, 
         layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QSize cForm::ScreenTwips()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    return {Twips(size.width()), Twips(size.height())};
-}
-
 namespace {
 // The frame the window manager last gave a shown window of each kind (tool windows have thinner
 // title bars on many desktops); none under a bare X server.

@@ -38,9 +38,6 @@ public:
     // layout, top to bottom, left to right. The registry runs it once a window's controls stand.
     void NameControlsAndTabOrder();
 
-    // The screen's size in twips.
-    static QSize ScreenTwips();
-
     // The surface the controls are placed on, in twips from its top left corner.
     QWidget* client() const { return client_; }
 
