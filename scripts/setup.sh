@@ -10,6 +10,7 @@ packages=(
   fonts-liberation
   libgtest-dev libgmock-dev
   poppler-utils
+  locales
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils dbus-daemon at-spi2-core clang libclang-rt-14-dev
@@ -25,4 +26,21 @@ if ((${#missing[@]})); then
   [[ $(id -u) -ne 0 ]] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests run once more under German number settings (a decimal comma, "." grouping), and the
+# end-to-end run under British ones; both locales must exist for the C library to take them.
+wanted_locales=(de_DE.UTF-8 en_GB.UTF-8)
+generate=()
+for l in "${wanted_locales[@]}"; do
+  locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || generate+=("$l")
+done
+if ((${#generate[@]})); then
+  sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo="sudo"
+  for l in "${generate[@]}"; do
+    grep -q "^# *$l UTF-8" /etc/locale.gen && $sudo sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+  done
+  $sudo locale-gen >/dev/null
 fi

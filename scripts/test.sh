@@ -13,6 +13,10 @@ cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"
+# The unit tests once more as a German user runs the program: a decimal comma and "." grouping,
+# in QLocale and in the C library alike, so that no reading or writing of numbers leans on the C
+# locale the first pass runs in.
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --output-on-failure -j"$(nproc)" -L unit
 
 # A short fuzz run, with AddressSanitizer, over everything that reads outside bytes or text.
 fuzz="$here/build/fuzz"

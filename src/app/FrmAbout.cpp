@@ -33,8 +33,7 @@ QString FrmAbout::ProductText()
 
 void FrmAbout::Form_Load()
 {
-    const QSize screen = ScreenTwips();
-    MoveTwips((screen.width() - 4695) / 2 + 1500, (screen.height() - 5205) / 2 - 1000);
+    Centre(1500, -1000);
     Lbl1->setText(ProductText());
 }
 

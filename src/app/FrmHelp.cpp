@@ -30,8 +30,7 @@ FrmHelp::FrmHelp(App& registry)
 
 void FrmHelp::Form_Load()
 {
-    const QSize screen = ScreenTwips();
-    MoveTwips((screen.width() - 4380) / 2 + 2000, (screen.height() - 5895) / 2);
+    Centre(2000, 0);
 }
 
 void FrmHelp::SetText(const QString& title, const QStringList& paragraphs)

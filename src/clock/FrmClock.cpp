@@ -280,10 +280,10 @@ void FrmClock::PicCalendar_MouseDown(int button, int shift, double x, double y)
     calendar.MouseDown(qint16(button), qint16(shift), float(x), float(y));
     const std::optional<QDate> picked = calendar.CurrentDate();
     LblCalendar->setText(picked ? FormatDate(*picked, kDatePattern) : QString());
-    if (pickingAlarmDate) {
+    // Picking a day only shows it: the alarm is armed from its date and time together once a
+    // time is chosen in the list, so a stored alarm neither rings nor changes while a date is picked.
+    if (pickingAlarmDate)
         LblAlarmDate->setText(LblCalendar->text());
-        ArmDateAlarm(); // what the labels show is what rings
-    }
 }
 
 void FrmClock::PicCalendar_Click()

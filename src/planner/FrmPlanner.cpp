@@ -117,8 +117,7 @@ void FrmPlanner::Form_Load()
     calendar.PictureControl(Picture1);
     calendar.PaintCalendar(qint16(today.month()), qint16(today.year()));
     // A little below the centre of the screen.
-    Centre();
-    move(x(), y() + Px(1000));
+    Centre(0, 1000);
     FormatTheTime();
     if (!plannerFile.open(kPlannerFile, RecordLength(kPlannerFields))) {
         app.DataFileFailed(plannerFile);

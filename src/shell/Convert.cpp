@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string>
 
 // ---- numbers as text -------------------------------------------------------------------------
 
@@ -54,98 +55,183 @@ QString GeneralText(double value, const QLocale& locale)
 
 namespace {
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// Reads a C-style number from a text whose decimal point is "."; blanks anywhere are skipped.
-double ReadLeading(const QString& text)
+// The marks a locale writes numbers with besides the digits. The "." is read as a decimal point in
+// every locale as well, so that texts the program itself wrote with "." read back whole.
+struct NumberMarks {
+    QString point;
+    QString group; // empty when the locale's grouping cannot be told from its point
+};
+
+NumberMarks MarksOf(const QLocale& locale)
 {
-    std::string digits;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto skipBlanks = [&] {
-        while (i < n && IsBlank(text[i]))
-            ++i;
-    };
-    skipBlanks();
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        digits += char(text[i].unicode());
-        ++i;
-    }
+    NumberMarks marks{locale.decimalPoint(), locale.groupSeparator()};
+    if (marks.group == marks.point)
+        marks.group.clear();
+    return marks;
+}
+
+// One number read from the front of a text.
+struct Scanned {
+    double value = 0;
+    qsizetype end = 0; // just after the last character that belongs to the number
     bool anyDigit = false;
-    bool point = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (IsBlank(c))
-            continue;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits += char(c.unicode());
-            anyDigit = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            digits += '.';
-            point = true;
-        } else {
-            break;
-        }
+};
+
+class NumberScanner {
+public:
+    NumberScanner(QStringView text, const NumberMarks* marks, bool blanksInside)
+        : text_(text), marks_(marks), blanksInside_(blanksInside)
+    {
     }
-    if (!anyDigit)
-        return 0;
-    // An exponent counts only when at least one digit follows it.
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E') || text[i] == QLatin1Char('d') ||
-                  text[i] == QLatin1Char('D'))) {
+
+    // Sign, digits (grouped or not), one decimal point, digits, and an exponent that counts only
+    // when a digit follows it; the value is worked out in the C locale, never the process's own.
+    Scanned Scan()
+    {
+        std::string plain;
+        if (at(QLatin1Char('+')) || at(QLatin1Char('-')))
+            plain += char(text_[i_++].unicode());
+        Scanned result;
+        result.anyDigit = IntegerPart(plain);
+        if (Point()) {
+            plain += '.';
+            if (Digits(plain))
+                result.anyDigit = true;
+            else
+                plain += '0';
+        }
+        if (!result.anyDigit)
+            return result;
+        Exponent(plain);
+        result.value = QLocale::c().toDouble(QLatin1String(plain.data(), qsizetype(plain.size())));
+        result.end = end_;
+        return result;
+    }
+
+private:
+    bool at(QChar c) const { return i_ < text_.size() && text_[i_] == c; }
+    bool at(const QString& mark) const { return !mark.isEmpty() && text_.mid(i_).startsWith(mark); }
+    void SkipBlanks()
+    {
+        while (blanksInside_ && i_ < text_.size() && IsBlank(text_[i_]))
+            ++i_;
+    }
+
+    // Digits up to the first other character; whether there was one.
+    bool Digits(std::string& plain)
+    {
+        bool any = false;
+        for (SkipBlanks(); i_ < text_.size() && IsDigit(text_[i_]); SkipBlanks()) {
+            plain += char(text_[i_++].unicode());
+            end_ = i_;
+            any = true;
+        }
+        return any;
+    }
+
+    // The digits before the point. A grouping mark counts only where the digits around it form
+    // well-made groups of three ("1,000", "12,345,678"); anywhere else the number ends at it, so
+    // "12,5" under English settings is 12, never 125.
+    bool IntegerPart(std::string& plain)
+    {
+        plain += '0'; // so that ".5" reads as 0.5
+        const std::size_t before = plain.size();
+        const bool any = Digits(plain);
+        const std::size_t lead = plain.size() - before;
+        if (!any || !marks_ || marks_->group.isEmpty() || !at(marks_->group) || !WellGrouped(lead))
+            return any;
+        while (at(marks_->group)) {
+            i_ += marks_->group.size();
+            Digits(plain);
+        }
+        return any;
+    }
+
+    // Whether the lead of `lead` digits just read, and what follows from here, are groups of three
+    // digits each behind a grouping mark, with no digit straight after the last group.
+    bool WellGrouped(std::size_t lead) const
+    {
+        if (lead > 3)
+            return false;
+        NumberScanner probe = *this;
+        while (probe.at(marks_->group)) {
+            probe.i_ += marks_->group.size();
+            std::string group;
+            probe.Digits(group);
+            if (group.size() != 3)
+                return false;
+        }
+        return true;
+    }
+
+    // The decimal point: the locale's own, or ".".
+    bool Point()
+    {
+        SkipBlanks();
+        for (const QString& mark : {QStringLiteral("."), marks_ ? marks_->point : QString()}) {
+            if (at(mark)) {
+                i_ += mark.size();
+                end_ = i_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Exponent(std::string& plain)
+    {
+        const qsizetype from = i_;
+        SkipBlanks();
+        if (!(at(QLatin1Char('e')) || at(QLatin1Char('E')) || at(QLatin1Char('d')) || at(QLatin1Char('D')))) {
+            i_ = from;
+            return;
+        }
+        ++i_;
         std::string exponent = "e";
-        qsizetype j = i + 1;
-        while (j < n && IsBlank(text[j]))
-            ++j;
-        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
-            exponent += char(text[j++].unicode());
-        bool expDigit = false;
-        for (; j < n; ++j) {
-            if (IsBlank(text[j]))
-                continue;
-            if (text[j] < QLatin1Char('0') || text[j] > QLatin1Char('9'))
-                break;
-            exponent += char(text[j].unicode());
-            expDigit = true;
-        }
-        if (expDigit)
-            digits += exponent;
+        SkipBlanks();
+        if (at(QLatin1Char('+')) || at(QLatin1Char('-')))
+            exponent += char(text_[i_++].unicode());
+        if (Digits(exponent)) // moves the end only when a digit follows the "e"
+            plain += exponent;
     }
-    return std::strtod(digits.c_str(), nullptr);
+
+    QStringView text_;
+    const NumberMarks* marks_;
+    bool blanksInside_;
+    qsizetype i_ = 0;
+    qsizetype end_ = 0;
+};
+
+// The number that leads a text after its blanks, with blanks inside it ignored; 0 when no digit
+// leads.
+double ReadLeading(const QString& text, const NumberMarks* marks)
+{
+    qsizetype i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    const Scanned number = NumberScanner(QStringView(text).mid(i), marks, true).Scan();
+    return number.anyDigit ? number.value : 0;
 }
 } // namespace
 
-double LeadingNumber(const QString& text) { return ReadLeading(text); }
+double LeadingNumber(const QString& text) { return ReadLeading(text, nullptr); }
 
 double LeadingNumber(const QString& text, const QLocale& locale)
 {
-    const QString point = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QStringView c = QStringView(text).mid(i, 1);
-        const bool between = i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit();
-        if (c == group && between && !point.isEmpty() && group != point)
-            continue; // "1,000" in English, "1.000" in German
-        if (c == point)
-            plain += QLatin1Char('.');
-        else if (c == QLatin1String("."))
-            plain += QLatin1Char('x'); // a "." that is not this locale's point ends the number
-        else
-            plain += c;
-    }
-    return ReadLeading(plain);
+    const NumberMarks marks = MarksOf(locale);
+    return ReadLeading(text, &marks);
 }
 
 std::optional<double> StrictNumber(const QString& text, const QLocale& locale)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const NumberMarks marks = MarksOf(locale);
+    const Scanned number = NumberScanner(trimmed, &marks, false).Scan();
+    if (!number.anyDigit || number.end != trimmed.size() || !std::isfinite(number.value))
         return std::nullopt;
-    bool ok = false;
-    const double value = locale.toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return number.value;
 }
 
 namespace {

@@ -21,12 +21,15 @@ QString SignedText(double value);
 QString GeneralText(double value, const QLocale& locale = QLocale());
 
 // The leading number of a text: blanks skipped, sign, digits, one ".", exponent, up to the first
-// other character; 0 when no digit leads. "12abc" -> 12, "1,000" -> 1, "abc" -> 0.
+// other character; 0 when no digit leads. "12abc" -> 12, "1,000" -> 1, "abc" -> 0. The same in
+// every locale.
 double LeadingNumber(const QString& text);
-// The same reading, but with the locale's decimal separator in place of "." and its group
-// separator between digits skipped, so that "1.000,5" reads as 1000.5 under a German locale.
+// The same reading in the locale's number settings: its decimal point as well as ".", and its
+// grouping mark only inside well-made groups of three digits ("1.000,5" is 1000.5 and "2.5" is
+// 2.5 under German settings, "1,000" is 1000 and "12,5" is 12 under English ones).
 double LeadingNumber(const QString& text, const QLocale& locale);
-// The whole text, surrounding blanks aside, as a number in the locale's settings.
+// The whole text, surrounding blanks aside, as a number by the rules of the reading above, without
+// blanks inside it; nothing when it is no number.
 std::optional<double> StrictNumber(const QString& text, const QLocale& locale = QLocale());
 
 // Nearest integer, halves to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.

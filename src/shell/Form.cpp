@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 cForm::cForm(App& registry, const QString& caption, int widthTwips, int heightTwips, Border border)
     : QMainWindow(nullptr), app(registry), client_(new QWidget(this))
@@ -33,21 +34,106 @@ cForm::cForm(App& registry, const QString& caption, int widthTwips, int heightTw
         layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QSize cForm::ScreenTwips()
+namespace {
+// The frame the window manager last gave a shown window of each kind (tool windows have thinner
+// title bars on many desktops); none under a bare X server.
+QMargins knownFrames[2];
+QMargins& KnownFrame(const QWidget& window) { return knownFrames[window.windowType() == Qt::Tool ? 1 : 0]; }
+} // namespace
+
+void cForm::Centre(int rightTwips, int downTwips)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    return {Twips(size.width()), Twips(size.height())};
+    // The frame comes with the native window's first exposure, which the widget is not told of.
+    if (!centring_) {
+        winId();
+        windowHandle()->installEventFilter(this);
+    }
+    centring_ = true;
+    centreOffset_ = {Px(rightTwips), Px(downTwips)};
+    PlaceCentred();
 }
 
-void cForm::Centre()
+QPoint cForm::CentredFramePlace(const QMargins& frame) const
 {
-    const QSize screen = ScreenTwips();
-    const QSize own = sizeHint().expandedTo(size());
-    MoveTwips((screen.width() - Twips(own.width())) / 2, (screen.height() - Twips(own.height())) / 2);
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize outer = size().grownBy(frame);
+    return {area.x() + (area.width() - outer.width()) / 2 + centreOffset_.x(),
+            area.y() + (area.height() - outer.height()) / 2 + centreOffset_.y()};
 }
 
-void cForm::MoveTwips(int left, int top) { move(Px(left), Px(top)); }
+void cForm::PlaceCentred()
+{
+    // Before the first show the window still has Qt's default size; the layout gives the size
+    // its twips make: the client area, the menu bar above it.
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    const QMargins frame = FrameMargins();
+    // The client area is placed inside the frame: that place holds whether the window manager
+    // frames the window before or after it is mapped.
+    setGeometry(QRect(CentredFramePlace(frame) + QPoint(frame.left(), frame.top()), size()));
+    placedAt_ = geometry().topLeft();
+}
+
+QMargins cForm::OwnFrame() const { return windowHandle() ? windowHandle()->frameMargins() : QMargins(); }
+
+// The frame around the window once a window manager has put one there; before that, and when
+// no frame comes, the frame last seen around a window of its kind.
+QMargins cForm::FrameMargins() const
+{
+    const QMargins own = OwnFrame();
+    if (!isVisible() || own.isNull())
+        return KnownFrame(*this);
+    KnownFrame(*this) = own;
+    return own;
+}
+
+// A window manager frames a window only after it is shown. Once it has, the window is centred
+// again if its frame is not where it should be (a frame unlike the one it was centred with), and
+// from then on it is left where it is, also when the user moves it.
+void cForm::RecentreIfFramed()
+{
+    if (!centring_ || !isVisible() || OwnFrame().isNull())
+        return;
+    centring_ = false;
+    const QMargins frame = FrameMargins();
+    if ((windowHandle()->framePosition() - CentredFramePlace(frame)).manhattanLength() > 1)
+        PlaceCentred();
+}
+
+void cForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (geometry().topLeft() != placedAt_)
+        centring_ = false; // placed elsewhere since it was centred
+    RecentreIfFramed();
+}
+
+void cForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    RecentreIfFramed();
+}
+
+bool cForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        RecentreIfFramed();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void cForm::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    centring_ = false; // shown again, it stays where it was, or where the user put it
+}
+
+void cForm::MoveTwips(int left, int top)
+{
+    centring_ = false;
+    move(Px(left), Px(top));
+}
 
 void cForm::SendToBack() { lower(); }
 

@@ -19,7 +19,12 @@ public:
     // The load steps; App runs them once, right after creating the window.
     virtual void Form_Load() {}
 
-    void Centre();
+    // Puts the window's frame in the middle of the screen it opens on, moved right and down by
+    // the twips given (the planner stands a little low, the help window to the right). The frame
+    // is known only once a window manager has framed the window, so until then its size is
+    // taken from the windows framed before, and the window is placed again, once, if that was
+    // wrong.
+    void Centre(int rightTwips = 0, int downTwips = 0);
     // Puts the window at left, top (twips) of the screen.
     void MoveTwips(int left, int top);
     void SendToBack();
@@ -35,15 +40,29 @@ public:
     // layout, top to bottom, left to right. The registry runs it once a window's controls stand.
     void NameControlsAndTabOrder();
 
-    // The screen's size in twips.
-    static QSize ScreenTwips();
-
     // The surface the controls are placed on, in twips from its top left corner.
     QWidget* client() const { return client_; }
 
 protected:
     App& app;
 
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void PlaceCentred();
+    void RecentreIfFramed();
+    // Where the top left corner of a frame of that size stands when the window is centred.
+    QPoint CentredFramePlace(const QMargins& frame) const;
+    QMargins OwnFrame() const;
+    QMargins FrameMargins() const;
+
     QWidget* client_;
+    // From Centre until the window manager has framed the window, or the window is hidden or
+    // placed elsewhere first; the offset from the middle, in pixels.
+    bool centring_ = false;
+    QPoint centreOffset_;
+    QPoint placedAt_; // where Centre put the client area
 };

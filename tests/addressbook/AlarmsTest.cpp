@@ -46,11 +46,11 @@ protected:
 TEST(AlarmDates, TheTodayTextAndTheAlarmTextOfADayAreEqual)
 {
     const QDateTime now(QDate(2024, 3, 15), QTime(23, 59, 59));
-    EXPECT_EQ(TodayText(now), "15/03/2024");
+    EXPECT_EQ(TodayText(now), ShortDate("15/03/2024"));
     EXPECT_EQ(CalendarStartText(now), "15:03:24");
     EXPECT_EQ(CalendarPickText(QDate(2024, 3, 25)), "25/03/24");
     EXPECT_EQ(CalendarPickText(std::nullopt), "");
-    EXPECT_EQ(AlarmText(QStringLiteral("25/03/24")), "25/03/2024");
+    EXPECT_EQ(AlarmText(QStringLiteral("25/03/24")), ShortDate("25/03/2024"));
     EXPECT_EQ(AlarmText(QStringLiteral("")), "");
     EXPECT_EQ(AlarmText(QStringLiteral("not a date")), "");
     // Every day of a few years: the alarm made on the calendar equals that day's today text.
@@ -60,12 +60,12 @@ TEST(AlarmDates, TheTodayTextAndTheAlarmTextOfADayAreEqual)
 
 TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)
 {
-    writeRecords({WithAlarm(QStringLiteral("Past"), QStringLiteral("14/03/2024")),
-                  WithAlarm(QStringLiteral("First"), QStringLiteral("  15/03/2024")),
-                  WithAlarm(QStringLiteral("Second"), QStringLiteral("15/03/2024"))});
+    writeRecords({WithAlarm(QStringLiteral("Past"), ShortDate("14/03/2024")),
+                  WithAlarm(QStringLiteral("First"), QStringLiteral("  ") + ShortDate("15/03/2024")),
+                  WithAlarm(QStringLiteral("Second"), ShortDate("15/03/2024"))});
     app().wellcome(); // the welcome screen's load steps create the book
     FrmRizuzAzuz& b = book();
-    EXPECT_EQ(b.LblDate->text(), "15/03/2024");
+    EXPECT_EQ(b.LblDate->text(), ShortDate("15/03/2024"));
     EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
     EXPECT_EQ(b.TxtLastName->text(), "First");
     EXPECT_FALSE(b.TxtComments->isHidden());
@@ -116,7 +116,7 @@ TEST_F(AlarmTest, StartUpAlarmSoundsAndTellsTheDesktopWhichRecordItIsOn)
 
 TEST_F(AlarmTest, AnAlarmTriggersOnItsDayOnly)
 {
-    writeRecords({WithAlarm(QStringLiteral("A"), QString()), WithAlarm(QStringLiteral("B"), QStringLiteral("16/03/2024"))});
+    writeRecords({WithAlarm(QStringLiteral("A"), QString()), WithAlarm(QStringLiteral("B"), ShortDate("16/03/2024"))});
     const struct {
         QDate day;
         bool triggers;
@@ -150,12 +150,12 @@ TEST_F(AlarmTest, AlarmCalendarClickAndSetStoreTheDayAndOpenTheNotes)
 
     clickDay(25);
     EXPECT_EQ(b.LblCalendar->text(), "25/03/24");
-    EXPECT_EQ(b.LblDateRecord->text(), "25/03/2024");
+    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("25/03/2024"));
     EXPECT_EQ(stored(1).AlarmDate.trimmed(), ""); // not saved by the click
 
     b.CmdSet_Click();
-    EXPECT_EQ(b.LblDateRecord->text(), "25/03/2024");
-    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).mid(2880, 25), QByteArray("25/03/2024") + QByteArray(15, ' '));
+    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("25/03/2024"));
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).mid(2880, 25), ShortDate("25/03/2024").toLatin1().leftJustified(25, ' '));
     EXPECT_FALSE(b.settingAlarm);
     EXPECT_TRUE(b.CmdSet->isHidden());
     EXPECT_FALSE(b.LblHeader->isHidden());
@@ -169,7 +169,7 @@ TEST_F(AlarmTest, AlarmCalendarClickAndSetStoreTheDayAndOpenTheNotes)
     // Outside alarm mode a click changes the calendar text only.
     clickDay(3);
     EXPECT_EQ(b.LblCalendar->text(), "03/03/24");
-    EXPECT_EQ(b.LblDateRecord->text(), "25/03/2024");
+    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("25/03/2024"));
 }
 
 TEST_F(AlarmTest, InAlarmModeTheArrowsAndEmptyCellsRewriteTheAlarmText)
@@ -178,17 +178,17 @@ TEST_F(AlarmTest, InAlarmModeTheArrowsAndEmptyCellsRewriteTheAlarmText)
     b.CmdAlarm_Click();
     clickCell(0, 6); // next month
     EXPECT_EQ(b.LblCalendar->text(), "01/04/24");
-    EXPECT_EQ(b.LblDateRecord->text(), "01/04/2024");
+    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("01/04/2024"));
     clickCell(1, 3); // a weekday initial: no day
     EXPECT_EQ(b.LblCalendar->text(), "");
     EXPECT_EQ(b.LblDateRecord->text(), "");
     clickCell(0, 0);
     clickCell(0, 0); // back across the year's start is fine too
-    EXPECT_EQ(b.LblDateRecord->text(), "01/02/2024");
+    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("01/02/2024"));
 
     // A record saved while in alarm mode keeps the alarm on screen even without Set.
     b.CmdNew_Click();
-    EXPECT_EQ(stored(1).AlarmDate.trimmed(), "01/02/2024");
+    EXPECT_EQ(stored(1).AlarmDate.trimmed(), ShortDate("01/02/2024"));
     EXPECT_EQ(stored(2).AlarmDate.trimmed(), "");
 }
 
@@ -197,12 +197,12 @@ TEST_F(AlarmTest, SetBeforeAnyCalendarClickStoresTodaysDate)
     FrmRizuzAzuz& b = book();
     b.CmdAlarm_Click();
     b.CmdSet_Click();
-    EXPECT_EQ(stored(1).AlarmDate.trimmed(), "15/03/2024");
+    EXPECT_EQ(stored(1).AlarmDate.trimmed(), ShortDate("15/03/2024"));
 }
 
 TEST_F(AlarmTest, DeleteAlarmEmptiesTheAlarmAndReturnsToTheAddressPage)
 {
-    writeRecords({WithAlarm(QStringLiteral("A"), QStringLiteral("15/03/2024"))});
+    writeRecords({WithAlarm(QStringLiteral("A"), ShortDate("15/03/2024"))});
     FrmRizuzAzuz& b = book(); // opens on the notes page: the alarm is today
     ASSERT_FALSE(b.TxtComments->isHidden());
     b.TxtComments->setPlainText(QStringLiteral("kept"));

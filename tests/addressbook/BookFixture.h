@@ -14,6 +14,14 @@
 #include <QPushButton>
 #include <vector>
 
+// A day as the "Short Date" form writes it in the user's settings, which the tests take from their
+// environment: "15/03/2024" in English (UK) settings, "15.03.24" in German ones.
+inline QString ShortDate(const char* dayMonthYear)
+{
+    return QLocale().toString(QDate::fromString(QString::fromLatin1(dayMonthYear), QStringLiteral("dd/MM/yyyy")),
+                              QLocale::ShortFormat);
+}
+
 class BookTest : public AppFixture {
 protected:
     // The book, created (and loaded) by its first reference, as the welcome screen does.

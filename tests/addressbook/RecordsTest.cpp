@@ -51,7 +51,7 @@ TEST_F(BookTest, NewSavesTheScreenAndAddsABlankRecord)
     b.TxtLastName->setText(QStringLiteral("  Smith  "));
     b.TxtZip->setText(QStringLiteral("123456789012"));
     b.TxtComments->setPlainText(QStringLiteral("line one\nline two"));
-    b.LblDateRecord->setText(QStringLiteral("16/03/2024"));
+    b.LblDateRecord->setText(ShortDate("16/03/2024"));
     b.CmdNew_Click();
 
     const QByteArray bytes = readFile(QStringLiteral("Records.Dat"));
@@ -60,7 +60,7 @@ TEST_F(BookTest, NewSavesTheScreenAndAddsABlankRecord)
     EXPECT_EQ(bytes.mid(0, 60), QByteArray("  Smith  ") + QByteArray(51, ' '));
     EXPECT_EQ(bytes.mid(345, 10), QByteArray("1234567890"));
     EXPECT_EQ(bytes.mid(380, 20), QByteArray("line one\r\nline two  "));
-    EXPECT_EQ(bytes.mid(2880, 25), QByteArray("16/03/2024") + QByteArray(15, ' '));
+    EXPECT_EQ(bytes.mid(2880, 25), ShortDate("16/03/2024").toLatin1().leftJustified(25, ' '));
     EXPECT_EQ(bytes.mid(kAddressRecordLength), QByteArray(kAddressRecordLength, ' '));
 
     EXPECT_EQ(b.TxtRecord->text(), " 2 /  2");
@@ -76,7 +76,7 @@ TEST_F(BookTest, NewSavesTheScreenAndAddsABlankRecord)
     EXPECT_EQ(b.TxtLastName->text(), "Smith");
     EXPECT_EQ(b.TxtZip->text(), "1234567890");
     EXPECT_EQ(b.TxtComments->toPlainText(), "line one\nline two");
-    EXPECT_EQ(b.LblDateRecord->text(), "16/03/2024");
+    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("16/03/2024"));
     EXPECT_EQ(b.TxtRecord->text(), " 1 /  2");
 }
 
@@ -355,7 +355,7 @@ TEST_F(BookTest, AFileOfMoreThan32767RecordsIsWalkedWhole)
     constexpr int count = 32770;
     QByteArray bytes(qsizetype(count) * kAddressRecordLength, ' ');
     AddressRecord last = Named(QStringLiteral("Last"));
-    last.AlarmDate = QStringLiteral("15/03/2024");
+    last.AlarmDate = ShortDate("15/03/2024");
     bytes.replace(qsizetype(count - 1) * kAddressRecordLength, kAddressRecordLength, last.Encode());
     writeFile(QStringLiteral("Records.Dat"), bytes);
     FrmRizuzAzuz& b = book();

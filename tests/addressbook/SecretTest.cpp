@@ -149,7 +149,7 @@ TEST_F(SecretTest, FinishedSavesThePrivateNotesAndLeavesTheAlarmAlone)
 {
     AddressRecord r;
     r.LastName = QStringLiteral("A");
-    r.AlarmDate = QStringLiteral("01/01/2030");
+    r.AlarmDate = ShortDate("01/01/2030");
     writeRecords({r});
     writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(MakeVerifier(QStringLiteral("pw")).toLatin1(), ""));
     FrmRizuzAzuz& b = book();
@@ -163,8 +163,8 @@ TEST_F(SecretTest, FinishedSavesThePrivateNotesAndLeavesTheAlarmAlone)
     EXPECT_EQ(b.CmdDeleteAlarm->text(), "De&lete Alarm");
     EXPECT_EQ(b.Label1->text(), "Notes!");
     EXPECT_EQ(focused(), b.TxtLastName);
-    EXPECT_EQ(b.LblDateRecord->text(), "01/01/2030");
-    EXPECT_EQ(stored(1).AlarmDate.trimmed(), "01/01/2030");
+    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("01/01/2030"));
+    EXPECT_EQ(stored(1).AlarmDate.trimmed(), ShortDate("01/01/2030"));
     // Sealed: the field keeps its 5000 bytes, and neither the notes nor the password stand in it.
     EXPECT_EQ(storedNotes().size(), 5000);
     EXPECT_TRUE(IsSealed(storedPassword()));

@@ -66,7 +66,7 @@ TEST_F(BookTest, StartUpLoadsTheBookHiddenAndShowsItOnTheFirstTick)
     EXPECT_EQ(b.TxtLastName->text(), "First");
     EXPECT_TRUE(b.TxtSecret->isHidden());
     EXPECT_TRUE(b.TxtComments->isHidden());
-    EXPECT_EQ(b.LblDate->text(), "15/03/2024");
+    EXPECT_EQ(b.LblDate->text(), ShortDate("15/03/2024"));
     EXPECT_EQ(b.LblCalendar->text(), "15:03:24");
     EXPECT_EQ(b.FrmBook->title(), QString(131, QLatin1Char(' ')) + QStringLiteral("Commands"));
     EXPECT_EQ(b.windowTitle(), "Rizuz Azuz");

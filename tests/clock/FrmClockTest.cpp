@@ -564,9 +564,39 @@ TEST_F(ClockTest, PickingEndsAtTheFirstCalendarClickOnceTheListIsClosed)
     EXPECT_FALSE(c.pickingAlarmDate);
     clickDay(QDate(2024, 3, 22));
     EXPECT_EQ(c.LblAlarmDate->text(), "21:3:24");
-    // What the labels show is what rings.
-    EXPECT_EQ(tickAt(At(20, 9, 31)), 0);
-    EXPECT_EQ(tickAt(At(21, 9, 31)), 1);
+    // No time was chosen for the day picked, so the stored alarm stands, unchanged.
+    EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("20:3:24", "9:31:0:a", ""));
+    EXPECT_EQ(tickAt(At(20, 9, 31)), 1);
+}
+
+// A calendar click while the date-and-time list is open rings nothing and stores nothing: with an
+// alarm stored for tomorrow at a time already gone today, a click on today once armed today's
+// gone moment and rang at once, and "S&et" then lost the stored alarm.
+TEST_F(ClockTest, PickingADayWhileTheListIsOpenRingsAndStoresNothing)
+{
+    writeFile("Clock.Dat", ClockRecord("16:3:24", "9:31:0:a", ""));
+    platform.clock = At(15, 10, 0);
+    FrmClock& c = clock();
+    c.Command2->click();
+    for (const int day : {15, 16, 14}) {
+        clickDay(QDate(2024, 3, day));
+        EXPECT_EQ(c.LblAlarmDate->text(), QStringLiteral("%1:3:24").arg(day));
+        for (int second = 1; second <= 3; ++second)
+            EXPECT_EQ(tickAt(At(15, 10, 0, second)), 0) << "day " << day;
+    }
+    EXPECT_TRUE(c.CmdSet->isHidden());
+    EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("16:3:24", "9:31:0:a", ""));
+    EXPECT_EQ(tickAt(At(16, 9, 31)), 1); // the stored alarm rings at its moment
+
+    // The day picked and the time chosen together make the new alarm.
+    restart();
+    platform.clock = At(15, 10, 0);
+    clock().Command2->click();
+    clickDay(QDate(2024, 3, 17));
+    choose(clock().List2, "9:31:0:a");
+    EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("17:3:24", "9:31:0:a", ""));
+    EXPECT_EQ(tickAt(At(16, 9, 31)), 0);
+    EXPECT_EQ(tickAt(At(17, 9, 31)), 1);
 }
 
 // ---- what the desktop is told ------------------------------------------------------------------

@@ -11,7 +11,8 @@
 # bus: e2e_screen lists every control on show with its place, role, spoken name and text.
 #
 # E2E_TIMEOUT sets how long any one wait may take (seconds); E2E_KEEP=1 keeps the scratch folder
-# with the logs of the X server, the buses and the program.
+# with the logs of the X server, the buses and the program; E2E_SCREEN sets the screen's size
+# (1280x1024 unless told).
 
 TIMEOUT=${E2E_TIMEOUT:-60} # seconds that any one wait may take on a loaded machine
 POLL=0.02
@@ -120,7 +121,7 @@ sound_streams() { grep -c "'new' on sink-input" "$work/sounds" || true; }
 start_x_server() {
   local display
   for display in $(seq $((500 + RANDOM % 400)) 999); do
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$display" -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     if wait_x_server "$display"; then
       export DISPLAY=":$display"

@@ -40,6 +40,16 @@ protected:
     }
 };
 
+// Figures as the window writes them in the user's settings, which the tests take from their
+// environment: "12.5" is "12,5" under German settings.
+QStringList Shown(std::initializer_list<const char*> figures)
+{
+    QStringList shown;
+    for (const char* figure : figures)
+        shown << QString::fromLatin1(figure).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return shown;
+}
+
 } // namespace
 
 TEST_F(Finance, LoadsAnnuallyWithEmptyBoxesAndBarsAtOne)
@@ -70,7 +80,7 @@ TEST_F(Finance, ResultsAreSpokenWithTheirValues)
                    {window().LblTotalPaid, "1500", "Total Amount Paid"}};
     for (const auto& r : results) {
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(r.result);
-        EXPECT_EQ(spoken->text(QAccessible::Name), r.value);
+        EXPECT_EQ(spoken->text(QAccessible::Name), Shown({r.value}).front());
         EXPECT_EQ(spoken->text(QAccessible::Description), r.caption);
     }
 }
@@ -79,21 +89,21 @@ TEST_F(Finance, CalculateWritesTheLabelsForTheSelectedOption)
 {
     Type("1000", "10", "5");
     window().CmdCalculate->click();
-    EXPECT_EQ(Results(), QStringList({"500", "1500", "12.5"}));
+    EXPECT_EQ(Results(), Shown({"500", "1500", "12.5"}));
 
     window().Opt2->click();
     window().CmdCalculate->click();
-    EXPECT_EQ(Results(), QStringList({"6000", "7000", "58.3333333333333"}));
+    EXPECT_EQ(Results(), Shown({"6000", "7000", "58.3333333333333"}));
 
     window().Opt1->click();
     EXPECT_FALSE(window().Opt2->isChecked()); // one group
     window().CmdCalculate->click();
-    EXPECT_EQ(Results(), QStringList({"182500", "183500", "1529.16666666667"}));
+    EXPECT_EQ(Results(), Shown({"182500", "183500", "1529.16666666667"}));
 
     // A rate that is not above 0 leaves the last figures standing.
     window().TxtIR->setText(QStringLiteral("abc"));
     window().CmdCalculate->click();
-    EXPECT_EQ(Results(), QStringList({"182500", "183500", "1529.16666666667"}));
+    EXPECT_EQ(Results(), Shown({"182500", "183500", "1529.16666666667"}));
 }
 
 TEST_F(Finance, FiguresFollowTheUsersDecimalComma)

@@ -57,6 +57,10 @@ TEST(LoanCalculation, FiguresInEnglish)
         {"1,000", "1", "12", Annually, "120", "1120", "93.3333333333333"},
         {"1000 pounds", "1", "12", Annually, "120", "1120", "93.3333333333333"},
         {"$1000", "1", "12", Annually, "0", "0", "0"},
+        // A comma that groups nothing ends the number: "12,5" is 12 and "0,5" is 0, never 125 or 5.
+        {"100", "1", "12,5", Annually, "12", "112", "9.33333333333333"},
+        {"1000", "1", "0,5", Annually, nullptr, nullptr, nullptr},
+        {"1000", "2,5", "10", Annually, "200", "1200", "50"},
         // An amount beyond the currency range counts as 0 for the interest, but the total reads it.
         {"1e16", "1", "10", Annually, "0", "1E+16", "833333333333333"},
         // The interest overflows: the step is skipped and the rate is shown in its place.
@@ -86,6 +90,12 @@ TEST(LoanCalculation, FiguresWithADecimalComma)
         {"1000", "3,5", "10", Annually, "400", "1400", "29,1666666666667"},
         {"100,00004", "1", "10", Annually, "10", "110,00004", "9,16667"},
         {"1000", "10", "abc", Annually, nullptr, nullptr, nullptr},
+        {"125", "1", "10", Annually, "12,5", "137,5", "11,4583333333333"},
+        // "." is a decimal point here as well, unless it groups three digits.
+        {"100", "1", "12.5", Annually, "12,5", "112,5", "9,375"},
+        {"1000", "2.5", "2.5", Annually, "50", "1050", "43,75"},
+        {"1.000", "1", "10", Annually, "100", "1100", "91,6666666666667"},
+        {"1.000,5", "1", "10", Annually, "100,05", "1100,55", "91,7125"},
     };
     const QLocale german(QLocale::German, QLocale::Germany);
     for (const LoanCase& c : cases)

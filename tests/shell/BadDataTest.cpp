@@ -16,6 +16,8 @@
 #include "support/Boxes.h"
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -139,13 +141,13 @@ TEST_F(BadData, AReadOnlyWorkingFolderEndsTheStartWithAClearMessage)
              faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Open; }});
              return true;
          },
-         QStringLiteral("Permission denied")},
+         QString::fromLocal8Bit(std::strerror(EACCES))}, // in the user's language, as the system words it
         {"a read-only disk without the files",
          [&](std::optional<SmallDisk>& disk) {
              disk.emplace(folder);
              return disk->mounted() && disk->makeReadOnly();
          },
-         QStringLiteral("Read-only file system")},
+         QString::fromLocal8Bit(std::strerror(EROFS))},
         {"a read-only disk with the files",
          [&](std::optional<SmallDisk>& disk) {
              disk.emplace(folder);
@@ -155,7 +157,7 @@ TEST_F(BadData, AReadOnlyWorkingFolderEndsTheStartWithAClearMessage)
                  writeFile(f.name, Junk(f.length, 5));
              return disk->makeReadOnly();
          },
-         QStringLiteral("Read-only file system")},
+         QString::fromLocal8Bit(std::strerror(EROFS))},
     };
     for (const ReadOnlyFolder& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,6 +204,6 @@ TEST_F(BadData, TheMessageNamesTheFileThatCannotBeOpened)
         app().Start();
         EXPECT_TRUE(platform.ended);
         EXPECT_THAT(takeShown(),
-                    ElementsAre(IsBox({.title = "File Problem!", .textHas = {name, "Permission denied"}})));
+                    ElementsAre(IsBox({.title = "File Problem!", .textHas = {name, QString::fromLocal8Bit(std::strerror(EACCES))}})));
     }
 }

@@ -38,16 +38,48 @@ TEST(NumberReading, LeadingNumber)
         EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
-TEST(NumberReading, LeadingNumberFollowsTheLocale)
+// Each reading in English and in German settings. A number is never read ten times too large: a
+// grouping mark counts only inside groups of three, and "." is a decimal point everywhere except
+// as German grouping of three.
+TEST(NumberReading, InEnglishAndGermanSettings)
 {
     const QLocale english(QLocale::English, QLocale::UnitedKingdom);
     const QLocale german(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(LeadingNumber(QStringLiteral("1,000"), english), 1000);
-    EXPECT_EQ(LeadingNumber(QStringLiteral("12.5%"), english), 12.5);
-    EXPECT_EQ(LeadingNumber(QStringLiteral("1.000"), german), 1000);
-    EXPECT_EQ(LeadingNumber(QStringLiteral("12,5"), german), 12.5);
-    EXPECT_EQ(LeadingNumber(QStringLiteral("1.000,75 EUR"), german), 1000.75);
-    EXPECT_EQ(LeadingNumber(QStringLiteral("abc"), german), 0);
+    constexpr double none = -999; // the strict reading fails
+    const struct {
+        const char* text;
+        double leadingEnglish, strictEnglish, leadingGerman, strictGerman;
+    } cases[] = {
+        {"12.5", 12.5, 12.5, 12.5, 12.5},
+        {"12,5", 12, none, 12.5, 12.5},
+        {"0,5", 0, none, 0.5, 0.5},
+        {"2.5", 2.5, 2.5, 2.5, 2.5},
+        {"1,000", 1000, 1000, 1, 1},
+        {"1.000", 1, 1, 1000, 1000},
+        {"12,345,678", 12345678, 12345678, 12.345, none},
+        {"12.345.678", 12.345, none, 12345678, 12345678},
+        {"1,000.5", 1000.5, 1000.5, 1, none},
+        {"1.000,5", 1, none, 1000.5, 1000.5},
+        {"1,0000", 1, none, 1, 1},
+        {"1234,567", 1234, none, 1234.567, 1234.567},
+        {"1,000,5", 1, none, 1, none},
+        {"-1,000", -1000, -1000, -1, -1},
+        {"1,000 EUR", 1000, none, 1, none},
+        {"1.5,3", 1.5, none, 1.5, none},
+        {",5", 0, none, 0.5, 0.5},
+        {"5.", 5, 5, 5, 5},
+        {"1e3", 1000, 1000, 1000, 1000},
+        {"1 000", 1000, none, 1000, none},
+        {"abc", 0, none, 0, none},
+        {"", 0, none, 0, none},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(LeadingNumber(text, english), c.leadingEnglish) << c.text;
+        EXPECT_EQ(LeadingNumber(text, german), c.leadingGerman) << c.text;
+        EXPECT_EQ(StrictNumber(text, english).value_or(none), c.strictEnglish) << c.text;
+        EXPECT_EQ(StrictNumber(text, german).value_or(none), c.strictGerman) << c.text;
+    }
 }
 
 TEST(NumberReading, StrictNumber)
@@ -55,10 +87,20 @@ TEST(NumberReading, StrictNumber)
     const QLocale english(QLocale::English, QLocale::UnitedKingdom);
     EXPECT_EQ(StrictNumber(QStringLiteral(" 12 "), english), 12);
     EXPECT_EQ(StrictNumber(QStringLiteral("-3.5"), english), -3.5);
-    EXPECT_FALSE(StrictNumber(QStringLiteral("12abc"), english));
-    EXPECT_FALSE(StrictNumber(QStringLiteral(""), english));
-    EXPECT_FALSE(StrictNumber(QStringLiteral("a"), english));
-    EXPECT_EQ(StrictNumber(QStringLiteral("2,5"), QLocale(QLocale::German, QLocale::Germany)), 2.5);
+    EXPECT_EQ(StrictNumber(QStringLiteral("+07"), english), 7);
+    for (const char* text : {"12abc", "", " ", "a", "-", "1e", "1 2", "1e400", "am"})
+        EXPECT_FALSE(StrictNumber(QString::fromLatin1(text), english)) << text;
+}
+
+// The readings do not depend on the process's own settings: the program reads what it wrote with
+// "." whatever the C library's LC_NUMERIC (the tests run once more under German settings).
+TEST(NumberReading, TheLeadingReadingIsTheSameInEveryLocale)
+{
+    EXPECT_EQ(LeadingNumber(QStringLiteral("12.5")), 12.5);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("12,5")), 12);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("1.000")), 1);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("1e-400")), 0);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("-1e400")), -HUGE_VAL);
 }
 
 TEST(Rounding, HalfToEvenAndIntegerPart)

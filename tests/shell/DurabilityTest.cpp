@@ -143,6 +143,8 @@ TEST_F(Durability, KilledMidSaveEveryRecordIsOneSavedVersion)
 #include "SmallDisk.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -188,7 +190,7 @@ TEST_F(OnASmallDisk, AReadOnlyDiskRefusesToOpenAndKeepsTheOldRecord)
     ASSERT_TRUE(disk_->makeReadOnly());
     cRecordFile file;
     EXPECT_FALSE(file.open(QStringLiteral("Clock.Dat"), 75));
-    EXPECT_TRUE(file.errorString().contains(QLatin1String("Read-only")));
+    EXPECT_TRUE(file.errorString().contains(QString::fromLocal8Bit(std::strerror(EROFS))));
     EXPECT_FALSE(file.write(1, Version(2, 75)));
     QFile stored(QStringLiteral("Clock.Dat"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));

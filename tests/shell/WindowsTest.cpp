@@ -3,6 +3,7 @@
 #include "addressbook/FrmRizuzAzuz.h"
 #include "clock/FrmClock.h"
 #include "finance/FrmFinance.h"
+#include "game/FrmGame.h"
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include "shell/Ui.h"
 #include <QPointer>
+#include <QScreen>
+#include <functional>
 
 using ::testing::ElementsAre;
 using WelcomeScreen = AppFixture;
@@ -127,16 +130,39 @@ TEST_F(HelpAndAbout, WelcomeHelpShowsTheHeaderAndSixParagraphs)
     EXPECT_TRUE(help.LblAddress->text().isEmpty());
 }
 
-TEST_F(HelpAndAbout, WindowsStandRightOfTheCentre)
+// Each window is centred by its own size, although it is placed before it is first shown, when Qt
+// still gives every window 640 x 480, and its frame comes only with the show (the offscreen
+// platform draws one two pixels wide). The planner stands 1000 twips low, the help window 2000
+// twips and the about window 1500 twips right of the middle.
+TEST_F(HelpAndAbout, WindowsAreCentredByTheirOwnSize)
 {
-    const QSize screen = cForm::ScreenTwips();
-    FrmHelp& help = app().help();
-    EXPECT_NEAR(help.x(), Px((screen.width() - 4380) / 2 + 2000), 1);
-    EXPECT_NEAR(help.y(), Px((screen.height() - 5895) / 2), 1);
-    FrmAbout& about = app().about();
-    EXPECT_NEAR(about.x(), Px((screen.width() - 4695) / 2 + 1500), 1);
-    EXPECT_NEAR(about.y(), Px((screen.height() - 5205) / 2 - 1000), 1);
-    EXPECT_EQ(about.Lbl1->text(), FrmAbout::ProductText());
+    const struct {
+        const char* name;
+        std::function<cForm&(App&)> window;
+        int clientWidth, clientHeight, right, down; // twips
+    } windows[] = {
+        {"address book", [](App& a) -> cForm& { return a.rizuzAzuz(); }, 7245, 5430, 0, 0},
+        {"clock", [](App& a) -> cForm& { return a.clock(); }, 3990, 4710, 0, 0},
+        {"planner", [](App& a) -> cForm& { return a.planner(); }, 8325, 3735, 0, 1000},
+        {"loan calculator", [](App& a) -> cForm& { return a.finance(); }, 4980, 4155, 0, 0},
+        {"lottery", [](App& a) -> cForm& { return a.lottery(); }, 5535, 3780, 0, 0},
+        {"print window", [](App& a) -> cForm& { return a.print(); }, 6720, 3120, 0, 0},
+        {"game", [](App& a) -> cForm& { return a.game(); }, 7350, 5715, 0, 0},
+        {"help", [](App& a) -> cForm& { return a.help(); }, 4380, 5895, 2000, 0},
+        {"about", [](App& a) -> cForm& { return a.about(); }, 4695, 5205, 1500, -1000},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        cForm& window = w.window(app());
+        const QRect screen = window.screen()->availableGeometry();
+        window.show();
+        const QRect frame = window.frameGeometry();
+        EXPECT_GE(frame.width(), Px(w.clientWidth));
+        EXPECT_GE(frame.height(), Px(w.clientHeight));
+        EXPECT_NEAR(frame.left() + frame.width() / 2.0, screen.left() + screen.width() / 2.0 + Px(w.right), 1);
+        EXPECT_NEAR(frame.top() + frame.height() / 2.0, screen.top() + screen.height() / 2.0 + Px(w.down), 1);
+        window.hide();
+    }
 }
 
 TEST_F(HelpAndAbout, AboutIsDestroyedByItsOkAndCreatedAfreshByTheNextAbout)
