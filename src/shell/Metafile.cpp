@@ -8,6 +8,9 @@
 #include <cstring>
 #include <memory>
 
+#include <clocale>
+#include <locale.h>
+
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
@@ -84,6 +87,28 @@ private:
     size_t used_ = 0;
 };
 
+// libwmf writes the SVG's numbers with the C library's printf, which follows the process's
+// LC_NUMERIC: under German settings a width of 12.5 comes out as "12,5" and the SVG no longer
+// parses. While a metafile plays, this thread writes its numbers in the C locale.
+class cCNumbers {
+public:
+    cCNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", nullptr)), old_(c_ ? uselocale(c_) : nullptr) {}
+    ~cCNumbers()
+    {
+        if (c_) {
+            uselocale(old_);
+            freelocale(c_);
+        }
+    }
+    cCNumbers(const cCNumbers&) = delete;
+    cCNumbers& operator=(const cCNumbers&) = delete;
+    bool ok() const { return c_ != nullptr; }
+
+private:
+    locale_t c_;
+    locale_t old_;
+};
+
 struct ApiDeleter {
     void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
@@ -92,6 +117,9 @@ using Api = std::unique_ptr<wmfAPI, ApiDeleter>;
 // The metafile played into SVG text; empty when libwmf finds it damaged.
 QByteArray PlayToSvg(QByteArray bytes, cBudget& budget)
 {
+    const cCNumbers numbers;
+    if (!numbers.ok())
+        return {};
     wmfAPI_Options options{};
     options.context = &budget;
     options.malloc = &cBudget::Malloc;

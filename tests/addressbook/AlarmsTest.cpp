@@ -83,7 +83,7 @@ TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)
 
 TEST_F(AlarmTest, StartUpAlarmSoundsAndTellsTheDesktopWhichRecordItIsOn)
 {
-    AddressRecord alarmed = WithAlarm(QStringLiteral("Jones"), QStringLiteral("15/03/2024"));
+    AddressRecord alarmed = WithAlarm(QStringLiteral("Jones"), ShortDate("15/03/2024"));
     alarmed.FirstName = QStringLiteral("Mary");
     writeRecords({WithAlarm(QStringLiteral("Smith"), QString()), alarmed});
     app().wellcome();
