@@ -8,8 +8,8 @@
 #include "HiddenPassword.h"
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
-#include "shell/Platform.h"
 #include "shell/Frame.h"
+#include "shell/Platform.h"
 #include "shell/RecordFile.h"
 
 #include <memory>
