@@ -11,7 +11,8 @@ packages=(
   poppler-utils
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(xvfb xauth xdotool imagemagick x11-utils dbus-daemon at-spi2-core clang libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool imagemagick x11-utils dbus-daemon at-spi2-core clang libclang-rt-14-dev
+    openbox xfwm4)
 fi
 
 missing=()

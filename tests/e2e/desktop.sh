@@ -11,7 +11,8 @@
 # bus: e2e_screen lists every control on show with its place, role, spoken name and text.
 #
 # E2E_TIMEOUT sets how long any one wait may take (seconds); E2E_KEEP=1 keeps the scratch folder
-# with the logs of the X server, the buses and the program.
+# with the logs of the X server, the buses and the program. E2E_WM names a window manager to run
+# on the X server (openbox or xfwm4); without one the server is bare.
 
 TIMEOUT=${E2E_TIMEOUT:-60} # seconds that any one wait may take on a loaded machine
 POLL=0.02
@@ -26,7 +27,7 @@ declare -A CLIENT_HEIGHT=(
   ["Lottery"]=3780
 )
 
-work="" xvfb_pid="" bus_pid="" a11y_pid="" tolva_pid=""
+work="" xvfb_pid="" bus_pid="" a11y_pid="" tolva_pid="" wm_pids=""
 
 say() { echo "e2e: $*"; }
 
@@ -77,7 +78,35 @@ start_desktop() {
   "$A11Y_LAUNCHER" --launch-immediately --a11y=1 >"$work/a11y.log" 2>&1 &
   a11y_pid=$!
   wait_until "the accessibility bus" bus_name_taken org.a11y.Bus
-  say "X server $DISPLAY, scratch folder $work"
+  [[ -z ${E2E_WM:-} ]] || start_window_manager "$E2E_WM"
+  say "X server $DISPLAY${E2E_WM:+ with $E2E_WM}, scratch folder $work"
+}
+
+# Starts a window manager on the X server and waits until it manages the screen: it then names
+# its own check window on the root window (_NET_SUPPORTING_WM_CHECK). xfwm4 reads its settings
+# through xfconfd on the session bus, which this bus does not start by itself.
+start_window_manager() {
+  case $1 in
+  openbox)
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pids=$!
+    ;;
+  xfwm4)
+    XDG_CONFIG_HOME="$work/config" /usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd >"$work/xfconfd.log" 2>&1 &
+    wm_pids=$!
+    wait_until "xfconfd" bus_name_taken org.xfce.Xfconf
+    xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 &
+    wm_pids="$! $wm_pids"
+    ;;
+  *) fail "no such window manager: $1 (openbox or xfwm4)" ;;
+  esac
+  wait_until "the window manager" window_manager_ready
+}
+
+window_manager_ready() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+  [[ -n $check ]] && xprop -id "$check" _NET_WM_NAME >/dev/null 2>&1
 }
 
 # Starts Xvfb on a free display. A display is taken the way every X server takes one, by its lock
@@ -127,10 +156,10 @@ bus_name_taken() {
 # takes its own bus and registry with it.
 stop_desktop() {
   local pid
-  for pid in $tolva_pid $a11y_pid $bus_pid $xvfb_pid; do
+  for pid in $tolva_pid $wm_pids $a11y_pid $bus_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done
-  for pid in $tolva_pid $a11y_pid $bus_pid $xvfb_pid; do
+  for pid in $tolva_pid $wm_pids $a11y_pid $bus_pid $xvfb_pid; do
     wait "$pid" 2>/dev/null || true
   done
   if [[ -n $work && -z ${E2E_KEEP:-} ]]; then rm -rf "$work"; fi
@@ -188,12 +217,21 @@ focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$(window_id "$1")" ]]; 
 
 wait_window() { wait_until "the window \"$1\"" visible "$1"; }
 
+# Sets X, Y, WIDTH and HEIGHT: where a window's client area stands on the screen and its size.
+# xwininfo tells it of a window that a window manager has put in a frame as of any other (xdotool
+# adds the frame's offset twice).
+client_geometry() {
+  eval "$(xwininfo -id "$1" | awk -F: '
+    /Absolute upper-left X/ { print "X=" $2 } /Absolute upper-left Y/ { print "Y=" $2 }
+    /Width/ { print "WIDTH=" $2 } /Height/ { print "HEIGHT=" $2 }' | tr -d ' ')"
+}
+
 # Sets win_x, win_y and bar (the menu bar's height) of a window on show.
 measure() {
-  local id WINDOW X Y WIDTH HEIGHT SCREEN
+  local id X Y WIDTH HEIGHT
   id=$(window_id "$1")
   [[ -n $id ]] || fail "the window \"$1\" is not on show"
-  eval "$(xdotool getwindowgeometry --shell "$id")"
+  client_geometry "$id"
   win_x=$X win_y=$Y
   bar=$((HEIGHT - $(px "${CLIENT_HEIGHT[$1]}")))
 }
@@ -226,10 +264,67 @@ programs_menu() {
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
   xdotool mousemove $((screen_w - 3)) $((screen_h - 3)) click 1
   wait_until "the focus on the welcome screen" focused "Well Come Screen"
+  [[ -z ${E2E_WM:-} ]] || wait_until "the welcome screen to stay beneath after a click on it" backdrop_beneath
   xdotool key alt+p
   wait_until "the Programs menu" menu_open
   xdotool key "$1"
   wait_until "the Programs menu to close" eval '! menu_open'
+}
+
+# ---- stacking, as a window manager keeps it (_NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW)
+
+# The titles of the windows the window manager keeps, from the bottom of the stack to the top.
+stacking() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*window id # //p' | tr -d ,); do
+    xdotool getwindowname "$id" 2>/dev/null
+  done
+}
+
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }
+
+# The welcome screen lies beneath every other window the window manager keeps.
+backdrop_beneath() { [[ $(stacking | head -n 1) == "Well Come Screen" ]]; }
+
+# Whether the window on show is on top, under a window manager, with the backdrop beneath it and
+# the keyboard focus in it; `stack` tells what was seen. Always true on a bare X server.
+stacked_over_backdrop() {
+  [[ -n ${E2E_WM:-} ]] || return 0
+  stack="$(stacking | paste -s -d '|') (bottom to top), active: $(active_title)"
+  backdrop_beneath && [[ $(stacking | tail -n 1) == "$1" && $(active_title) == "$1" ]]
+}
+
+# Sets frame_x, frame_y, frame_w and frame_h: the place and size of a window on show with the
+# borders a window manager gives it (_NET_FRAME_EXTENTS; none on a bare X server), and frame_slack
+# _x and _y, how much wider and higher those borders make it; `frame` tells all of it.
+frame_geometry() {
+  local id X Y WIDTH HEIGHT left=0 right=0 top=0 bottom=0
+  id=$(window_id "$1")
+  [[ -n $id ]] || fail "the window \"$1\" is not on show"
+  client_geometry "$id"
+  IFS=', ' read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+  frame_x=$((X - ${left:-0})) frame_y=$((Y - ${top:-0}))
+  frame_w=$((WIDTH + ${left:-0} + ${right:-0})) frame_h=$((HEIGHT + ${top:-0} + ${bottom:-0}))
+  frame_slack_x=$((${left:-0} + ${right:-0})) frame_slack_y=$((${top:-0} + ${bottom:-0}))
+  frame="${frame_w}x${frame_h} at ${frame_x},${frame_y}, borders ${left:-0} ${right:-0} ${top:-0} ${bottom:-0}"
+}
+
+# The window with its borders covers the whole screen.
+fills_screen() {
+  local screen_w screen_h
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  frame_geometry "$1"
+  ((frame_x == 0 && frame_y == 0 && frame_w == screen_w && frame_h == screen_h))
+}
+
+# The window stands in the middle of the screen. The program places it before a window manager
+# has framed it, so either its frame or its client area is centred, to a pixel.
+centred() {
+  local screen_w screen_h
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  frame_geometry "$1"
+  local dx=$((2 * frame_x + frame_w - screen_w)) dy=$((2 * frame_y + frame_h - screen_h))
+  ((dx >= -frame_slack_x - 2 && dx <= frame_slack_x + 2 && dy >= -frame_slack_y - 2 && dy <= frame_slack_y + 2))
 }
 
 # A drop-down menu of the program is on show: a window of its own that no window manager would

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole program as a person meets it, under a real X server: start-up, two records typed and
 # kept, an alarm that brings its record back at the next start, and a round of the other windows
-# through the welcome screen's Programs menu before its Exit saves them.
+# through the welcome screen's Programs menu before its Exit saves them. With E2E_WM set, the same
+# run goes on under that window manager, which also checks that the backdrop stays beneath and
+# that the window on show holds the focus.
 #
 # Usage: run.sh <tolva> <e2e_screen> <folder for the screenshots>
 set -euo pipefail
@@ -104,14 +106,22 @@ clock_ticking() {
   [[ $(control_text Clock label 1800 0) =~ ^[0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}\ [ap]$ ]]
 }
 
+# The window is on top with the backdrop beneath it and holds the focus (under a window manager).
+expect_on_top() {
+  local deadline=$(($(date +%s) + TIMEOUT))
+  until stacked_over_backdrop "$1"; do
+    (($(date +%s) < deadline)) || fail "\"$1\" is not on top of the backdrop with the focus: $stack"
+    sleep "$POLL"
+  done
+}
+
+
 # ---- 1. start-up
 start_up() {
   start_tolva
   say "the address book was seen ${book_delay_ms} ms after the welcome screen"
-  local screen_w screen_h
-  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-  [[ $(xdotool getwindowgeometry "$(window_id "$WELCOME")") == *"Geometry: ${screen_w}x${screen_h}"* ]] ||
-    fail "the welcome screen does not fill the screen"
+  expect_on_top "$BOOK"
+  fills_screen "$WELCOME" || fail "the welcome screen does not fill the screen: $frame"
   for f in Records.Dat Hidden.Dat; do
     [[ -f $(data_file "$f") ]] || fail "$f was not created"
     (($(file_size "$f") == 0)) || fail "$f is not empty"
@@ -175,6 +185,7 @@ alarm_today() {
 other_windows() {
   programs_menu c
   wait_window Clock
+  expect_on_top Clock
   wait_until "the address book to hide" hidden "$BOOK"
   wait_texts Clock label 0 0 "$(date +%-d:%-m:%y)"
   wait_until "the clock to tell the time" clock_ticking
@@ -182,6 +193,7 @@ other_windows() {
 
   programs_menu n
   wait_window Planner
+  expect_on_top Planner
   type_into Planner 1680 0 4335 375 "Pay the milkman"
   wait_texts Planner text 1680 0 "Pay the milkman"
   shot Planner 4-planner
@@ -189,6 +201,7 @@ other_windows() {
   local finance="The Interest Rate Is A Fixed Amount "
   programs_menu f
   wait_window "$finance"
+  expect_on_top "$finance"
   type_into "$finance" 0 240 1815 285 1000
   type_into "$finance" 0 960 1215 285 10
   type_into "$finance" 0 1920 1215 285 5
@@ -198,7 +211,13 @@ other_windows() {
 
   programs_menu l
   wait_window Lottery
+  expect_on_top Lottery
   shot Lottery 4-lottery
+
+  programs_menu a
+  wait_window "$BOOK"
+  wait_until "the lottery to hide" hidden Lottery
+  expect_on_top "$BOOK"
 
   programs_menu x
   wait_tolva_end
