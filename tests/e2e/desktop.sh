@@ -12,7 +12,9 @@
 #
 # E2E_TIMEOUT sets how long any one wait may take (seconds); E2E_KEEP=1 keeps the scratch folder
 # with the logs of the X server, the buses and the program. E2E_WM names a window manager to run
-# on the X server (openbox or xfwm4); without one the server is bare.
+# on the X server (openbox or xfwm4), or weston, a Wayland compositor that takes the X server's
+# place; without one the X server is bare. Under weston windows are found through the
+# accessibility bus alone, and nothing drives the keyboard or the pointer.
 
 TIMEOUT=${E2E_TIMEOUT:-60} # seconds that any one wait may take on a loaded machine
 POLL=0.02
@@ -33,7 +35,7 @@ say() { echo "e2e: $*"; }
 
 fail() {
   echo "e2e FAILED: $*" >&2
-  if [[ -n $DISPLAY && -d ${shots:-} ]]; then
+  if [[ -n ${DISPLAY:-} && -d ${shots:-} ]]; then
     import -window root "$shots/failure.png" 2>/dev/null && echo "the screen at the failure: $shots/failure.png" >&2
   fi
   [[ -s $work/tolva.log ]] && { echo "--- the program's output:" >&2; tail -n 40 "$work/tolva.log" >&2; }
@@ -66,7 +68,7 @@ start_desktop() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
 
-  start_x_server
+  [[ ${E2E_WM:-} == weston ]] || start_x_server
   dbus-daemon --config-file="$here/session-bus.conf" --address="unix:dir=$work/runtime" --nofork \
     --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
   bus_pid=$!
@@ -79,14 +81,30 @@ start_desktop() {
   a11y_pid=$!
   wait_until "the accessibility bus" bus_name_taken org.a11y.Bus
   [[ -z ${E2E_WM:-} ]] || start_window_manager "$E2E_WM"
-  say "X server $DISPLAY${E2E_WM:+ with $E2E_WM}, scratch folder $work"
+  if wayland; then
+    say "Wayland display $WAYLAND_DISPLAY, scratch folder $work"
+  else
+    say "X server $DISPLAY${E2E_WM:+ with $E2E_WM}, scratch folder $work"
+  fi
 }
+
+wayland() { [[ ${E2E_WM:-} == weston ]]; }
 
 # Starts a window manager on the X server and waits until it manages the screen: it then names
 # its own check window on the root window (_NET_SUPPORTING_WM_CHECK). xfwm4 reads its settings
-# through xfconfd on the session bus, which this bus does not start by itself.
+# through xfconfd on the session bus, which this bus does not start by itself. weston, headless,
+# makes a screen of the same size, and takes clients once its socket is there.
 start_window_manager() {
   case $1 in
+  weston)
+    unset DISPLAY
+    export WAYLAND_DISPLAY=tolva-e2e
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1280 --height=1024 \
+      --idle-time=0 --no-config >"$work/wm.log" 2>&1 &
+    wm_pids=$!
+    wait_until "weston" told_socket
+    return
+    ;;
   openbox)
     openbox --sm-disable >"$work/wm.log" 2>&1 &
     wm_pids=$!
@@ -101,6 +119,12 @@ start_window_manager() {
   *) fail "no such window manager: $1 (openbox or xfwm4)" ;;
   esac
   wait_until "the window manager" window_manager_ready
+}
+
+told_socket() {
+  [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && return 0
+  running "$wm_pids" || fail "weston did not start: $(cat "$work/wm.log")"
+  return 1
 }
 
 window_manager_ready() {
@@ -176,7 +200,7 @@ running() {
 # second later, its address book; book_delay_ms is how long after the welcome screen the book came.
 start_tolva() {
   (cd "$work/data" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=en_GB.UTF-8 \
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TMPDIR="$work/tmp" \
+    QT_QPA_PLATFORM="$(if wayland; then echo wayland; else echo xcb; fi)" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TMPDIR="$work/tmp" \
     ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$tolva") >>"$work/tolva.log" 2>&1 &
   tolva_pid=$!
@@ -211,7 +235,14 @@ file_size() { stat -c %s "$(data_file "$1")"; }
 # ---- windows
 
 window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-visible() { [[ -n $(window_id "$1") ]]; }
+visible() {
+  if wayland; then
+    read_screen
+    [[ -n $(awk -F '\t' -v w="$1" '$1 == w { print; exit }' <<<"$screen") ]]
+  else
+    [[ -n $(window_id "$1") ]]
+  fi
+}
 hidden() { ! visible "$1"; }
 focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$(window_id "$1")" ]]; }
 
