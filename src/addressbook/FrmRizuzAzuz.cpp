@@ -168,9 +168,7 @@ void FrmRizuzAzuz::MnuColours_Click()
 
 void FrmRizuzAzuz::MnuAbout_Click()
 {
-    FrmAbout& about = app.about();
-    about.show();
-    about.raise();
+    app.about().BringUp();
 }
 
 // Clock and Game come up before the book goes; the others after.
@@ -192,9 +190,7 @@ void FrmRizuzAzuz::MnuFinance_Click() { SwitchTo(app.finance()); }
 
 void FrmRizuzAzuz::MnuPrint_Click()
 {
-    FrmPrint& print = app.print();
-    print.show();
-    print.raise();
+    app.print().BringUp();
     PrintCurrentAddress();
 }
 

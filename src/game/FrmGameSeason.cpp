@@ -371,8 +371,5 @@ void FrmGame::CmdQuit_Click()
     balance = 0;
     ResetGame();
     hide();
-    FrmRizuzAzuz& book = app.rizuzAzuz();
-    book.show();
-    book.raise();
-    book.activateWindow();
+    app.rizuzAzuz().BringUp();
 }

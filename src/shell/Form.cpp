@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QAbstractSlider>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,10 +23,12 @@ cForm::cForm(App& app, const QString& caption, int widthTwips, int heightTwips, 
     case Border::Sizable:
         break;
     case Border::FixedSingle:
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+        // A caption without buttons (Motif hints). The dialog kind, unlike a plain window, is one
+        // that X11 window managers keep above the window it belongs to.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         break;
     case Border::FixedTool:
-        // A tool window: no task-bar button, no maximize, minimize or close box.
+        // A small caption without buttons, and no task-bar button.
         setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         break;
     }
@@ -51,12 +54,17 @@ void cForm::MoveTwips(int left, int top) { move(Px(left), Px(top)); }
 
 void cForm::SendToBack() { lower(); }
 
+void cForm::BelongTo(QWidget& owner) { setParent(&owner, windowFlags()); }
+
 void cForm::BringUp()
 {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
 }
+
+void cForm::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void cForm::SwitchTo(cForm& other)
 {

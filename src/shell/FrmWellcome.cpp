@@ -13,6 +13,7 @@
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,7 +23,13 @@
 
 FrmWellcome::FrmWellcome(App& app) : cForm(app, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable)
 {
-    setWindowFlag(Qt::Tool); // no task-bar button
+    // A plain window, which window managers keep beneath the windows that belong to it. A tool
+    // window would have no task-bar button, but Qt makes a tool window without an owner transient
+    // for the whole program, and window managers then keep it above all the program's windows.
+    // No minimise box: a minimised backdrop would take the windows that belong to it along.
+    // Its close box ends the program as Exit does.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     MoveTwips(555, 1065);
     // A backdrop grows with the screen: only its starting size is fixed.
     client()->setMinimumSize(0, 0);
@@ -79,10 +86,7 @@ void FrmWellcome::ShowMaximised()
 void FrmWellcome::Timer1_Timer()
 {
     Timer1.stop();
-    FrmRizuzAzuz& book = app.rizuzAzuz();
-    book.show();
-    book.raise();
-    book.activateWindow();
+    app.rizuzAzuz().BringUp();
 }
 
 void FrmWellcome::Form_Click()
@@ -97,9 +101,7 @@ void FrmWellcome::Form_Click()
 void FrmWellcome::ProgramsSwitch(cForm& target)
 {
     SendToBack();
-    target.show();
-    target.raise();
-    target.activateWindow();
+    target.BringUp();
     // The address book takes the target's place in the hiding order.
     cForm* const order[] = {&app.planner(), &app.clock(), &app.lottery(), &app.print(), &app.finance()};
     for (cForm* window : order) {
@@ -145,9 +147,7 @@ void FrmWellcome::MnuHelper_Click()
 
 void FrmWellcome::MnuAbout_Click()
 {
-    FrmAbout& about = app.about();
-    about.show();
-    about.raise();
+    app.about().BringUp();
     SendToBack();
 }
 
@@ -165,5 +165,14 @@ void FrmWellcome::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         SendToBack();
+    // A window manager that draws a minimise button anyway: the backdrop comes straight back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
     cForm::changeEvent(event);
+}
+
+void FrmWellcome::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    MnuExit_Click();
 }

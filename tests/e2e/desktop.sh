@@ -290,16 +290,26 @@ type_into() {
 
 # Chooses an entry of the welcome screen's Programs menu by its underlined letter: a click on
 # the backdrop, Alt+P, the letter.
-programs_menu() {
+programs_menu() { welcome_menu p "$1"; }
+options_menu() { welcome_menu o "$1"; }
+
+# Chooses an entry of a menu of the welcome screen by the underlined letters of the menu and of
+# the entry.
+welcome_menu() {
+  click_backdrop
+  xdotool key "alt+$1"
+  wait_until "the welcome screen's menu" menu_open
+  xdotool key "$2"
+  wait_until "the welcome screen's menu to close" eval '! menu_open'
+}
+
+# Clicks the welcome screen where nothing else lies, and waits for the focus there.
+click_backdrop() {
   local screen_w screen_h
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
   xdotool mousemove $((screen_w - 3)) $((screen_h - 3)) click 1
   wait_until "the focus on the welcome screen" focused "Well Come Screen"
   [[ -z ${E2E_WM:-} ]] || wait_until "the welcome screen to stay beneath after a click on it" backdrop_beneath
-  xdotool key alt+p
-  wait_until "the Programs menu" menu_open
-  xdotool key "$1"
-  wait_until "the Programs menu to close" eval '! menu_open'
 }
 
 # ---- stacking, as a window manager keeps it (_NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW)
@@ -314,8 +324,12 @@ stacking() {
 
 active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }
 
-# The welcome screen lies beneath every other window the window manager keeps.
-backdrop_beneath() { [[ $(stacking | head -n 1) == "Well Come Screen" ]]; }
+# The welcome screen lies beneath every other window the window manager keeps (or is hidden).
+backdrop_beneath() {
+  local stack
+  stack=$(stacking)
+  [[ $(head -n 1 <<<"$stack") == "Well Come Screen" ]] || ! grep -qx "Well Come Screen" <<<"$stack"
+}
 
 # Whether the window on show is on top, under a window manager, with the backdrop beneath it and
 # the keyboard focus in it; `stack` tells what was seen. Always true on a bare X server.

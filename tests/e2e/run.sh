@@ -136,6 +136,7 @@ two_records() {
   expect_address "${FIRST[@]}"
   click "$BOOK" "${NEW[@]}"
   wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 2 /  2"
+  blanker_off
   type_address "${SECOND[@]}"
   expect_address "${SECOND[@]}"
   shot "$BOOK" 2-second-record
@@ -147,6 +148,22 @@ two_records() {
   wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 1 /  2"
   expect_address "${FIRST[@]}"
   shot "$BOOK" 2-first-record-again
+}
+
+# "Blanker Off!" hides the welcome screen and leaves the address book on show, and under a
+# window manager on top and movable by its caption; the second record is then typed into it.
+blanker_off() {
+  options_menu b
+  wait_until "the welcome screen to hide" hidden "$WELCOME"
+  visible "$BOOK" || fail "the address book went with the welcome screen"
+  [[ -n ${E2E_WM:-} ]] || return 0
+  [[ $(stacking | tail -n 1) == "$BOOK" ]] || fail "the address book is not on top: $(stacking | paste -s -d '|')"
+  frame_geometry "$BOOK"
+  local from_x=$frame_x from_y=$frame_y x=$((frame_x + frame_w / 2)) y=$((frame_y + 6))
+  xdotool mousemove "$x" "$y" sleep 0.1 mousedown 1 sleep 0.1 mousemove $((x + 20)) $((y + 15)) sleep 0.1 \
+    mousemove $((x + 40)) $((y + 30)) sleep 0.1 mouseup 1
+  wait_until "the address book to move by its caption" \
+    eval 'frame_geometry "$BOOK"; ((frame_x == from_x + 40 && frame_y == from_y + 30))'
 }
 
 # ---- 3. an alarm for today on record 2 brings it back at the next start
@@ -179,6 +196,25 @@ alarm_today() {
   ((red > 50)) || fail "the alarm notice is not red ($red red pixels)"
   say "the alarm notice is on the welcome screen in red ($red red pixels)"
   shot "$BOOK" 3-notes-page
+}
+
+# A window manager draws a minimise button on the address book, which its form does not have;
+# minimised, the book comes back through the Programs menu.
+minimised_book_comes_back() {
+  xdotool windowminimize --sync "$(window_id "$BOOK")"
+  programs_menu a
+  wait_window "$BOOK"
+  expect_on_top "$BOOK"
+}
+
+# The welcome screen's Exit; under a window manager, its close button (Alt+F4), which does the same.
+end_from_welcome_screen() {
+  if [[ -n ${E2E_WM:-} ]]; then
+    click_backdrop
+    xdotool key alt+F4
+  else
+    programs_menu x
+  fi
 }
 
 # ---- 4. the other windows through the Programs menu, and the welcome screen's Exit
@@ -214,12 +250,26 @@ other_windows() {
   expect_on_top Lottery
   shot Lottery 4-lottery
 
+  # Its Exit asks first: the box lies above it, with the backdrop still beneath; Yes closes it.
+  click Lottery 4320 2400 975 495
+  wait_window "Exit To Address Book!"
+  expect_on_top "Exit To Address Book!"
+  xdotool key Return
+  wait_window "$BOOK"
+  wait_until "the lottery to close" hidden Lottery
+  expect_on_top "$BOOK"
+  # Opened afresh, it still lies above the backdrop.
+  programs_menu l
+  wait_window Lottery
+  expect_on_top Lottery
+
   programs_menu a
   wait_window "$BOOK"
   wait_until "the lottery to hide" hidden Lottery
   expect_on_top "$BOOK"
+  [[ -z ${E2E_WM:-} ]] || minimised_book_comes_back
 
-  programs_menu x
+  end_from_welcome_screen
   wait_tolva_end
   (($(file_size Planner.Dat) == 3950)) || fail "Planner.Dat holds $(file_size Planner.Dat) bytes, not 3950"
   (($(file_size Clock.Dat) == 75)) || fail "Clock.Dat holds $(file_size Clock.Dat) bytes, not 75"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program on native Wayland, under a headless weston: the welcome screen and the address book
-# come up, and the Programs menu's Planner shows the planner and hides the book. A compositor
+# come up, the Programs menu's Planner shows the planner and hides the book, and with the welcome
+# screen hidden by "Blanker Off!" the planner still switches to the book. A compositor
 # without input devices takes no typing or clicks, so the menu item is pressed through the
 # accessibility bus, and the windows are read back through it.
 #
@@ -32,7 +33,16 @@ wait_until "the address book to hide" hidden "Rizuz Azuz"
 visible "Well Come Screen" || fail "the welcome screen went with the address book"
 say "Programs > Planner shows the planner and hides the address book"
 
-press "Well Come Screen" Programs Exit
+# With the backdrop hidden, the windows that belong to it still come and go.
+press "Well Come Screen" Options "Blanker Off!"
+wait_until "the welcome screen to hide" hidden "Well Come Screen"
+visible Planner || fail "the planner went with the welcome screen"
+press Planner File Address!
+wait_window "Rizuz Azuz"
+wait_until "the planner to hide" hidden Planner
+say "after Blanker Off! the planner's File > Address! shows the address book"
+
+press "Rizuz Azuz" Exit
 wait_tolva_end
 (($(file_size Planner.Dat) == 3950)) || fail "Planner.Dat holds $(file_size Planner.Dat) bytes, not 3950"
 say "passed in $((($(now_ms) - started) / 1000)) s"
