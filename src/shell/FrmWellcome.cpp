@@ -27,9 +27,10 @@ FrmWellcome::FrmWellcome(App& app) : cForm(app, QStringLiteral("Well Come Screen
     // window would have no task-bar button, but Qt makes a tool window without an owner transient
     // for the whole program, and window managers then keep it above all the program's windows.
     // No minimise box: a minimised backdrop would take the windows that belong to it along.
-    // Its close box ends the program as Exit does.
+    // Its close box ends the program as Exit does. It asks to lie beneath other programs' windows
+    // too, which window managers that ignore its own lowering still honour.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnBottomHint);
     MoveTwips(555, 1065);
     // A backdrop grows with the screen: only its starting size is fixed.
     client()->setMinimumSize(0, 0);

@@ -137,7 +137,7 @@ TEST_F(OnTheDesktop, EveryWindowBelongsToTheWelcomeScreenAlsoWhenCreatedAfresh)
 // the welcome screen; tool windows (no task-bar button) and, for the clock and the print window,
 // the dialog kind, which window managers keep above the window it belongs to as they do tool
 // windows. The welcome screen has no minimise box either: minimised, it would take the windows
-// that belong to it along.
+// that belong to it along. It asks to stay beneath other windows.
 TEST_F(OnTheDesktop, EachWindowHasTheBorderItsFormGivesIt)
 {
     const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
@@ -163,6 +163,7 @@ TEST_F(OnTheDesktop, EachWindowHasTheBorderItsFormGivesIt)
     EXPECT_EQ(app().wellcome().windowType(), Qt::Window);
     EXPECT_FALSE(welcome & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(welcome & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(welcome & Qt::WindowStaysOnBottomHint);
 }
 
 TEST_F(OnTheDesktop, BlankerOffLeavesTheProgramWindowsOnShowAndWorking)
