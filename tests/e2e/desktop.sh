@@ -340,17 +340,16 @@ stacked_over_backdrop() {
 }
 
 # Sets frame_x, frame_y, frame_w and frame_h: the place and size of a window on show with the
-# borders a window manager gives it (_NET_FRAME_EXTENTS; none on a bare X server), and frame_slack
-# _x and _y, how much wider and higher those borders make it; `frame` tells all of it.
+# borders a window manager gives it (_NET_FRAME_EXTENTS; none on a bare X server); `frame` tells
+# all of it.
 frame_geometry() {
   local id X Y WIDTH HEIGHT left=0 right=0 top=0 bottom=0
   id=$(window_id "$1")
   [[ -n $id ]] || fail "the window \"$1\" is not on show"
   client_geometry "$id"
-  IFS=', ' read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+  IFS=', ' read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p') || true
   frame_x=$((X - ${left:-0})) frame_y=$((Y - ${top:-0}))
   frame_w=$((WIDTH + ${left:-0} + ${right:-0})) frame_h=$((HEIGHT + ${top:-0} + ${bottom:-0}))
-  frame_slack_x=$((${left:-0} + ${right:-0})) frame_slack_y=$((${top:-0} + ${bottom:-0}))
   frame="${frame_w}x${frame_h} at ${frame_x},${frame_y}, borders ${left:-0} ${right:-0} ${top:-0} ${bottom:-0}"
 }
 
@@ -360,16 +359,6 @@ fills_screen() {
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
   frame_geometry "$1"
   ((frame_x == 0 && frame_y == 0 && frame_w == screen_w && frame_h == screen_h))
-}
-
-# The window stands in the middle of the screen. The program places it before a window manager
-# has framed it, so either its frame or its client area is centred, to a pixel.
-centred() {
-  local screen_w screen_h
-  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-  frame_geometry "$1"
-  local dx=$((2 * frame_x + frame_w - screen_w)) dy=$((2 * frame_y + frame_h - screen_h))
-  ((dx >= -frame_slack_x - 2 && dx <= frame_slack_x + 2 && dy >= -frame_slack_y - 2 && dy <= frame_slack_y + 2))
 }
 
 # A drop-down menu of the program is on show: a window of its own that no window manager would
