@@ -7,7 +7,7 @@
 #include "BenchSupport.h"
 #include "clock/AlarmMoments.h"
 #include "clock/FrmClock.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/QtPlatform.h"
 #include "shell/Random.h"
 

@@ -5,7 +5,7 @@
 
 #include "BenchSupport.h"
 #include "game/FrmGame.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Platform.h"
 #include "shell/Random.h"
 
@@ -23,7 +23,10 @@ namespace {
 class BenchPlatform final : public Platform {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
-    void beep() override {}
+    void playSound(EventSound) override {}
+    void stopSound(EventSound) override {}
+    NotificationId notify(const NotificationSpec&, std::function<void()>) override { return 0; }
+    void closeNotification(NotificationId) override {}
     MsgResult messageBox(const MessageBoxSpec&) override { return MsgResult::Ok; }
     QString inputBox(const InputBoxSpec&) override { return {}; }
     std::optional<QString> openFileDialog(const QString&, const QList<FileFilter>&, int) override { return {}; }
@@ -32,7 +35,6 @@ public:
     std::optional<qint64> startProgram(const QString&) override { return {}; }
     void activateProgram(qint64) override {}
     bool previousInstance() override { return false; }
-    void idle() override { QCoreApplication::processEvents(); }
     void endProgram() override {}
     QString programFolder() override { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("..")); }
 };

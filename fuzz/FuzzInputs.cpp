@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to everything that reads bytes or text from outside the program. The
 // first byte picks the reader and the rest is what it reads: a text (in the code page or in
 // UTF-8) for the number and date readings, the date patterns and the clock's answers, or the
-// bytes of one data file, read back the way its window reads it. One reader an input keeps each
+// bytes of one data file, read back the way its window reads it, or a picture file played as a
+// metafile. One reader an input keeps each
 // run short, so the fuzzer tries thousands of inputs a second.
 
 #include "addressbook/AddressRecord.h"
@@ -12,6 +13,7 @@
 #include "planner/WeekCheck.h"
 #include "shell/Codepage.h"
 #include "shell/Convert.h"
+#include "shell/Metafile.h"
 #include "shell/RecordFile.h"
 
 #include <QDir>
@@ -41,7 +43,7 @@ void ReadText(const QString& text)
     (void)StrictNumber(text, german);
     (void)SignedText(number);
     (void)GeneralText(number, german);
-    (void)WholeText(RoundToShort(number));
+    (void)WholeText(RoundHalfEven(number));
     (void)UpperCase(TrimBlanks(text));
     if (const auto date = ReadDate(text))
         (void)FormatDate(*date, QStringLiteral("Short Date"));
@@ -93,7 +95,7 @@ void ReadRecords(const QByteArray& bytes)
     const QString tmpName = ScratchPath(QStringLiteral("Records.Tmp"));
     cRecordFile::remove(tmpName);
     cRecordFile tmp;
-    if (!tmp.open(tmpName, kAddressRecordLength, cRecordFile::Access::OwnerOnly, cRecordFile::Durability::Scratch) ||
+    if (!tmp.open(tmpName, kAddressRecordLength, cRecordFile::Durability::Scratch) ||
         !CopyAllBut(records, count, (count + 1) / 2, tmp))
         abort();
     if (tmp.sizeInBytes() != qint64(count - 1) * kAddressRecordLength)
@@ -156,6 +158,17 @@ void ReadFootball(const QByteArray& bytes)
     (void)AddMoney(CapitalValue(TrimBlanks(fields[2])), SeasonGrant(place).amount);
     (void)MoralOf(TrimBlanks(fields[2]));
 }
+
+// A picture chosen in the print window's Browse that starts as a metafile does. The placeable
+// header is put in front when the input lacks one, so that most runs reach the records.
+void ReadMetafile(const QByteArray& bytes)
+{
+    const QByteArray placeable = QByteArray::fromHex("d7cdc69a 0000 0000 0000 400b a005 a005 00000000 0000");
+    const QByteArray file = bytes.startsWith(placeable.left(4)) ? bytes : placeable + bytes;
+    const QImage image = MetafileImage(file);
+    if (!image.isNull() && (image.width() > kMetafileSide || image.height() > kMetafileSide))
+        abort();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -163,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    switch (data[0] % 7) {
+    switch (data[0] % 8) {
     case 0: ReadText(FromCp1252(bytes.left(kLongestText))); break;
     case 1: ReadText(QString::fromUtf8(bytes.left(kLongestText))); break;
     case 2: ReadRecords(bytes); break;
@@ -171,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: ReadClock(bytes); break;
     case 5: ReadPlanner(bytes); break;
     case 6: ReadFootball(bytes); break;
+    case 7: ReadMetafile(bytes); break;
     }
     return 0;
 }

@@ -5,14 +5,15 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-wayland libgl-dev libsodium-dev
+  qt6-base-dev qt6-wayland qt6-svg-dev libgl-dev libsodium-dev libwmf-dev libcanberra-dev libglib2.0-dev
+  sound-theme-freedesktop libcanberra-pulse
   fonts-liberation
   libgtest-dev libgmock-dev
   poppler-utils
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils dbus-daemon at-spi2-core clang libclang-rt-14-dev
-    openbox xfwm4 weston)
+             pulseaudio pulseaudio-utils openbox weston)
 fi
 
 missing=()

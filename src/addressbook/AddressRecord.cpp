@@ -97,15 +97,12 @@ bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QS
             *failure = why;
         return false;
     };
-    if (cRecordFile::exists(tmpName) && !cRecordFile::remove(tmpName))
-        return fail(QStringLiteral("%1 is in the way and cannot be removed").arg(tmpName));
     {
         cRecordFile tmp;
         // Built whole and made durable by the rename below: no journal needed while writing it.
-        if (!tmp.open(tmpName, file.recordLength(), cRecordFile::Access::OwnerOnly, cRecordFile::Durability::Scratch))
+        // Whatever stood under its name before is gone: a scratch file is always created afresh.
+        if (!tmp.open(tmpName, file.recordLength(), cRecordFile::Durability::Scratch))
             return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpName, tmp.errorString()));
-        if (tmp.sizeInBytes() != 0)
-            return fail(QStringLiteral("%1 is in the way and cannot be emptied").arg(tmpName));
         if (!CopyAllBut(file, count, skip, tmp))
             return fail(QStringLiteral("%1 cannot be written: %2").arg(tmpName, tmp.errorString()));
     }
@@ -113,20 +110,6 @@ bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QS
     if (!cRecordFile::replace(tmpName, file.name(), &why))
         return fail(QStringLiteral("%1 cannot take the place of %2: %3").arg(tmpName, file.name(), why));
     return true;
-}
-
-QStringList AddressLines(const QString& first, const QString& last, const QString& address1, const QString& address2,
-                         const QString& state, const QString& zip)
-{
-    const QString indent(10, QLatin1Char(' '));
-    const QString step(2, QLatin1Char(' '));
-    return {indent,
-            indent,
-            indent + first + step + last,
-            indent + step + address1,
-            indent + step.repeated(2) + address2,
-            indent + step.repeated(3) + state,
-            indent + step.repeated(4) + zip};
 }
 
 QString NotesForBox(const QString& stored)
@@ -139,4 +122,9 @@ QString NotesForFile(const QString& boxText)
 {
     QString text = boxText;
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+QString NotesForFile(const QString& boxText, const NotesAsRead& read)
+{
+    return boxText == read.shown ? read.stored : NotesForFile(boxText);
 }

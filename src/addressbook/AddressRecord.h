@@ -75,12 +75,26 @@ bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& tar
 // The caller reopens the file after success: the open one still shows the old contents.
 bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName, QString* failure);
 
-// The seven lines an address is written onto the envelope with: two of blanks, then each line of
-// the address two blanks further right than the one above.
-QStringList AddressLines(const QString& first, const QString& last, const QString& address1, const QString& address2,
-                         const QString& state, const QString& zip);
+// The six address texts as the address book shows them, untrimmed.
+struct AddressTexts {
+    QString firstName;
+    QString lastName;
+    QString address1;
+    QString address2;
+    QString state;
+    QString zip;
+};
 
 // Notes are kept in the files with carriage return and line feed between lines; the notes boxes
 // break lines with a line feed alone.
 QString NotesForBox(const QString& stored);
 QString NotesForFile(const QString& boxText);
+
+// Notes as read from the file and as the box then showed them. A notes box knows only one kind of
+// line break, so notes written elsewhere with a lone CR or a lone LF would come back with CR LF;
+// notes the user leaves alone are therefore written back exactly as they were read.
+struct NotesAsRead {
+    QString stored;
+    QString shown;
+};
+QString NotesForFile(const QString& boxText, const NotesAsRead& read);

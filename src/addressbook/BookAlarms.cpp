@@ -4,18 +4,18 @@
 
 #include "AlarmDates.h"
 #include "BookPictures.h"
-#include "shell/App.h"
-#include "shell/FrmWellcome.h"
+#include "app/App.h"
+#include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Ui.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -136,6 +136,7 @@ void FrmRizuzAzuz::BuildAlarmControls()
     ::SetForeColour(TxtComments, 0x000000);
     TxtComments->setFont(MakeFont(QStringLiteral("Times New Roman"), 12, true, true));
     TxtComments->hide();
+    TxtComments->setAccessibleName(QStringLiteral("Notes")); // no label stands beside it
     TxtComments->installEventFilter(this);
 
     Label1 = NewCentredLabel(FrmBook, QStringLiteral("Notes!"), 6120, 3000, 795, 300, SansBold(12));
@@ -164,9 +165,35 @@ void FrmRizuzAzuz::SearchForDate()
     ShowCurrentRecord();
     TxtComments->show();
     ShowAddressBoxes(false);
-    QLabel* notice = app.wellcome().LblWellcome;
-    ::SetForeColour(notice, 0x0000FF);
-    notice->setText(QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!"));
+    const QString notice = app.ShowAlarmNotice();
+    alarmRecord = found;
+    AnnounceAlarm(notice);
+}
+
+void FrmRizuzAzuz::AnnounceAlarm(const QString& notice)
+{
+    Platform& platform = app.platform;
+    platform.playSound(EventSound::AlarmClockElapsed);
+    const QString name = TrimBlanks(TxtFirstname->text() + QLatin1Char(' ') + TxtLastName->text());
+    alarmNotice = platform.notify({.summary = notice, .body = name, .actionLabel = QStringLiteral("Show")},
+                                  [book = QPointer<FrmRizuzAzuz>(this)] {
+                                      if (book)
+                                          book->ShowAlarmRecord();
+                                  });
+}
+
+void FrmRizuzAzuz::ShowAlarmRecord()
+{
+    alarmNotice = 0; // the desktop takes it down as its action is picked
+    // Moving to it is a move like Next or Previous: the record on screen is kept first.
+    if (alarmRecord != currentRecord && alarmRecord <= recordCount) {
+        if (!SaveCurrentRecord())
+            return;
+        currentRecord = alarmRecord;
+        ShowCurrentRecord();
+        FocusAfterMove();
+    }
+    BringUp();
 }
 
 void FrmRizuzAzuz::Picture1_MouseDown(int Button, int Shift, double X, double Y)
@@ -206,6 +233,11 @@ void FrmRizuzAzuz::CmdDeleteAlarm_Click()
     if (CmdDeleteAlarm->text() != kFinished) {
         LblDateRecord->clear();
         SaveCurrentRecord();
+        // The alarm the desktop still tells of is gone.
+        if (currentRecord == alarmRecord && alarmNotice) {
+            app.platform.closeNotification(alarmNotice);
+            alarmNotice = 0;
+        }
     }
     HideNotesBox(TxtSecret);
     HideNotesBox(TxtComments);

@@ -2,13 +2,11 @@
 // and the screen, the record number display and the five record buttons.
 #include "FrmRizuzAzuz.h"
 
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
-#include "print/FrmPrint.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,10 +69,11 @@ void FrmRizuzAzuz::BuildRecordControls()
 bool FrmRizuzAzuz::OpenRecords()
 {
     // The notes in the records are private: a new file is the owner's alone.
-    if (!recordFile.open(kRecordsFile, recordLength, cRecordFile::Access::OwnerOnly)) {
+    if (!recordFile.open(kRecordsFile, recordLength)) {
         app.DataFileFailed(recordFile);
         return false;
     }
+    app.TellJournalSetAside(recordFile);
     currentRecord = 1;
     recordCount = RecordCountForLength(recordFile.sizeInBytes());
     ShowCurrentRecord();
@@ -91,7 +90,7 @@ void FrmRizuzAzuz::ShowCurrentRecord()
     TxtState->setText(TrimBlanks(addressRecord.State));
     TxtZip->setText(TrimBlanks(addressRecord.Zip));
     TxtPhoneNumber->setText(TrimBlanks(addressRecord.PhoneNumber));
-    TxtComments->setPlainText(NotesForBox(TrimBlanks(addressRecord.Comments)));
+    commentsRead_ = ShowNotes(TxtComments, TrimBlanks(addressRecord.Comments));
     LblDateRecord->setText(TrimBlanks(addressRecord.AlarmDate));
     TxtRecord->setText(RecordNumberText(currentRecord, recordCount));
 }
@@ -105,13 +104,19 @@ bool FrmRizuzAzuz::SaveCurrentRecord()
                      TxtState->text(),
                      TxtZip->text(),
                      TxtPhoneNumber->text(),
-                     NotesForFile(TxtComments->toPlainText()),
+                     NotesForFile(TxtComments->toPlainText(), commentsRead_),
                      LblDateRecord->text()};
     if (!recordFile.write(currentRecord, addressRecord.Encode())) {
         app.DataWriteFailed(recordFile);
         return false;
     }
     return true;
+}
+
+NotesAsRead FrmRizuzAzuz::ShowNotes(QPlainTextEdit* box, const QString& stored)
+{
+    box->setPlainText(NotesForBox(stored));
+    return {stored, box->toPlainText()};
 }
 
 void FrmRizuzAzuz::FocusAfterMove()
@@ -154,9 +159,8 @@ void FrmRizuzAzuz::CmdNext_Click()
     }
     FocusAfterMove();
     // Asking whether the print window is up creates it, hidden, when it does not exist yet.
-    FrmPrint& print = app.print();
-    if (print.isVisible()) {
-        print.Cls();
+    if (app.window(WindowKind::Print).isVisible()) {
+        app.ClearPrint();
         PrintCurrentAddress();
     }
 }
@@ -191,10 +195,11 @@ void FrmRizuzAzuz::CmdDelete_Click()
                                                  .arg(failure, kRecordsFile),
                                      .icon = MsgIcon::Critical});
         } else {
-            if (!recordFile.open(kRecordsFile, recordLength, cRecordFile::Access::OwnerOnly)) {
+            if (!recordFile.open(kRecordsFile, recordLength)) {
                 app.DataFileFailed(recordFile);
                 return;
             }
+            app.TellJournalSetAside(recordFile);
             if (recordCount > 1)
                 --recordCount;
             if (currentRecord > recordCount)

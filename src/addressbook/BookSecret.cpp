@@ -3,12 +3,12 @@
 
 #include "AddressRecord.h"
 #include "HiddenPassword.h"
-#include "shell/App.h"
+#include "app/App.h"
+#include "shell/Codepage.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,7 +16,31 @@
 
 namespace {
 const QString kHiddenFile = QStringLiteral("Hidden.Dat");
+
+// Decrypted notes as stored text; a byte that is no text of the code page (the file was
+// damaged) shows as "?". Sets `damaged` when there was one.
+QString SealedNotesText(QByteArray field, bool& damaged)
+{
+    for (char& c : field) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool text = b >= 0x20 ? b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D
+                                    : b == '\r' || b == '\n' || b == '\t';
+        if (!text) {
+            c = '?';
+            damaged = true;
+        }
+    }
+    return TrimBlanks(FromCp1252(field));
 }
+
+void TellCannotSeal(Platform& platform)
+{
+    platform.messageBox({.title = QStringLiteral("Password"),
+                         .text = QStringLiteral("The password cannot be kept safely just now (not enough "
+                                                "memory). Nothing was saved; please try again."),
+                         .icon = MsgIcon::Critical});
+}
+} // namespace
 
 void FrmRizuzAzuz::BuildSecretControls()
 {
@@ -25,6 +49,7 @@ void FrmRizuzAzuz::BuildSecretControls()
     ::SetForeColour(TxtSecret, 0x000000);
     TxtSecret->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75));
     TxtSecret->hide();
+    TxtSecret->setAccessibleName(QStringLiteral("Private Notes")); // no label stands beside it
 
     LblSecret = NewLabel(FrmBook, QString(), 0, 5640, 720, 255);
     LblSecret->setAlignment(Qt::AlignCenter);
@@ -35,29 +60,81 @@ void FrmRizuzAzuz::BuildSecretControls()
 
 bool FrmRizuzAzuz::OpenHidden()
 {
-    if (!hiddenFile.open(kHiddenFile, hiddenRecordLength, cRecordFile::Access::OwnerOnly)) {
+    if (!hiddenFile.open(kHiddenFile, hiddenRecordLength)) {
         app.DataFileFailed(hiddenFile);
         return false;
     }
+    app.TellJournalSetAside(hiddenFile);
     ShowHidden();
     return true;
 }
 
 bool FrmRizuzAzuz::SaveHidden()
 {
-    const QByteArray record = EncodeRecord({LblSecret->text(), NotesForFile(TxtSecret->toPlainText())}, kHiddenWidths);
+    const QByteArray notes =
+        EncodeRecord({NotesForFile(TxtSecret->toPlainText(), secretRead_)}, FieldWidths(kHiddenWidths).last(1));
+    QByteArray record;
+    if (heldPassword) {
+        record = SealHidden(*heldPassword, notes);
+        if (record.isEmpty()) {
+            TellCannotSeal(app.platform);
+            return false;
+        }
+    } else if (IsSealed(LblSecret->text())) {
+        // Sealed notes are not in memory without their password, and the file holds them as they are.
+        return true;
+    } else {
+        // No password yet, or an older file's clear form, which the page seals once it is opened.
+        record = EncodeRecord({LblSecret->text()}, FieldWidths(kHiddenWidths).first(1)) + notes;
+    }
     if (!hiddenFile.write(1, record)) {
         app.DataWriteFailed(hiddenFile);
         return false;
     }
+    LblSecret->setText(QString::fromLatin1(record.left(kHiddenPasswordWidth)).trimmed());
+    if (heldPassword && TxtSecret->isHidden())
+        ReleaseHidden();
     return true;
 }
 
-void FrmRizuzAzuz::ShowHidden()
+void FrmRizuzAzuz::ReleaseHidden()
 {
-    const QStringList fields = DecodeRecord(hiddenFile.read(1), kHiddenWidths);
-    TxtSecret->setPlainText(NotesForBox(TrimBlanks(fields[1])));
-    LblSecret->setText(TrimBlanks(fields[0]));
+    heldPassword.reset();
+    TxtSecret->clear();
+    secretRead_ = {};
+}
+
+bool FrmRizuzAzuz::ShowHidden()
+{
+    const QByteArray record = hiddenFile.read(1);
+    const QStringList fields = DecodeRecord(record, kHiddenWidths);
+    const QString field = TrimBlanks(fields[0]);
+    LblSecret->setText(field);
+    if (!IsSealed(field)) {
+        secretRead_ = ShowNotes(TxtSecret, TrimBlanks(fields[1]));
+        return true;
+    }
+    // Sealed notes are read only with the password, while the page is open.
+    if (!heldPassword) {
+        TxtSecret->clear();
+        secretRead_ = {};
+        return true;
+    }
+    const QByteArray notes = UnsealNotes(field, *heldPassword, record.mid(kHiddenPasswordWidth));
+    if (notes.isEmpty()) {
+        TellCannotSeal(app.platform);
+        return false;
+    }
+    bool damaged = false;
+    secretRead_ = ShowNotes(TxtSecret, SealedNotesText(notes, damaged));
+    if (damaged)
+        app.platform.messageBox({.title = QStringLiteral("File Problem!"),
+                                 .text = QStringLiteral("Part of the private notes in %1 cannot be read; it is shown "
+                                                        "as \"?\".\nNothing is written to the file until you press "
+                                                        "Finished.")
+                                             .arg(kHiddenFile),
+                                 .icon = MsgIcon::Exclamation});
+    return true;
 }
 
 void FrmRizuzAzuz::MnuSecret_Click()
@@ -70,34 +147,32 @@ void FrmRizuzAzuz::MnuSecret_Click()
                                                     "Forget Your Password The Data Is Lost!"),
                              .icon = MsgIcon::Information,
                              .buttons = MsgButtons::OkCancel});
-        const QString chosen = platform.inputBox({.prompt = QStringLiteral("Enter Your Password First"),
-                                                  .title = QStringLiteral("Write It Down First ?"),
-                                                  .hideTyping = true});
+        QString chosen = platform.inputBox({.prompt = QStringLiteral("Enter Your Password First"),
+                                            .title = QStringLiteral("Write It Down First ?"),
+                                            .hideTyping = true});
         if (chosen.isEmpty()) {
             platform.messageBox({.title = QStringLiteral("Password"),
                                  .text = QStringLiteral("You Must Use A Password!"),
                                  .icon = MsgIcon::Information});
             return;
         }
-        // Only the verifier is kept, on screen and in the file.
-        const QString verifier = MakeVerifier(chosen);
-        if (verifier.isEmpty()) {
-            platform.messageBox({.title = QStringLiteral("Password"),
-                                 .text = QStringLiteral("The password cannot be kept safely just now (not enough "
-                                                        "memory). Nothing was saved; please try again."),
-                                 .icon = MsgIcon::Critical});
-            return;
-        }
-        LblSecret->setText(verifier);
         platform.messageBox(
             {.title = QStringLiteral("Your Password Is."), .text = QStringLiteral("Your Password Is ") + chosen});
+        // The notes the file held without a password (an older file's) are sealed under the new one
+        // by the save below; only its verifier is kept, on screen and in the file.
+        heldPassword = std::make_unique<HeldPassword>(chosen);
+        WipeText(chosen);
     }
-    if (!SaveHidden())
+    if (!SaveHidden()) {
+        if (TxtSecret->isHidden())
+            heldPassword.reset();
         return;
+    }
 
     QString typed;
     bool right = false;
     for (int i = 1; i <= 3 && !right; ++i) {
+        WipeText(typed);
         typed = platform.inputBox(
             {.prompt = QStringLiteral("Enter The Password"), .title = QStringLiteral("Password Time"), .hideTyping = true});
         right = PasswordMatches(LblSecret->text(), typed);
@@ -106,15 +181,19 @@ void FrmRizuzAzuz::MnuSecret_Click()
                                  .text = QStringLiteral("Sorry That Is Not The Password."),
                                  .icon = MsgIcon::Information});
     }
-    if (!right)
+    if (!right) {
+        WipeText(typed);
         return;
-
-    // A password an older file kept in the clear is replaced by a verifier at once.
-    if (!IsVerifier(LblSecret->text())) {
-        if (const QString verifier = MakeVerifier(typed); !verifier.isEmpty()) {
-            LblSecret->setText(verifier);
-            SaveHidden();
-        }
+    }
+    heldPassword = std::make_unique<HeldPassword>(typed);
+    WipeText(typed);
+    // The notes are read before the page opens: notes that cannot be unsealed open no page, so
+    // that nothing could overwrite them.
+    const bool olderForm = !IsSealed(LblSecret->text());
+    if (!ShowHidden()) {
+        if (TxtSecret->isHidden())
+            heldPassword.reset();
+        return;
     }
 
     CmdDeleteAlarm->setText(QStringLiteral("Finished"));
@@ -123,5 +202,7 @@ void FrmRizuzAzuz::MnuSecret_Click()
     HideNotesBox(TxtComments);
     TxtSecret->setFocus();
     ShowAddressBoxes(false);
-    ShowHidden();
+    // An older file kept its notes (and maybe its password) in the clear: they are sealed at once.
+    if (olderForm)
+        SaveHidden();
 }

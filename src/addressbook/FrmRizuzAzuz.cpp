@@ -3,23 +3,16 @@
 #include "FrmRizuzAzuz.h"
 
 #include "BookPictures.h"
-#include "shell/App.h"
+#include "app/App.h"
+#include "app/ProgramsMenu.h"
 #include "shell/Convert.h"
-#include "shell/FrmAbout.h"
 #include "shell/Platform.h"
 #include "shell/Random.h"
 #include "shell/Ui.h"
 #include "AlarmDates.h"
-#include "clock/FrmClock.h"
-#include "finance/FrmFinance.h"
-#include "game/FrmGame.h"
-#include "lottery/FrmLottery.h"
-#include "planner/FrmPlanner.h"
-#include "print/FrmPrint.h"
 
 #include <QEvent>
 #include <QFrame>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,12 +28,12 @@ const QString kDialerPath = QString::fromUtf8(TOLVA_DIALER_PATH);
 #endif
 } // namespace
 
-FrmRizuzAzuz::FrmRizuzAzuz(App& app) : cForm(app, QStringLiteral("Rizuz Azuz"), 7245, 5430, Border::FixedTool)
+FrmRizuzAzuz::FrmRizuzAzuz(App& registry) : cForm(registry, QStringLiteral("Rizuz Azuz"), 7245, 5430, Border::FixedTool)
 {
     setWindowIcon(QIcon(AddressCardPicture()));
     MoveTwips(945, 765);
 
-    FrmBook = new QGroupBox(QStringLiteral(" "), client());
+    FrmBook = new cFrame(QStringLiteral(" "), client());
     PlaceTwips(FrmBook, 0, 0, 7335, 5895);
     FrmBook->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75, true));
     // Only the frame's own background: the boxes, buttons and coloured labels keep theirs.
@@ -72,11 +65,8 @@ void FrmRizuzAzuz::BuildMenus()
 {
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("&File"));
-    MnuClock = AddItem(MnuFile, QStringLiteral("&Clock"), [this] { MnuClock_Click(); });
-    mnuLottery = AddItem(MnuFile, QStringLiteral("Lotter&y"), [this] { mnuLottery_Click(); });
-    MnuPlanner = AddItem(MnuFile, QStringLiteral("Planner &"), [this] { MnuPlanner_Click(); });
-    MnuFinance = AddItem(MnuFile, QStringLiteral("F&inance"), [this] { MnuFinance_Click(); });
-    MnuGame = AddItem(MnuFile, QStringLiteral("Game"), [this] { MnuGame_Click(); });
+    AddProgramsEntries(MnuFile, WindowKind::RizuzAzuz, {&MnuClock, &mnuLottery, &MnuPlanner, &MnuFinance, &MnuGame},
+                       SwitchFrom(app, *this));
     MnuS = MnuFile->addSeparator();
     MnuA = AddItem(MnuFile, QStringLiteral("About Box"), [this] { MnuAbout_Click(); });
     Mnu1 = AddSpacer(bar);
@@ -135,14 +125,14 @@ void FrmRizuzAzuz::HideNotesBox(QPlainTextEdit* box)
         TxtLastName->setFocus();
 }
 
-void FrmRizuzAzuz::PrintCurrentAddress()
+AddressTexts FrmRizuzAzuz::ShownAddress() const
 {
-    FrmPrint& print = app.print();
-    const QStringList lines = AddressLines(TxtFirstname->text(), TxtLastName->text(), TxtAddress1->text(),
-                                           TxtAddress2->text(), TxtState->text(), TxtZip->text());
-    for (const QString& line : lines)
-        print.PrintLine(line);
+    return {TxtFirstname->text(), TxtLastName->text(), TxtAddress1->text(),
+            TxtAddress2->text(),  TxtState->text(),    TxtZip->text()};
 }
+
+// The print window asks for the address itself and writes it in the record's staircase.
+void FrmRizuzAzuz::PrintCurrentAddress() { app.PrintShownAddress(); }
 
 void FrmRizuzAzuz::CmdExit_Click()
 {
@@ -166,31 +156,11 @@ void FrmRizuzAzuz::MnuColours_Click()
     FrmBook->setPalette(palette);
 }
 
-void FrmRizuzAzuz::MnuAbout_Click()
-{
-    app.about().BringUp();
-}
-
-// Clock and Game come up before the book goes; the others after.
-void FrmRizuzAzuz::MnuClock_Click()
-{
-    app.clock().BringUp();
-    hide();
-}
-
-void FrmRizuzAzuz::MnuGame_Click()
-{
-    app.game().BringUp();
-    hide();
-}
-
-void FrmRizuzAzuz::mnuLottery_Click() { SwitchTo(app.lottery()); }
-void FrmRizuzAzuz::MnuPlanner_Click() { SwitchTo(app.planner()); }
-void FrmRizuzAzuz::MnuFinance_Click() { SwitchTo(app.finance()); }
+void FrmRizuzAzuz::MnuAbout_Click() { app.window(WindowKind::About).ShowOnTop(); }
 
 void FrmRizuzAzuz::MnuPrint_Click()
 {
-    app.print().BringUp();
+    app.window(WindowKind::Print).ShowOnTop();
     PrintCurrentAddress();
 }
 

@@ -8,11 +8,14 @@
 #include "HiddenPassword.h"
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
+#include "shell/Platform.h"
+#include "shell/Frame.h"
 #include "shell/RecordFile.h"
+
+#include <memory>
 
 class QAction;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -50,26 +53,23 @@ public:
 
     // ---- private notes
     bool SaveHidden();
-    void ShowHidden();
+    bool ShowHidden();
     void MnuSecret_Click();
 
     // ---- the window
+    // The six address boxes as they stand, which the print window asks for.
+    AddressTexts ShownAddress() const;
     void PrintCurrentAddress();
     void CmdExit_Click();
     void MnuExit_Click();
     void MnuColours_Click();
     void MnuAbout_Click();
-    void MnuClock_Click();
-    void mnuLottery_Click();
-    void MnuPlanner_Click();
-    void MnuFinance_Click();
-    void MnuGame_Click();
     void MnuPrint_Click();
     void MnuHelp_Click();
     void MnuPhone_Click();
 
     // The frame that holds every control.
-    QGroupBox* FrmBook;
+    cFrame* FrmBook;
 
     // The address boxes; the print window reads the first six as they stand.
     QLineEdit* TxtLastName;
@@ -128,19 +128,19 @@ public:
     QAction* MnuGame;
     QAction* MnuS;
     QAction* MnuA;
-    QAction* Mnu1;
+    QAction* Mnu1; // spacer
     QAction* MnuExit;
-    QAction* Mnu2;
+    QAction* Mnu2; // spacer
     QMenu* MnuOptions;
     QAction* MnuSecret;
     QAction* MnuColours;
     QAction* MnuSep1;
     QAction* MnuAbout;
-    QAction* Mnu3;
+    QAction* Mnu3; // spacer
     QAction* MnuPrint;
-    QAction* Mnu4;
+    QAction* Mnu4; // spacer
     QAction* MnuHelp;
-    QAction* Mnu0;
+    QAction* Mnu0; // spacer
     QAction* MnuPhone;
 
     // The window's state.
@@ -151,8 +151,14 @@ public:
     AddressRecord addressRecord;
     cCalenda calendar;
     bool settingAlarm = false;
+    // The record the start-up search found, and the notification that tells the desktop of it.
+    int alarmRecord = 0;
+    NotificationId alarmNotice = 0;
     cRecordFile hiddenFile;
     const int hiddenRecordLength = kHiddenRecordLength;
+    // The password of the private page while it is open (and until its notes are saved): without
+    // it the sealed notes can neither be read nor written.
+    std::unique_ptr<HeldPassword> heldPassword;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,10 +172,21 @@ private:
 
     bool OpenRecords();
     bool OpenHidden();
+    // Forgets the private page's password and notes once they are safe in the file.
+    void ReleaseHidden();
     // The six boxes below the last name, which the notes and private pages cover.
     void ShowAddressBoxes(bool show);
     // Hides a notes box; the focus it had goes to the last name.
     void HideNotesBox(QPlainTextEdit* box);
     // Where the focus goes after moving to another record: into the notes when they are open.
     void FocusAfterMove();
+    // Tells the desktop of the alarm the start-up search found: the alarm sound and a notification.
+    void AnnounceAlarm(const QString& notice);
+    // The notification's action: the book comes to the front on the alarm's record.
+    void ShowAlarmRecord();
+    // Fills a notes box with stored notes and remembers them, for NotesForFile.
+    static NotesAsRead ShowNotes(QPlainTextEdit* box, const QString& stored);
+
+    NotesAsRead commentsRead_;
+    NotesAsRead secretRead_;
 };

@@ -80,6 +80,8 @@ public:
     Check CheckAt(const QDateTime& now);
 
     bool ringing() const { return ringing_; }
+    // Ringing, and not yet quiet: its checks still beep.
+    bool beeping() const { return ringing_ && beepsLeft_ > 0; }
     // The moment it next starts ringing; invalid when it waits for none.
     const QDateTime& due() const { return due_; }
 

@@ -1,10 +1,7 @@
 #include "FrmClock.h"
 
-#include "addressbook/FrmRizuzAzuz.h"
-#include "finance/FrmFinance.h"
-#include "lottery/FrmLottery.h"
-#include "planner/FrmPlanner.h"
-#include "shell/App.h"
+#include "app/App.h"
+#include "app/ProgramsMenu.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
@@ -20,6 +17,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -77,7 +75,7 @@ QPixmap AlarmPicture()
 }
 } // namespace
 
-FrmClock::FrmClock(App& app) : cForm(app, QStringLiteral("Clock"), 3990, 4710, Border::FixedSingle)
+FrmClock::FrmClock(App& registry) : cForm(registry, QStringLiteral("Clock"), 3990, 4710, Border::FixedSingle)
 {
     QWidget* c = client();
     SetBackColour(0xC0C0C0);
@@ -162,6 +160,10 @@ FrmClock::FrmClock(App& app) : cForm(app, QStringLiteral("Clock"), 3990, 4710, B
     PicCalendar->SetForeColour(0x000000);
     PicCalendar->setCursor(Qt::UpArrowCursor);
 
+    ringer24_.stopButton = Cmdoff;
+    programmedRinger_.stopButton = CmdDateOff;
+    dateRinger_.stopButton = CmdSet;
+
     // The colour options repaint the window, never its buttons.
     for (QPushButton* button : {Cmdoff, CmdsetAlarm, Command2, CmdDateOff, CmdSet})
         UseSystemColours(button);
@@ -182,10 +184,8 @@ FrmClock::FrmClock(App& app) : cForm(app, QStringLiteral("Clock"), 3990, 4710, B
 
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("&File"));
-    MnuRizuzAzuz = AddItem(MnuFile, QStringLiteral("A&ddress!"), [this] { MnuRizuzAzuz_Click(); });
-    MnuLottery = AddItem(MnuFile, QStringLiteral("&Lottery"), [this] { MnuLottery_Click(); });
-    MnuPlanner = AddItem(MnuFile, QStringLiteral("&Planner"), [this] { MnuPlanner_Click(); });
-    MnuFinance = AddItem(MnuFile, QStringLiteral("&Finance"), [this] { MnuFinance_Click(); });
+    AddProgramsEntries(MnuFile, WindowKind::Clock, {&MnuRizuzAzuz, &MnuLottery, &MnuPlanner, &MnuFinance},
+                       SwitchFrom(app, *this));
     MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
     MnuDefault = AddItem(MnuOptions, QStringLiteral("Default"), [this] { MnuDefault_Click(); });
     MnuColour = AddItem(MnuOptions, QStringLiteral("Colour"), [this] { MnuColour_Click(); });
@@ -225,6 +225,7 @@ void FrmClock::Form_Load()
         app.DataFileFailed(clockFile);
         return;
     }
+    app.TellJournalSetAside(clockFile);
     ShowClock();
     ShowDate(kDatePattern);
     LblCalendar->setText(FormatDate(now, kLongDatePattern));
@@ -291,27 +292,7 @@ void FrmClock::PicCalendar_Click()
         pickingAlarmDate = false;
 }
 
-// ---- switching, options, help, exit -----------------------------------------------------------
-
-void FrmClock::MnuRizuzAzuz_Click()
-{
-    SwitchTo(app.rizuzAzuz());
-}
-
-void FrmClock::MnuLottery_Click()
-{
-    SwitchTo(app.lottery());
-}
-
-void FrmClock::MnuPlanner_Click()
-{
-    SwitchTo(app.planner());
-}
-
-void FrmClock::MnuFinance_Click()
-{
-    SwitchTo(app.finance());
-}
+// ---- options, help, exit ---------------------------------------------------------------------
 
 void FrmClock::MnuDefault_Click()
 {
@@ -379,30 +360,66 @@ void FrmClock::MnuExit_Click()
 
 // ---- the alarm check --------------------------------------------------------------------------
 
-cAlarm::Check FrmClock::Ring(cAlarm& alarm, QPushButton* stopButton, const QDateTime& now)
+cAlarm::Check FrmClock::Ring(cRinger& ringer, const QString& time, const QDateTime& now)
 {
-    const cAlarm::Check check = alarm.CheckAt(now);
-    stopButton->setVisible(check.rings);
-    if (check.beeps) {
-        app.platform.beep();
-        app.platform.beep();
+    Platform& platform = app.platform;
+    const cAlarm::Check check = ringer.alarm.CheckAt(now);
+    ringer.stopButton->setVisible(check.rings);
+    if (check.starts) {
+        // The window may lie behind others: the desktop tells the user which alarm rings.
+        if (ringer.notice)
+            platform.closeNotification(ringer.notice);
+        ringer.notice = platform.notify({.summary = ringer.summary, .body = time, .actionLabel = QStringLiteral("Show")},
+                                        [clock = QPointer<FrmClock>(this)] {
+                                            if (clock)
+                                                clock->BringUp();
+                                        });
+    } else if (!check.rings && ringer.notice) {
+        EndRing(ringer);
     }
+    if (check.beeps)
+        platform.playSound(EventSound::AlarmClockElapsed);
     return check;
+}
+
+void FrmClock::EndRing(cRinger& ringer)
+{
+    if (ringer.notice) {
+        app.platform.closeNotification(ringer.notice);
+        ringer.notice = 0;
+    }
+    if (!alarm24.beeping() && !programmedClock.beeping() && !dateAlarm.beeping())
+        StopAlarmSound();
+}
+
+void FrmClock::StopAlarmSound()
+{
+    if (soundPlaying_)
+        app.platform.stopSound(EventSound::AlarmClockElapsed);
+    soundPlaying_ = false;
 }
 
 void FrmClock::Timer1_Timer()
 {
     const QDateTime now = app.platform.now();
-    Ring(alarm24, Cmdoff, now);
+    bool beeps = Ring(ringer24_, Label1->text(), now).beeps;
     // The next start makes up a programmed ring that fell due after Clock.Dat was last touched;
     // touching it as the ring starts tells it that this one was not missed. Should that fail,
     // the ring comes once more at the next start, which is the safer way to be wrong.
-    if (Ring(programmedClock, CmdDateOff, now).starts) {
+    const cAlarm::Check programmed = Ring(programmedRinger_, LblClock->text(), now);
+    if (programmed.starts) {
         QFile file(kClockFile);
         if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
             file.setFileTime(now, QFileDevice::FileModificationTime);
     }
-    Ring(dateAlarm, CmdSet, now);
+    beeps |= programmed.beeps;
+    beeps |= Ring(dateRinger_, LblAlarmDate->text() + QLatin1Char(' ') + LblAlarmTime->text(), now).beeps;
+    // The sound of a ring step may outlast it; once no alarm beeps, as when the beeping of a
+    // ring comes to its end, it ends too.
+    if (beeps)
+        soundPlaying_ = true;
+    else
+        StopAlarmSound();
 }
 
 void FrmClock::ArmProgrammedClock(const QDateTime& lastStored)
@@ -422,6 +439,7 @@ void FrmClock::ArmDateAlarm()
         dateAlarm.ArmOnce(*moment);
     else
         dateAlarm.Disarm();
+    EndRing(dateRinger_);
 }
 
 // ---- the 24-hour alarm ------------------------------------------------------------------------
@@ -461,6 +479,7 @@ void FrmClock::MnuSet24HClock_Click()
     Label1->setText(TwentyFourHourText(hourText, minuteText, halfDayText));
     Cmdoff->hide(); // a new time ends any ringing of the old one
     alarm24.ArmOnce(NextOccurrence(TwentyFourHourTime(*hour, *minute, *halfDay), platform.now()));
+    EndRing(ringer24_);
 }
 
 void FrmClock::Cmdoff_Click()
@@ -469,6 +488,7 @@ void FrmClock::Cmdoff_Click()
     ImgAlarm->hide();
     Cmdoff->hide();
     alarm24.Disarm();
+    EndRing(ringer24_);
 }
 
 void FrmClock::MnuDelete1_Click() { Cmdoff_Click(); }
@@ -514,8 +534,10 @@ void FrmClock::List1_Click()
     List1->hide();
     CmdDateOff->hide();
     const std::optional<QTime> time = ListItemTime(LblClock->text());
-    if (time)
+    if (time) {
         programmedClock.ArmDaily(*time, NextOccurrence(*time, app.platform.now()));
+        EndRing(programmedRinger_);
+    }
 }
 
 void FrmClock::CmdDateOff_Click()
@@ -536,6 +558,7 @@ void FrmClock::CmdDateOff_Click()
     }
     CmdDateOff->hide();
     programmedClock.Disarm();
+    EndRing(programmedRinger_);
 }
 
 void FrmClock::MnuDelete2_Click()
@@ -546,6 +569,7 @@ void FrmClock::MnuDelete2_Click()
     SaveClock();
     CmdDateOff->hide();
     programmedClock.Disarm();
+    EndRing(programmedRinger_);
 }
 
 // ---- the date-and-time alarm ------------------------------------------------------------------
@@ -579,6 +603,7 @@ void FrmClock::CmdSet_Click()
     SaveClock();
     CmdSet->hide();
     dateAlarm.Disarm();
+    EndRing(dateRinger_);
 }
 
 void FrmClock::MnuDelete3_Click() { CmdSet_Click(); }

@@ -7,6 +7,7 @@
 #include "AlarmMoments.h"
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
+#include "shell/Platform.h"
 #include "shell/RecordFile.h"
 
 #include <QTimer>
@@ -35,10 +36,6 @@ public:
     void Timer1_Timer();
     void PicCalendar_MouseDown(int button, int shift, double x, double y);
     void PicCalendar_Click();
-    void MnuRizuzAzuz_Click();
-    void MnuLottery_Click();
-    void MnuPlanner_Click();
-    void MnuFinance_Click();
     void MnuDefault_Click();
     void MnuColour_Click();
     void MnuStyles_Click();
@@ -121,7 +118,25 @@ private:
     void OpenTimeList(QListWidget* list, int count);
     void ArmProgrammedClock(const QDateTime& lastStored);
     void ArmDateAlarm();
-    cAlarm::Check Ring(cAlarm& alarm, QPushButton* stopButton, const QDateTime& now);
+    // One alarm as the user meets it while it rings: its stop button and its notification on the
+    // desktop. The alarm sound is one for all three.
+    struct cRinger {
+        cAlarm& alarm;
+        QString summary;
+        QPushButton* stopButton = nullptr;
+        NotificationId notice = 0;
+    };
+    cAlarm::Check Ring(cRinger& ringer, const QString& time, const QDateTime& now);
+    // The ring of an alarm that was stopped, deleted or set anew ends at once: its notification
+    // goes, and the sound stops unless another alarm still rings.
+    void EndRing(cRinger& ringer);
+    // Ends the alarm sound, if a ring step left it playing.
+    void StopAlarmSound();
+
+    cRinger ringer24_{alarm24, QStringLiteral("Clock alarm")};
+    cRinger programmedRinger_{programmedClock, QStringLiteral("Programmed clock")};
+    cRinger dateRinger_{dateAlarm, QStringLiteral("Date and time alarm")};
+    bool soundPlaying_ = false;
 
     // The pattern LblDate is shown in, and the day it shows, so it can follow the date.
     QString datePattern_;

@@ -1,10 +1,7 @@
 #include "FrmFinance.h"
 
-#include "addressbook/FrmRizuzAzuz.h"
-#include "clock/FrmClock.h"
-#include "lottery/FrmLottery.h"
-#include "planner/FrmPlanner.h"
-#include "shell/App.h"
+#include "app/App.h"
+#include "app/ProgramsMenu.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
@@ -110,8 +107,8 @@ QRadioButton* NewOption(QWidget* parent, const QString& caption, int top, int wi
 
 } // namespace
 
-FrmFinance::FrmFinance(App& app)
-    : cForm(app, QStringLiteral("The Interest Rate Is A Fixed Amount "), 4980, 4155, Border::FixedTool)
+FrmFinance::FrmFinance(App& registry)
+    : cForm(registry, QStringLiteral("The Interest Rate Is A Fixed Amount "), 4980, 4155, Border::FixedTool)
 {
     SetBackColour(kBlack);
     client()->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25)); // the controls' own default
@@ -177,21 +174,19 @@ FrmFinance::FrmFinance(App& app)
 
     QMenuBar* bar = menuBar();
     MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
-    MnuAddress = AddItem(MnuPrograms, QStringLiteral("Address!"), [this] { SwitchTo(this->app.rizuzAzuz()); });
-    MnuPlanner = AddItem(MnuPrograms, QStringLiteral("Planner"), [this] { SwitchTo(this->app.planner()); });
-    MnuClock = AddItem(MnuPrograms, QStringLiteral("Clock"), [this] { SwitchTo(this->app.clock()); });
-    MnuLottery = AddItem(MnuPrograms, QStringLiteral("Lottery"), [this] { SwitchTo(this->app.lottery()); });
-    AddSpacer(bar); // Mnu5
+    AddProgramsEntries(MnuPrograms, WindowKind::Finance, {&MnuAddress, &MnuPlanner, &MnuClock, &MnuLottery},
+                       SwitchFrom(app, *this));
+    Mnu5 = AddSpacer(bar);
     MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
     MnuRed = AddItem(MnuOptions, QStringLiteral("&Red Background"), [this] { MnuRed_Click(); });
     MnuBlack = AddItem(MnuOptions, QStringLiteral("&Black Background"), [this] { MnuBlack_Click(); });
-    AddSpacer(bar); // nuZZ
+    nuZZ = AddSpacer(bar);
     MnuCalculator = AddMenu(bar, QStringLiteral("Calculator"));
     MnuRun = AddItem(MnuCalculator, QStringLiteral("Run The Calculator"), [this] { MnuRun_Click(); });
-    AddSpacer(bar); // Mnu6
+    Mnu6 = AddSpacer(bar);
     MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
-    AddSpacer(bar); // Mnu1
-    AddSpacer(bar); // Mnu2
+    Mnu1 = AddSpacer(bar);
+    Mnu2 = AddSpacer(bar);
     MnuExit = AddMenu(bar, QStringLiteral("E&xit"));
     MnuNow = AddItem(MnuExit, QStringLiteral("Exit Now"), [this] { MnuNow_Click(); });
 }

@@ -36,18 +36,18 @@ public:
     void MnuNow_Click();
 
     QLabel* Label1;
-    QLineEdit* TxtBA;
+    QLineEdit* TxtBA; // the borrowed amount
     QLabel* Label2;
-    QLineEdit* TxtNoY;
-    QScrollBar* Hsc1;
+    QLineEdit* TxtNoY; // the number of years
+    QScrollBar* Hsc1;  // sets the number of years
     QLabel* Label3;
-    QLineEdit* TxtIR;
-    QScrollBar* Hsc2;
-    QFrame* Picture1;
+    QLineEdit* TxtIR; // the interest rate
+    QScrollBar* Hsc2; // sets the interest rate
+    QFrame* Picture1; // the panel of the three compounding options
     QLabel* Label7;
-    QRadioButton* Opt1;
-    QRadioButton* Opt2;
-    QRadioButton* Opt3;
+    QRadioButton* Opt1; // compounded daily
+    QRadioButton* Opt2; // monthly
+    QRadioButton* Opt3; // annually
     QLabel* Label4;
     QLabel* LblMonthlyPayment;
     QLabel* Label5;
@@ -62,12 +62,17 @@ public:
     QAction* MnuPlanner;
     QAction* MnuClock;
     QAction* MnuLottery;
+    QAction* Mnu5; // spacer
     QMenu* MnuOptions;
     QAction* MnuRed;
     QAction* MnuBlack;
+    QAction* nuZZ; // spacer
     QMenu* MnuCalculator;
     QAction* MnuRun;
+    QAction* Mnu6; // spacer
     QAction* MnuHelp;
+    QAction* Mnu1; // spacer
+    QAction* Mnu2; // spacer
     QMenu* MnuExit;
     QAction* MnuNow;
 

@@ -3,7 +3,7 @@
 #include "FrmGame.h"
 
 #include "GamePictures.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -54,7 +53,7 @@ cImage* Image(QWidget* parent, int left, int top, int width, int height)
 }
 } // namespace
 
-FrmGame::FrmGame(App& app) : cForm(app, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
+FrmGame::FrmGame(App& registry) : cForm(registry, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
 {
     client()->setFont(SansSerif(8.25, false)); // what every control without a font of its own shows
     CmdStart = Button(client(), QStringLiteral("&Start"), 120, 5160, 3135, 495);
@@ -85,7 +84,7 @@ FrmGame::FrmGame(App& app) : cForm(app, QStringLiteral("The  Foot - Ball  Game")
 
 void FrmGame::BuildBootRoom()
 {
-    FrameBootRoom = new QGroupBox(QStringLiteral("Boot Room"), client());
+    FrameBootRoom = new cFrame(QStringLiteral("Boot Room"), client());
     PlaceTwips(FrameBootRoom, 480, 240, 5655, 2895);
     ::SetBackColour(FrameBootRoom, kGrey);
     SetForeColour(FrameBootRoom, 0xFF0000);
@@ -221,6 +220,7 @@ void FrmGame::Form_Load()
         app.DataFileFailed(footballFile);
         return;
     }
+    app.TellJournalSetAside(footballFile);
     recordNumber = 1;
     ShowFootball();
     Positions();
@@ -243,13 +243,11 @@ void FrmGame::ShowFootball()
     const QStringList fields = DecodeRecord(footballFile.read(recordNumber), kFootballFields);
     footballRecord = {TrimBlanks(fields.value(0)), TrimBlanks(fields.value(1)), TrimBlanks(fields.value(2))};
     LblInfo1->setText(footballRecord.TeamLine);
-    // A position or capital that is no number is read as the game reads it, and shown so.
     LblInfo2->setText(footballRecord.Place);
-    if (!footballRecord.Place.isEmpty()) {
-        const int place = PlaceOf(footballRecord.Place);
-        LblInfo2->setText(WholeText(place == 0 ? kTeams : place));
-    }
     LblInfo3->setText(footballRecord.Capital);
+    // The boot room spends the capital the user sees: one figure, so that the first purchase
+    // after a load cannot replace a saved capital by a different sum. A capital that is no number
+    // is read as the game reads it, and shown so.
     balance = CapitalValue(footballRecord.Capital);
     if (!footballRecord.Capital.isEmpty())
         ShowBalance();

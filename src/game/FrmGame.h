@@ -6,13 +6,13 @@
 
 #include "GameRules.h"
 #include "shell/Form.h"
+#include "shell/Frame.h"
 #include "shell/RecordFile.h"
 
 #include <QPixmap>
 #include <QTimer>
 #include <array>
 
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class cImage;
@@ -28,7 +28,7 @@ public:
     // ---- controls along the bottom and the three pages
     QPushButton* CmdStart;
     QPushButton* CmdQuit;
-    QGroupBox* FrameBootRoom;
+    cFrame* FrameBootRoom;
     QWidget* FrameGame;
     QWidget* FrmStastistics;
 
@@ -167,7 +167,7 @@ private:
     void BuildDie(int index, int left, Bgr back, Bgr drawing);
     void BuildTable();
     // The no-team stage: fresh rows in name order, every page hidden, the money and morale of a
-    // new load. Loading starts here, and Quit comes back here.
+    // new load. Loading starts here.
     void ResetGame();
     void OpenTeamChoice();
     void SetRowColour(int row, Bgr colour);

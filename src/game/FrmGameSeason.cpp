@@ -3,15 +3,13 @@
 
 #include "FrmGame.h"
 
-#include "addressbook/FrmRizuzAzuz.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Random.h"
 #include "shell/Ui.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -305,7 +303,11 @@ void FrmGame::FinalPosition()
     const int place = PlaceAmong(userPoints, otherPoints);
 
     for (int row = 1, other = 0; row <= kTeams; ++row) {
-        SetRowColour(row, kWhite); // the rows are new, an old mark would point at another team
+        // Red marks the user's row and last place; the rows are new, so an old red mark would
+        // point at another team (LeagePosition marks the new place next). The row last clicked
+        // stays blue: what it describes is the place, which still holds.
+        if (RowColour(row) == kRed)
+            SetRowColour(row, kWhite);
         if (row == place) {
             Label[size_t(row)]->setText(user ? LeagueRow(user, kMatches, points, goalsFor, goalsAgainst)
                                              : LblInfo1->text());
@@ -367,9 +369,9 @@ void FrmGame::CmdQuit_Click()
     LblInfo2->clear();
     LblInfo3->clear();
     SaveFootball();
-    // The saved game is gone; coming back to the window starts a new one.
+    // The money to spend is the capital shown, and that is gone with the rest of the save. The
+    // window itself stays as it was left.
     balance = 0;
-    ResetGame();
     hide();
-    app.rizuzAzuz().BringUp();
+    app.window(WindowKind::RizuzAzuz).BringUp();
 }

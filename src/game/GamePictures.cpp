@@ -1,6 +1,7 @@
 #include "GamePictures.h"
 
 #include "shell/PictureBox.h"
+#include "shell/Ui.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -87,7 +88,7 @@ void WideLine(cPictureBox& die, double x1, double y1, double x2, double y2, int 
 {
     const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
     for (int i = 0; i < pixels; ++i) {
-        const double d = (i - pixels / 2) * 15.0;
+        const double d = (i - pixels / 2) * double(kTwipsPerPixel);
         if (steep)
             die.Line(x1 + d, y1, x2 + d, y2);
         else

@@ -222,8 +222,8 @@ void cDiceFaces::Advance()
 
 std::optional<TacticSale> SaleAt(int m)
 {
-    // Each band sells the offer that its matches show; matches 18 to 21 show the offer quoted at
-    // 1,500,000, and that is what they charge.
+    // The prices are the table's. Matches 18 to 21 show an offer whose cost line reads
+    // "1.500.000"; they charge 1,000,000 all the same.
     struct Band {
         int first, last;
         TacticSale sale;
@@ -231,8 +231,7 @@ std::optional<TacticSale> SaleAt(int m)
     static constexpr Band bands[] = {
         {1, 1, {2'500'000, Tactic::Gamble, false}},  {2, 3, {5'000'000, Tactic::Strong, false}},
         {4, 9, {2'000'000, Tactic::Boost, true}},    {10, 11, {1'000'000, Tactic::Boost, true}},
-        {12, 14, {2'000'000, Tactic::Boost, false}}, {15, 17, {1'000'000, Tactic::Boost, false}},
-        {18, 21, {1'500'000, Tactic::Boost, false}}, {22, 25, {1'000'000, Tactic::Boost, false}},
+        {12, 14, {2'000'000, Tactic::Boost, false}}, {15, 25, {1'000'000, Tactic::Boost, false}},
         {26, 26, {1'000'000, Tactic::Gamble, false}}, {27, 30, {2'000'000, Tactic::Strong, false}},
     };
     for (const Band& b : bands)

@@ -3,12 +3,8 @@
 #include "BirdPictures.h"
 #include "LotteryNumbers.h"
 #include "LotteryState.h"
-#include "addressbook/FrmRizuzAzuz.h"
-#include "clock/FrmClock.h"
-#include "finance/FrmFinance.h"
-#include "planner/FrmPlanner.h"
-#include "print/FrmPrint.h"
-#include "shell/App.h"
+#include "app/App.h"
+#include "app/ProgramsMenu.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
 
@@ -51,7 +47,7 @@ void cStripImage::Move(int left, int top)
     move(Px(left), Px(top));
 }
 
-FrmLottery::FrmLottery(App& app) : cForm(app, QStringLiteral("Lottery"), 5535, 3780, Border::FixedTool)
+FrmLottery::FrmLottery(App& registry) : cForm(registry, QStringLiteral("Lottery"), 5535, 3780, Border::FixedTool)
 {
     SetBackColour(0xFFFF00);
     client()->setFont(MakeFont(QStringLiteral("Lucida Sans Unicode"), 14.25, true)); // the buttons use it
@@ -91,19 +87,17 @@ FrmLottery::FrmLottery(App& app) : cForm(app, QStringLiteral("Lottery"), 5535, 3
 
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("F&ile"));
-    MnuClock = AddItem(MnuFile, QStringLiteral("&Clock"), [this] { SwitchTo(this->app.clock()); });
-    MnuRizuzAzuz = AddItem(MnuFile, QStringLiteral("&Address!"), [this] { SwitchTo(this->app.rizuzAzuz()); });
-    MnuPlanner = AddItem(MnuFile, QStringLiteral("Pla&nner"), [this] { SwitchTo(this->app.planner()); });
-    MnuFinance = AddItem(MnuFile, QStringLiteral("&Finance"), [this] { SwitchTo(this->app.finance()); });
-    AddSpacer(bar); // MnuBlanker
+    AddProgramsEntries(MnuFile, WindowKind::Lottery, {&MnuClock, &MnuRizuzAzuz, &MnuPlanner, &MnuFinance},
+                       SwitchFrom(app, *this));
+    MnuBlanker = AddSpacer(bar);
     MnuPrinter = AddCommand(bar, QStringLiteral("&Printer"), [this] { MnuPrinter_Click(); });
-    AddSpacer(bar); // MnuBlanker2
+    MnuBlanker2 = AddSpacer(bar);
     MnuRandomizer = AddMenu(bar, QStringLiteral("&Randomizer"));
     MnuSequential = AddItem(MnuRandomizer, QStringLiteral("Sequential Numbers"), [this] { MnuSequential_Click(); });
     MnuSimpleRandom = AddItem(MnuRandomizer, QStringLiteral("Simple Random"), [this] { MnuSimpleRandom_Click(); });
     MnuTurnOff = AddMenu(bar, QStringLiteral("&Turn Off Animation"), [this] { MnuTurnOff_Click(); });
     MnuOffOn = AddItem(MnuTurnOff, QStringLiteral("Off"), [this] { MnuOffOn_Click(); });
-    AddSpacer(bar); // MnuBlank
+    MnuBlank = AddSpacer(bar);
     MnuHelp = AddCommand(bar, QStringLiteral("Help"), [this] { MnuHelp_Click(); });
     MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
 }
@@ -113,7 +107,7 @@ LotteryState& FrmLottery::state() { return app.lotteryState(); }
 void FrmLottery::Form_Load()
 {
     Centre();
-    state().sequentialMode = true;
+    state().mode = LotteryMode::Sequential;
 }
 
 void FrmLottery::CmdLuckyNumbers_Click()
@@ -124,14 +118,14 @@ void FrmLottery::CmdLuckyNumbers_Click()
         Img1->hide();
         Img3->show();
     }
-    if (s.sequentialMode) {
+    if (s.mode == LotteryMode::Sequential) {
         LotteryNumbers line{};
         for (int i = 0; i < 6; ++i) {
             line = DrawSequentialLine(app.random, line);
             List1->addItem(LotteryLine(line));
         }
         CmdExit->setFocus();
-    } else if (s.randomMode) {
+    } else {
         List1->addItem(LotteryLine(DrawSimpleRandomLine(app.random)));
     }
 }
@@ -228,8 +222,7 @@ void FrmLottery::MnuSequential_Click()
     app.platform.messageBox({.title = QStringLiteral("Numbers By Rota"),
                              .text = QStringLiteral("Numbers Are Generated In A Sequence Of Six Sets Of Numbers."),
                              .icon = MsgIcon::Information});
-    state().sequentialMode = true;
-    state().randomMode = false;
+    state().mode = LotteryMode::Sequential;
     List1->clear();
 }
 
@@ -238,8 +231,7 @@ void FrmLottery::MnuSimpleRandom_Click()
     app.platform.messageBox({.title = QStringLiteral("For Your Information!"),
                              .text = QStringLiteral("Numbers Are Generated In A Totally Random Fashion One At A Time."),
                              .icon = MsgIcon::Information});
-    state().randomMode = true;
-    state().sequentialMode = false;
+    state().mode = LotteryMode::SimpleRandom;
     List1->clear();
 }
 
@@ -271,7 +263,7 @@ void FrmLottery::MnuPrinter_Click()
         return;
     }
     QPrinter printer;
-    if (!app.print().ShowPrinterDialog(printer))
+    if (!app.ShowPrinterDialog(printer))
         return;
     // The window as the screen shows it: only the lines the list shows now reach the paper.
     if (!app.platform.printWindow(*client(), printer))
@@ -295,7 +287,7 @@ void FrmLottery::CmdExit_Click()
                                                       .buttons = MsgButtons::YesNo});
     if (answer != MsgResult::Yes)
         return;
-    app.rizuzAzuz().BringUp();
+    app.window(WindowKind::RizuzAzuz).BringUp();
     // Unloading ends the animation; the widgets themselves go once this handler has returned.
     SetTimer1Enabled(false);
     Timer2.stop();
@@ -310,6 +302,6 @@ void FrmLottery::MnuExit_Click()
                                                       .secondIsDefault = true});
     if (answer != MsgResult::Yes)
         return;
-    app.rizuzAzuz().BringUp();
+    app.window(WindowKind::RizuzAzuz).BringUp();
     hide();
 }

@@ -78,12 +78,15 @@ public:
     QAction* MnuRizuzAzuz;
     QAction* MnuPlanner;
     QAction* MnuFinance;
+    QAction* MnuBlanker; // spacer
     QAction* MnuPrinter;
+    QAction* MnuBlanker2; // spacer
     QMenu* MnuRandomizer;
     QAction* MnuSequential;
     QAction* MnuSimpleRandom;
     QMenu* MnuTurnOff;
     QAction* MnuOffOn;
+    QAction* MnuBlank; // spacer
     QAction* MnuHelp;
     QAction* MnuExit;
 

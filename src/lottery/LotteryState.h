@@ -4,11 +4,12 @@
 
 #include <QtGlobal>
 
+// What "&Lucky Numbers" draws: six lines from the column ranges, or one line from 1 to 50.
+enum class LotteryMode { Sequential, SimpleRandom };
+
 struct LotteryState {
-    // "&Lucky Numbers" draws six lines from the column ranges; set on every load.
-    bool sequentialMode = false;
-    // "&Lucky Numbers" draws one line from 1 to 50 (when sequentialMode is false).
-    bool randomMode = false;
+    // Sequential again on every load.
+    LotteryMode mode = LotteryMode::Sequential;
     // Walks the bird has completed; the walk starts only below 6, and 10 marks the animation as
     // turned off.
     qint16 passCount = 0;

@@ -1,11 +1,8 @@
 #include "FrmPlanner.h"
 
 #include "WeekCheck.h"
-#include "addressbook/FrmRizuzAzuz.h"
-#include "clock/FrmClock.h"
-#include "finance/FrmFinance.h"
-#include "lottery/FrmLottery.h"
-#include "shell/App.h"
+#include "app/App.h"
+#include "app/ProgramsMenu.h"
 #include "shell/Convert.h"
 #include "shell/PictureBox.h"
 #include "shell/Platform.h"
@@ -37,7 +34,7 @@ QLabel* NewPlainLabel(QWidget* parent, const QString& caption, int left, int top
 }
 } // namespace
 
-FrmPlanner::FrmPlanner(App& app) : cForm(app, QStringLiteral("Planner"), 8325, 3735, Border::FixedTool)
+FrmPlanner::FrmPlanner(App& registry) : cForm(registry, QStringLiteral("Planner"), 8325, 3735, Border::FixedTool)
 {
     QWidget* c = client();
     setFont(Tnr(8.25));
@@ -105,10 +102,8 @@ FrmPlanner::FrmPlanner(App& app) : cForm(app, QStringLiteral("Planner"), 8325, 3
 
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("F&ile"));
-    MnurizuzAzuz = AddItem(MnuFile, QStringLiteral("&Address!"), [this] { MnurizuzAzuz_Click(); });
-    MnuClock = AddItem(MnuFile, QStringLiteral("&Clock"), [this] { MnuClock_Click(); });
-    MnuLottery = AddItem(MnuFile, QStringLiteral("&Lottery"), [this] { MnuLottery_Click(); });
-    MnuFinance = AddItem(MnuFile, QStringLiteral("&Finance"), [this] { MnuFinance_Click(); });
+    AddProgramsEntries(MnuFile, WindowKind::Planner, {&MnurizuzAzuz, &MnuClock, &MnuLottery, &MnuFinance},
+                       SwitchFrom(app, *this, [this] { SavePlanner(); }));
     MnuSpace = AddSpacer(bar);
     MnuOptions = AddMenu(bar, QStringLiteral("Options"));
     MnuColours = AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); });
@@ -129,6 +124,7 @@ void FrmPlanner::Form_Load()
         app.DataFileFailed(plannerFile);
         return;
     }
+    app.TellJournalSetAside(plannerFile);
     ShowPlanner();
     LblPlanner->setText(QStringLiteral("Press For A Date!"));
     WeekCheck();
@@ -217,33 +213,6 @@ void FrmPlanner::CmdExit_Click()
     // A week that could not be stored keeps the program open, so that nothing typed is lost.
     if (SavePlanner())
         app.EndProgram();
-}
-
-// The File entries store the planner before they switch.
-void FrmPlanner::MnurizuzAzuz_Click()
-{
-    SavePlanner();
-    app.rizuzAzuz().BringUp();
-    hide();
-}
-
-void FrmPlanner::MnuClock_Click()
-{
-    SavePlanner();
-    app.clock().BringUp();
-    hide();
-}
-
-void FrmPlanner::MnuLottery_Click()
-{
-    SavePlanner();
-    SwitchTo(app.lottery());
-}
-
-void FrmPlanner::MnuFinance_Click()
-{
-    SavePlanner();
-    SwitchTo(app.finance());
 }
 
 void FrmPlanner::MnuColours_Click() { SetBackColour(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd())))); }

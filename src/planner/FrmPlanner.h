@@ -34,10 +34,6 @@ public:
     void Text8_Click();
     void Picture1_MouseDown(int button, int shift, double x, double y);
     void CmdExit_Click();
-    void MnurizuzAzuz_Click();
-    void MnuClock_Click();
-    void MnuLottery_Click();
-    void MnuFinance_Click();
     void MnuColours_Click();
     void MnuHelp_Click();
 
@@ -70,10 +66,10 @@ public:
     QAction* MnuClock;
     QAction* MnuLottery;
     QAction* MnuFinance;
-    QAction* MnuSpace;
+    QAction* MnuSpace; // spacer
     QMenu* MnuOptions;
     QAction* MnuColours;
-    QAction* MnuBlank;
+    QAction* MnuBlank; // spacer
     QAction* MnuHelp;
 
     // ---- the window's own values
@@ -88,7 +84,9 @@ private:
     PlannerWeek ReadWeek() const;
     void ShowWeek(const PlannerWeek& week);
 
-    // Row k of the day rows (0 = today).
-    std::array<QLabel*, 7> dayLabels_;
-    std::array<QPlainTextEdit*, 7> dayBoxes_;
+    // Row k of the day rows (0 = today): Label1 to Label7 and Text1 to Text7 are separate controls,
+    // these arrays only walk them. A window with a real control array keeps it as a public
+    // std::array indexed as the control's own indexes (the game's Label, Picture1, Img1 to Img4).
+    std::array<QLabel*, 7> dayLabels_{};
+    std::array<QPlainTextEdit*, 7> dayBoxes_{};
 };

@@ -21,6 +21,11 @@ EnvelopeLayout LayoutOf(LayoutCommand command)
     return {};
 }
 
+EnvelopeLayout RecordLayout()
+{
+    return {.leadingLines = 2, .leadingBlanks = 10, .indent = 10, .step = 2, .postcodeSteps = 4};
+}
+
 QStringList AddressLines(const EnvelopeLayout& layout, const AddressTexts& address)
 {
     const auto blanks = [](int count) { return QString(std::max(0, count), QLatin1Char(' ')); };
@@ -34,7 +39,7 @@ QStringList AddressLines(const EnvelopeLayout& layout, const AddressTexts& addre
     lines.append(stepped(1) + address.address1);
     lines.append(stepped(2) + address.address2);
     lines.append(stepped(3) + address.state);
-    lines.append(stepped(5) + address.zip);
+    lines.append(stepped(layout.postcodeSteps) + address.zip);
     return lines;
 }
 

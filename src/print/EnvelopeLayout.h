@@ -3,21 +3,13 @@
 // command writes, and where the picture goes when it is shrunk or dropped. Positions and sizes
 // are in twips.
 
+#include "addressbook/AddressRecord.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-// The six address texts as the address book shows them, untrimmed.
-struct AddressTexts {
-    QString firstName;
-    QString lastName;
-    QString address1;
-    QString address2;
-    QString state;
-    QString zip;
-};
 
 // The layout commands of the Bold, Font and Align menus.
 enum class LayoutCommand { Font8, Font10, Font12, Font14, Font18, Font24, BoldText, NormalText, Left, MoreLeft, Down, Default };
@@ -31,13 +23,20 @@ struct EnvelopeLayout {
     int leadingBlanks = 0; // blanks on each of those lines
     int indent = 0;        // blanks before every address line
     int step = 0;          // blanks that make each address line stand further right
+    int postcodeSteps = 5; // steps before the postcode
 };
 
+// An address is written in one of two staircases, which differ only in the postcode's place:
+// - the envelope's, of the layout commands below: the postcode five steps in, clear of the
+//   county or state above it;
+// - the record's, of the address book's Print and of its moves while the print window shows:
+//   two lines of ten blanks, ten blanks before every line, each line two blanks further right,
+//   the postcode four steps in, one step after the state.
 EnvelopeLayout LayoutOf(LayoutCommand command);
+EnvelopeLayout RecordLayout();
 
 // The lines a layout writes, from the top: the leading lines, then name, first and second
-// address line, county or state at one, one, two and three steps, and the postcode at five
-// steps, so that it stands clear of the staircase above it.
+// address line, county or state at one, one, two and three steps, and the postcode.
 QStringList AddressLines(const EnvelopeLayout& layout, const AddressTexts& address);
 
 // The picture shrunk to a third of its width and half its height; its top left corner stays.

@@ -1,8 +1,7 @@
 #include "FrmPrint.h"
 
 #include "BitmapCheck.h"
-#include "addressbook/FrmRizuzAzuz.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
 
@@ -10,7 +9,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -33,7 +31,7 @@ QPixmap Outline(QSize size)
 }
 } // namespace
 
-FrmPrint::FrmPrint(App& app) : cForm(app, QStringLiteral("Print Me"), 6720, 3120, Border::FixedSingle)
+FrmPrint::FrmPrint(App& registry) : cForm(registry, QStringLiteral("Print Me"), 6720, 3120, Border::FixedSingle)
 {
     SetBackColour(0xFFFFFF);
 
@@ -75,12 +73,11 @@ FrmPrint::FrmPrint(App& app) : cForm(app, QStringLiteral("Print Me"), 6720, 3120
     MnuBrowse = AddItem(MnuImage, QStringLiteral("Browse"), [this] { MnuBrowse_Click(); });
     MnuImageSmall = AddItem(MnuImage, QStringLiteral("Image Small Drag And Drop!"), [this] { MnuImageSmall_Click(); });
     MnuDeleteImage = AddItem(MnuImage, QStringLiteral("Delete Image"), [this] { MnuDeleteImage_Click(); });
-    const auto spacer = [bar] { return AddSpacer(bar); };
-    Mnuz = spacer();
+    Mnuz = AddSpacer(bar);
     Mnuz->setEnabled(true);
     MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
     for (QAction** entry : {&Mnu3, &Mnu4, &Mnu5, &Mnu6, &Mnu7, &Mnu8, &Mnu10, &nu11})
-        *entry = spacer();
+        *entry = AddSpacer(bar);
     Mnu7->setVisible(false);
     MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
 }
@@ -97,6 +94,12 @@ void FrmPrint::PrintLine(const QString& text) { Surface->WriteLine(text); }
 
 void FrmPrint::Cls() { Surface->Clear(); }
 
+void FrmPrint::WriteShownAddress()
+{
+    for (const QString& line : AddressLines(RecordLayout(), app.ShownAddress()))
+        PrintLine(line);
+}
+
 bool FrmPrint::ShowPrinterDialog(QPrinter& printer) { return app.platform.printerDialog(printer, this); }
 
 void FrmPrint::LayOutAddress(LayoutCommand command)
@@ -107,10 +110,7 @@ void FrmPrint::LayOutAddress(LayoutCommand command)
         Surface->SetFontSize(*layout.fontSize);
     if (layout.bold)
         Surface->SetFontBold(*layout.bold);
-    const FrmRizuzAzuz& book = app.rizuzAzuz();
-    const AddressTexts address{book.TxtFirstname->text(), book.TxtLastName->text(), book.TxtAddress1->text(),
-                               book.TxtAddress2->text(),  book.TxtState->text(),    book.TxtZip->text()};
-    for (const QString& line : AddressLines(layout, address))
+    for (const QString& line : AddressLines(layout, app.ShownAddress()))
         PrintLine(line);
 }
 
@@ -182,7 +182,7 @@ void FrmPrint::MnuExit_Click()
                                                       .buttons = MsgButtons::OkCancel});
     if (answer != MsgResult::Ok)
         return;
-    app.rizuzAzuz().BringUp();
+    app.window(WindowKind::RizuzAzuz).BringUp();
     app.unloadPrint(); // this window goes once the event loop runs again; nothing of it is touched after
 }
 

@@ -24,6 +24,8 @@ public:
     void PrintLine(const QString& text);
     // Erases the text and puts the text cursor at the top left; the picture is not touched.
     void Cls();
+    // Writes the address the book shows, in the record's staircase, below what the surface holds.
+    void WriteShownAddress();
     // The lines on the surface since the last Cls, from the top.
     QStringList Lines() const { return Surface->Lines(); }
 
@@ -59,16 +61,16 @@ public:
     QAction* MnuBrowse;
     QAction* MnuImageSmall;
     QAction* MnuDeleteImage;
-    QAction* Mnuz;
+    QAction* Mnuz; // spacer
     QAction* MnuHelp;
-    QAction* Mnu3;
-    QAction* Mnu4;
-    QAction* Mnu5;
-    QAction* Mnu6;
-    QAction* Mnu7;
-    QAction* Mnu8;
-    QAction* Mnu10;
-    QAction* nu11;
+    QAction* Mnu3; // spacer
+    QAction* Mnu4; // spacer
+    QAction* Mnu5; // spacer
+    QAction* Mnu6; // spacer
+    QAction* Mnu7; // spacer
+    QAction* Mnu8; // spacer
+    QAction* Mnu10; // spacer
+    QAction* nu11; // spacer
     QAction* MnuExit;
 
     // The twelve commands of the Bold, Font and Align menus: clear the text, make the command's

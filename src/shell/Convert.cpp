@@ -3,7 +3,9 @@
 #include "Codepage.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 // ---- numbers as text -------------------------------------------------------------------------
@@ -166,12 +168,6 @@ qint64 RoundHalfEven(double value) { return Clamped(std::nearbyint(value)); }
 
 qint64 IntPart(double value) { return Clamped(std::floor(value)); }
 
-qint16 RoundToShort(double value)
-{
-    const qint64 r = RoundHalfEven(value);
-    return qint16(std::clamp<qint64>(r, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
-}
-
 // ---- dates -------------------------------------------------------------------------------------
 
 QDate MakeDate(int year, int month, int day)
@@ -222,87 +218,82 @@ bool StartsWith(const QString& pattern, qsizetype at, QLatin1String token)
 {
     return pattern.mid(at, token.size()).compare(token, Qt::CaseInsensitive) == 0;
 }
+
+// What a date pattern's tokens are written from.
+struct Moment {
+    QDate date;
+    QTime time;
+    bool twelveHour = false; // the pattern holds "a/p"
+    bool afterHour = false;  // an hour came last, so an "m" means minutes
+    bool upper = false;      // the token is written in capitals ("A/P")
+};
+
+QString Two(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+int ClockHour(const Moment& m)
+{
+    if (!m.twelveHour)
+        return m.time.hour();
+    const int hour = m.time.hour() % 12;
+    return hour == 0 ? 12 : hour;
+}
+
+struct DateToken {
+    QLatin1String text; // matched without regard to case
+    QString (*write)(const Moment&);
+    bool isHour;
+};
+
+// Longer tokens before the shorter ones they begin with; a letter no token matches is copied.
+const DateToken kDateTokens[] = {
+    {QLatin1String("a/p"),
+     [](const Moment& m) {
+         const QString letter = m.time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
+         return m.upper ? letter.toUpper() : letter;
+     },
+     false},
+    {QLatin1String("dddd"), [](const Moment& m) { return QString(DayName(m.date)); }, false},
+    {QLatin1String("dd"), [](const Moment& m) { return Two(m.date.day()); }, false},
+    {QLatin1String("d"), [](const Moment& m) { return QString::number(m.date.day()); }, false},
+    {QLatin1String("mmm"), [](const Moment& m) { return QString(MonthAbbrev(m.date)); }, false},
+    {QLatin1String("mm"), [](const Moment& m) { return Two(m.afterHour ? m.time.minute() : m.date.month()); }, false},
+    {QLatin1String("m"),
+     [](const Moment& m) { return QString::number(m.afterHour ? m.time.minute() : m.date.month()); }, false},
+    {QLatin1String("yyyy"), [](const Moment& m) { return QString::number(m.date.year()); }, false},
+    {QLatin1String("yy"), [](const Moment& m) { return Two(((m.date.year() % 100) + 100) % 100); }, false},
+    {QLatin1String("hh"), [](const Moment& m) { return Two(ClockHour(m)); }, true},
+    {QLatin1String("h"), [](const Moment& m) { return QString::number(ClockHour(m)); }, true},
+    {QLatin1String("nn"), [](const Moment& m) { return Two(m.time.minute()); }, false},
+    {QLatin1String("n"), [](const Moment& m) { return QString::number(m.time.minute()); }, false},
+    {QLatin1String("ss"), [](const Moment& m) { return Two(m.time.second()); }, false},
+    {QLatin1String("s"), [](const Moment& m) { return QString::number(m.time.second()); }, false},
+};
 } // namespace
 
 QString FormatDate(const QDateTime& value, const QString& pattern, const QLocale& locale)
 {
-    const QDate date = value.date();
-    const QTime time = value.time();
     if (pattern.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0)
-        return locale.toString(date, QLocale::ShortFormat);
+        return locale.toString(value.date(), QLocale::ShortFormat);
 
-    const bool twelveHour = pattern.contains(QLatin1String("a/p"), Qt::CaseInsensitive);
+    Moment moment{.date = value.date(),
+                  .time = value.time(),
+                  .twelveHour = pattern.contains(QLatin1String("a/p"), Qt::CaseInsensitive)};
     QString out;
-    bool afterHour = false; // an "m" now means minutes
     qsizetype i = 0;
-    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     while (i < pattern.size()) {
-        const QChar c = pattern[i];
-        if (StartsWith(pattern, i, QLatin1String("a/p"))) {
-            const bool upper = c.isUpper();
-            const QString letter = time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
-            out += upper ? letter.toUpper() : letter;
-            i += 3;
-            afterHour = false;
-        } else if (StartsWith(pattern, i, QLatin1String("dddd"))) {
-            out += DayName(date);
-            i += 4;
-            afterHour = false;
-        } else if (StartsWith(pattern, i, QLatin1String("dd"))) {
-            out += two(date.day());
-            i += 2;
-            afterHour = false;
-        } else if (c.toLower() == QLatin1Char('d')) {
-            out += QString::number(date.day());
-            i += 1;
-            afterHour = false;
-        } else if (StartsWith(pattern, i, QLatin1String("mmm"))) {
-            out += MonthAbbrev(date);
-            i += 3;
-            afterHour = false;
-        } else if (StartsWith(pattern, i, QLatin1String("mm"))) {
-            out += afterHour ? two(time.minute()) : two(date.month());
-            i += 2;
-            afterHour = false;
-        } else if (c.toLower() == QLatin1Char('m')) {
-            out += QString::number(afterHour ? time.minute() : date.month());
-            i += 1;
-            afterHour = false;
-        } else if (StartsWith(pattern, i, QLatin1String("yyyy"))) {
-            out += QString::number(date.year());
-            i += 4;
-            afterHour = false;
-        } else if (StartsWith(pattern, i, QLatin1String("yy"))) {
-            out += two(((date.year() % 100) + 100) % 100);
-            i += 2;
-            afterHour = false;
-        } else if (c.toLower() == QLatin1Char('h')) {
-            const bool pair = StartsWith(pattern, i, QLatin1String("hh"));
-            int hour = time.hour();
-            if (twelveHour) {
-                hour %= 12;
-                if (hour == 0)
-                    hour = 12;
-            }
-            out += pair ? two(hour) : QString::number(hour);
-            i += pair ? 2 : 1;
-            afterHour = true;
-        } else if (c.toLower() == QLatin1Char('n')) {
-            const bool pair = StartsWith(pattern, i, QLatin1String("nn"));
-            out += pair ? two(time.minute()) : QString::number(time.minute());
-            i += pair ? 2 : 1;
-            afterHour = false;
-        } else if (c.toLower() == QLatin1Char('s')) {
-            const bool pair = StartsWith(pattern, i, QLatin1String("ss"));
-            out += pair ? two(time.second()) : QString::number(time.second());
-            i += pair ? 2 : 1;
-            afterHour = false;
-        } else {
+        const auto token = std::find_if(std::begin(kDateTokens), std::end(kDateTokens),
+                                        [&](const DateToken& t) { return StartsWith(pattern, i, t.text); });
+        if (token == std::end(kDateTokens)) {
+            const QChar c = pattern[i++];
             out += c; // separators keep an hour's claim on the next "m"
-            i += 1;
             if (c.isLetterOrNumber())
-                afterHour = false;
+                moment.afterHour = false;
+            continue;
         }
+        moment.upper = pattern[i].isUpper();
+        out += token->write(moment);
+        i += token->text.size();
+        moment.afterHour = token->isHour;
     }
     return out;
 }

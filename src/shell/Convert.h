@@ -33,9 +33,6 @@ std::optional<double> StrictNumber(const QString& text, const QLocale& locale = 
 qint64 RoundHalfEven(double value);
 // The largest integer not above the value: 3.7 -> 3, -3.2 -> -4.
 qint64 IntPart(double value);
-// Half-to-even rounding kept inside the 16-bit integer range, for the counters that the
-// windows keep in that range.
-qint16 RoundToShort(double value);
 
 // ---- dates -------------------------------------------------------------------------------------
 

@@ -13,8 +13,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
-cForm::cForm(App& app, const QString& caption, int widthTwips, int heightTwips, Border border)
-    : QMainWindow(nullptr), app(app), client_(new QWidget(this))
+cForm::cForm(App& registry, const QString& caption, int widthTwips, int heightTwips, Border border)
+    : QMainWindow(nullptr), app(registry), client_(new QWidget(this))
 {
     setWindowTitle(caption);
     setCentralWidget(client_);
@@ -56,11 +56,16 @@ void cForm::SendToBack() { lower(); }
 
 void cForm::BelongTo(QWidget& owner) { setParent(&owner, windowFlags()); }
 
-void cForm::BringUp()
+void cForm::ShowOnTop()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
+}
+
+void cForm::BringUp()
+{
+    ShowOnTop();
     activateWindow();
 }
 

@@ -29,8 +29,10 @@ public:
     // manager and Wayland compositor keeps above the owner (WM_TRANSIENT_FOR, the xdg-toplevel
     // parent), whatever the owner does. The owner, which outlives it, does not delete it.
     void BelongTo(QWidget& owner);
-    // Shows the window on top of the others, with the focus; one that a window manager minimised
-    // (it may draw a minimise button the form does not have) comes back too.
+    // Shows the window on top of the others; BringUp gives it the focus as well. Every window is
+    // brought up through these two, and one that a window manager minimised (it may draw a
+    // minimise button the form does not have) comes back too.
+    void ShowOnTop();
     void BringUp();
     // Hides this window and brings the other up in its place, as the windows' menus switch.
     void SwitchTo(cForm& other);

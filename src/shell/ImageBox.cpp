@@ -1,7 +1,9 @@
 #include "ImageBox.h"
 
+#include "Metafile.h"
 #include "Ui.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,12 +19,27 @@ bool cImage::LoadPicture(const QString& path)
         ClearPicture();
         return true;
     }
-    QImageReader reader(path);
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
+    const QImage image = ReadPicture(path);
+    if (image.isNull())
         return false;
     SetPicture(QPixmap::fromImage(image));
     return true;
+}
+
+QImage cImage::ReadPicture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Qt reads icons and bitmaps; metafiles are played by a reader of their own.
+    if (IsMetafile(file.peek(64)))
+        return file.size() <= kLargestMetafile ? MetafileImage(file.readAll()) : QImage();
+    file.close();
+    QImageReader reader(path);
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
 }
 
 void cImage::SetPicture(const QPixmap& picture)

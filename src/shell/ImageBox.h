@@ -11,9 +11,11 @@ class cImage : public QWidget {
 public:
     explicit cImage(QWidget* parent, bool stretch = true);
 
-    // Loads a picture file (icon, bitmap, ...); false, with the picture unchanged, when the file is
-    // missing or cannot be read as a picture. An empty path clears the picture.
+    // Loads a picture file (icon, bitmap, metafile, ...); false, with the picture unchanged, when
+    // the file is missing or cannot be read as a picture. An empty path clears the picture.
     bool LoadPicture(const QString& path);
+    // The picture a file holds; a null image when it is missing or holds none that can be read.
+    static QImage ReadPicture(const QString& path);
     void SetPicture(const QPixmap& picture);
     void ClearPicture() { SetPicture(QPixmap()); }
     const QPixmap& Picture() const { return picture_; }

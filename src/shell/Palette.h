@@ -7,8 +7,6 @@
 
 using Bgr = std::uint32_t;
 
-constexpr Bgr RgbToBgr(int red, int green, int blue) { return Bgr(red) + Bgr(green) * 256 + Bgr(blue) * 65536; }
-
 inline QColor ToQColor(Bgr value) { return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)); }
 
 // The 16-colour palette, index 0 (black) to 15 (bright white); other indexes give black.

@@ -4,6 +4,7 @@
 // pixels of the inner area or twips, by the scale mode, as the windows' drawing code expects.
 
 #include "Palette.h"
+#include "Ui.h"
 
 #include <QFont>
 #include <QImage>
@@ -18,7 +19,6 @@ public:
     explicit cPictureBox(QWidget* parent, Appearance appearance = Appearance::ThreeD);
 
     void SetScaleMode(Scale scale) { scale_ = scale; }
-    Scale ScaleMode() const { return scale_; }
     Appearance appearance() const { return appearance_; }
 
     // The inner area in the current scale.
@@ -65,11 +65,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // A position or length in the current scale, in pixels of the inner area.
-    double toPixels(double v) const { return scale_ == Scale::Twips ? v / 15.0 : v; }
+    double toPixels(double v) const { return scale_ == Scale::Twips ? v / kTwipsPerPixel : v; }
 
 private:
     int border() const;
-    double fromPixels(double v) const { return scale_ == Scale::Twips ? v * 15.0 : v; }
+    double fromPixels(double v) const { return scale_ == Scale::Twips ? v * kTwipsPerPixel : v; }
     void ensureImage();
 
     Scale scale_ = Scale::Twips;

@@ -1,12 +1,13 @@
 #pragma once
 // Everything that waits for a person or touches the world outside the process goes through
-// Platform: the clock, the beep, message and input boxes, the file and printer dialogs, printing,
-// starting other programs and the other-copy check. QtPlatform is the real one; the tests drive
+// Platform: the clock, sounds and desktop notifications, message and input boxes, the file and
+// printer dialogs, printing, starting other programs and the other-copy check. QtPlatform is the real one; the tests drive
 // the windows through a scripted one, so no test ever blocks on a modal box.
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -31,6 +32,22 @@ struct InputBoxSpec {
     bool hideTyping = false; // passwords
 };
 
+// Sounds of the desktop's sound theme, by the events they stand for.
+enum class EventSound {
+    Bell,              // the computer's default sound: the beep
+    AlarmClockElapsed, // an alarm ringing
+};
+
+// A desktop notification: what an alarm tells the user while its window may be hidden.
+struct NotificationSpec {
+    QString summary;     // which alarm
+    QString body;        // its time, or the record it is on
+    QString actionLabel; // the action that brings its window to the front
+};
+
+// The handle a raised notification is closed by; 0 is no notification.
+using NotificationId = quint32;
+
 // One entry of an open-file dialog's filter list: "Pictures(*.bmp;*.ico)" and "*.bmp;*.ico".
 struct FileFilter {
     QString description;
@@ -41,11 +58,23 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // The title a message box bears when it is shown without one.
+    // The program's name, and the title a message box bears when it is shown without one.
     static QString applicationTitle() { return QStringLiteral("Tolva PIM"); }
 
     virtual QDateTime now() = 0;
-    virtual void beep() = 0;
+
+    // Plays an event sound once, without waiting for it; where the desktop cannot play it, the
+    // bell of the display stands in.
+    virtual void playSound(EventSound sound) = 0;
+    // Ends the sound if it is still playing.
+    virtual void stopSound(EventSound sound) = 0;
+    void beep() { playSound(EventSound::Bell); }
+
+    // Raises a notification on the desktop, without waiting for it; `onAction` runs on this thread
+    // when the user picks its action. Where the desktop shows none, nothing happens.
+    virtual NotificationId notify(const NotificationSpec& notification, std::function<void()> onAction) = 0;
+    // Takes a notification down; nothing for one already gone.
+    virtual void closeNotification(NotificationId id) = 0;
 
     virtual MsgResult messageBox(const MessageBoxSpec& box) = 0;
     // The line typed, or an empty text when the user cancels.
@@ -65,8 +94,6 @@ public:
     // True when another copy of this program was already running when this one started.
     virtual bool previousInstance() = 0;
 
-    // Lets pending events (clicks, ticks, repaints) run before going on.
-    virtual void idle() = 0;
     // Ends the program at once, without any window's closing steps.
     virtual void endProgram() = 0;
     // The folder that holds the program and its picture files.

@@ -1,5 +1,8 @@
 #include "QtPlatform.h"
 
+#include "DesktopNotifications.h"
+#include "EventSounds.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -40,7 +43,33 @@ QtPlatform::~QtPlatform() { QObject::disconnect(focusWatch_); }
 
 QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::playSound(EventSound sound)
+{
+    // The sound thread starts with the first sound: a run that plays none never connects to the
+    // sound server.
+    if (!sounds_)
+        sounds_ = std::make_unique<cEventSounds>();
+    sounds_->play(sound);
+}
+
+void QtPlatform::stopSound(EventSound sound)
+{
+    if (sounds_)
+        sounds_->stop(sound);
+}
+
+NotificationId QtPlatform::notify(const NotificationSpec& notification, std::function<void()> onAction)
+{
+    if (!notifications_)
+        notifications_ = std::make_unique<cDesktopNotifications>();
+    return notifications_->notify(notification, std::move(onAction));
+}
+
+void QtPlatform::closeNotification(NotificationId id)
+{
+    if (notifications_)
+        notifications_->close(id);
+}
 
 MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 {
@@ -132,6 +161,9 @@ bool RenderWidgetToPrinter(QWidget& window, QPrinter& printer)
     // The size of the screen where the page allows it; smaller, in proportion, where it does not.
     const double scale = std::min({1.0, page.width() / window.width(), page.height() / window.height()});
     painter.scale(scale, scale);
+    // The window as the screen shows it and no more: what its controls draw beyond its edges
+    // stays off the paper too.
+    painter.setClipRect(QRect(QPoint(0, 0), window.size()));
     painter.drawPicture(0, 0, drawing);
     return painter.end();
 }
@@ -157,8 +189,6 @@ void QtPlatform::activateProgram(qint64)
 }
 
 bool QtPlatform::previousInstance() { return previous_; }
-
-void QtPlatform::idle() { QCoreApplication::processEvents(); }
 
 void QtPlatform::endProgram()
 {

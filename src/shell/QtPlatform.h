@@ -1,5 +1,6 @@
 #pragma once
-// The real platform: Qt's boxes and dialogs, the system clock, QProcess and a lock file.
+// The real platform: Qt's boxes and dialogs, the system clock, the desktop's event sounds and
+// notifications, QProcess and a lock file.
 
 #include "Platform.h"
 
@@ -8,13 +9,19 @@
 #include <QWidget>
 #include <memory>
 
+class cDesktopNotifications;
+class cEventSounds;
+
 class QtPlatform final : public Platform {
 public:
     QtPlatform();
     ~QtPlatform() override;
 
     QDateTime now() override;
-    void beep() override;
+    void playSound(EventSound sound) override;
+    void stopSound(EventSound sound) override;
+    NotificationId notify(const NotificationSpec& notification, std::function<void()> onAction) override;
+    void closeNotification(NotificationId id) override;
     MsgResult messageBox(const MessageBoxSpec& box) override;
     QString inputBox(const InputBoxSpec& box) override;
     std::optional<QString> openFileDialog(const QString& title, const QList<FileFilter>& filters,
@@ -24,7 +31,6 @@ public:
     std::optional<qint64> startProgram(const QString& path) override;
     void activateProgram(qint64 task) override;
     bool previousInstance() override;
-    void idle() override;
     void endProgram() override;
     QString programFolder() override;
 
@@ -37,6 +43,8 @@ private:
     std::unique_ptr<QLockFile> lock_;
     QPointer<QWidget> lastActive_;
     QMetaObject::Connection focusWatch_;
+    std::unique_ptr<cEventSounds> sounds_;
+    std::unique_ptr<cDesktopNotifications> notifications_;
     bool previous_ = false;
 };
 

@@ -2,31 +2,50 @@
 
 #include "Codepage.h"
 
-#include <QDir>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-bool Injected(FileOp op, const QString& path)
+FileFaults::Plan& Faults()
 {
-    return FileFaults::hook && FileFaults::hook(op, path);
+    static FileFaults::Plan plan;
+    return plan;
+}
+
+// The error an injected fault of the operation stands for; 0 when none is injected.
+int Injected(FileOp op, const QString& path)
+{
+    const auto& fail = Faults().fail;
+    if (!fail || !fail(op, path))
+        return 0;
+    switch (op) {
+    case FileOp::Write:
+        return ENOSPC;
+    case FileOp::Sync:
+        return EIO;
+    default:
+        return EACCES;
+    }
 }
 
 QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray PathBytes(const QString& name) { return QFile::encodeName(name); }
 
+// Each helper returns the error it met (an errno value), 0 on success.
+
 // Writes all bytes at the offset, as far as the disk (or an injected full disk) lets it.
-bool WriteAll(int fd, const char* data, qint64 size, off_t offset, const QString& path, int* error)
+int WriteAll(int fd, const char* data, qint64 size, off_t offset, const QString& path)
 {
     qint64 allowed = size;
-    if (FileFaults::writeLimit) {
-        const qint64 limit = FileFaults::writeLimit(path);
+    if (const auto& writeLimit = Faults().writeLimit) {
+        const qint64 limit = writeLimit(path);
         if (limit >= 0)
             allowed = std::min(size, limit);
     }
@@ -35,32 +54,63 @@ bool WriteAll(int fd, const char* data, qint64 size, off_t offset, const QString
         const ssize_t put = ::pwrite(fd, data + done, size_t(allowed - done), offset + done);
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0) {
-            *error = put < 0 ? errno : ENOSPC;
-            return false;
-        }
+        if (put < 0)
+            return errno;
+        if (put == 0)
+            return ENOSPC;
         done += put;
     }
-    if (done < size) {
-        *error = ENOSPC;
-        return false;
-    }
-    return true;
+    return done < size ? ENOSPC : 0;
 }
 
-bool SyncFolderOf(const QString& path)
+int SyncFile(int fd, const QString& path)
+{
+    if (const int injected = Injected(FileOp::Sync, path))
+        return injected;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int SyncFolderOf(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     const int dir = ::open(PathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        return false;
-    const bool ok = ::fsync(dir) == 0;
+        return errno;
+    const int error = ::fsync(dir) == 0 ? 0 : errno;
     ::close(dir);
-    return ok;
+    return error;
 }
 
-// The journal: a marker, the record's place, the file's old size, the old bytes, a checksum.
-constexpr char kJournalMarker[8] = {'T', 'O', 'L', 'V', 'A', 'J', 'N', '1'};
+// Removes the name; one that is not there is no error.
+int Unlink(const QString& path)
+{
+    if (const int injected = Injected(FileOp::Remove, path))
+        return injected;
+    return ::unlink(PathBytes(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+// A scratch file is outside input until we made it: whatever stands under its name (a file or a
+// link someone placed there) is removed, and the name is created anew for us alone. Should
+// something take the name again in between, the creation fails rather than use it.
+int CreateScratch(const QString& path, int* fd)
+{
+    if (const int error = Unlink(path))
+        return error;
+    if (const int injected = Injected(FileOp::Open, path))
+        return injected;
+    *fd = ::open(PathBytes(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return *fd < 0 ? errno : 0;
+}
+
+bool IsOwnRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
+
+// The journal: a marker; the data file it was made for (device and inode); the write's place, the
+// file's size before it and the write's length; the old bytes; a checksum of all that.
+constexpr char kJournalMarker[8] = {'T', 'O', 'L', 'V', 'A', 'J', 'N', '2'};
+constexpr qsizetype kJournalHead = sizeof kJournalMarker + 6 * 8;
+constexpr qsizetype kChecksumBytes = 8;
+// Far above any write the program makes (a few records); a bigger file is no journal of ours.
+constexpr qint64 kJournalMost = qint64(64) << 20;
 
 quint64 Checksum(QByteArrayView bytes)
 {
@@ -85,7 +135,77 @@ quint64 NumberAt(const QByteArray& in, qsizetype at)
         value |= quint64(static_cast<unsigned char>(in[at + i])) << (8 * i);
     return value;
 }
+
+struct Journal {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 offset = 0;
+    qint64 oldSize = 0;
+    qint64 newLength = 0;
+    QByteArray old;
+};
+
+enum class JournalForm {
+    Whole,
+    // Ours, cut short while it was written: the write it was for never touched the data file.
+    CutShort,
+    // Not a journal of this program's current form.
+    Foreign,
+};
+
+JournalForm ParseJournal(const QByteArray& bytes, Journal& j)
+{
+    const QByteArray marker(kJournalMarker, sizeof kJournalMarker);
+    if (!bytes.startsWith(marker))
+        return marker.startsWith(bytes) ? JournalForm::CutShort : JournalForm::Foreign;
+    if (bytes.size() < kJournalHead + kChecksumBytes)
+        return JournalForm::CutShort;
+    const qsizetype oldLength = qsizetype(std::min<quint64>(NumberAt(bytes, 48), quint64(kJournalMost)));
+    if (bytes.size() != kJournalHead + oldLength + kChecksumBytes ||
+        NumberAt(bytes, bytes.size() - kChecksumBytes) != Checksum(QByteArrayView(bytes).first(bytes.size() - kChecksumBytes)))
+        return JournalForm::CutShort;
+    j.device = NumberAt(bytes, 8);
+    j.inode = NumberAt(bytes, 16);
+    j.offset = qint64(NumberAt(bytes, 24));
+    j.oldSize = qint64(NumberAt(bytes, 32));
+    j.newLength = qint64(NumberAt(bytes, 40));
+    j.old = bytes.mid(kJournalHead, oldLength);
+    return JournalForm::Whole;
+}
+
+// Whether the journal was made for this file and the file is in a state that the write it undoes
+// can have left: the same device and inode, and a size between the old one and the one the write
+// makes. Anything else (a journal of another file, a file put back from a backup, a forged
+// journal) is not played back.
+bool Fits(const Journal& j, const struct stat& file)
+{
+    const bool sane = j.offset >= 0 && j.oldSize >= 0 && j.newLength > 0 && j.offset <= kJournalMost * 1024 &&
+                      j.oldSize <= kJournalMost * 1024 && j.newLength <= kJournalMost &&
+                      j.old.size() == std::clamp<qint64>(j.oldSize - j.offset, 0, j.newLength);
+    return sane && j.device == quint64(file.st_dev) && j.inode == quint64(file.st_ino) && file.st_size >= j.oldSize &&
+           file.st_size <= std::max(j.oldSize, j.offset + j.newLength);
+}
+
+QByteArray ReadAll(int fd, qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(size - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
 } // namespace
+
+FileFaults::FileFaults(Plan plan) : previous_(std::exchange(Faults(), std::move(plan))) {}
+
+FileFaults::~FileFaults() { Faults() = std::move(previous_); }
 
 QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths)
 {
@@ -124,24 +244,43 @@ int RecordLength(FieldWidths widths)
 
 cRecordFile::~cRecordFile() { close(); }
 
-bool cRecordFile::open(const QString& name, int recordLength, Access access, Durability durability)
+bool cRecordFile::fail(int error)
+{
+    error_ = Reason(error);
+    return false;
+}
+
+bool cRecordFile::open(const QString& name, int recordLength, Durability durability)
 {
     close();
     name_ = name;
     length_ = recordLength;
-    access_ = access;
     durability_ = durability;
-    if (Injected(FileOp::Open, name)) {
-        error_ = Reason(EACCES);
-        return false;
-    }
-    const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
-    fd_ = ::open(PathBytes(name).constData(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
-    if (fd_ < 0) {
-        error_ = Reason(errno);
-        return false;
-    }
+    setAside_.clear();
     error_.clear();
+    if (durability == Durability::Scratch) {
+        if (const int error = CreateScratch(name, &fd_))
+            return fail(error);
+        return true;
+    }
+    if (const int injected = Injected(FileOp::Open, name))
+        return fail(injected);
+    // The data file itself may be a link the user made on purpose. O_NONBLOCK keeps a pipe placed
+    // under the name from stopping the program; such a thing is refused below.
+    fd_ = ::open(PathBytes(name).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd_ < 0)
+        return fail(errno);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        close();
+        error_ = error ? Reason(error) : QStringLiteral("it is not an ordinary file");
+        return false;
+    }
+    // What the program keeps is its owner's alone, also in a file an older version left readable
+    // by others. A file of someone else's cannot be changed; it is used as it is.
+    if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+        ::fchmod(fd_, 0600);
     if (!playBackJournal()) {
         close();
         return false;
@@ -149,72 +288,97 @@ bool cRecordFile::open(const QString& name, int recordLength, Access access, Dur
     return true;
 }
 
-bool cRecordFile::writeJournal(qint64 offset, const QByteArray& old, qint64 oldSize)
+int cRecordFile::writeJournal(const Rollback& undo, qint64 newLength)
 {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return errno;
     QByteArray journal(kJournalMarker, sizeof kJournalMarker);
-    AppendNumber(journal, quint64(offset));
-    AppendNumber(journal, quint64(oldSize));
-    AppendNumber(journal, quint64(old.size()));
-    journal.append(old);
+    for (quint64 number : {quint64(st.st_dev), quint64(st.st_ino), quint64(undo.offset), quint64(undo.size),
+                           quint64(newLength), quint64(undo.old.size())})
+        AppendNumber(journal, number);
+    journal.append(undo.old);
     AppendNumber(journal, Checksum(journal));
 
     const QString path = journalName(name_);
-    const mode_t mode = access_ == Access::OwnerOnly ? 0600 : 0666;
-    const int fd = ::open(PathBytes(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) {
-        error_ = Reason(errno);
-        return false;
-    }
-    int error = 0;
-    bool ok = WriteAll(fd, journal.constData(), journal.size(), 0, path, &error);
-    if (ok && (Injected(FileOp::Sync, path) || ::fsync(fd) != 0)) {
-        error = errno ? errno : EIO;
-        ok = false;
-    }
+    int fd = -1;
+    int error = CreateScratch(path, &fd);
+    if (error)
+        return error;
+    error = WriteAll(fd, journal.constData(), journal.size(), 0, path);
+    if (!error)
+        error = SyncFile(fd, path);
     ::close(fd);
-    // The journal counts only once its name is on the disk too.
-    if (ok)
-        SyncFolderOf(path);
-    if (!ok) {
-        error_ = Reason(error);
-        ::unlink(PathBytes(path).constData());
+    // The journal counts only once its name is on the disk too. A file system that cannot make a
+    // folder durable at all (EINVAL) offers nothing better; the journal is used as it is.
+    if (!error) {
+        error = SyncFolderOf(path);
+        if (error == EINVAL)
+            error = 0;
     }
-    return ok;
+    if (error)
+        ::unlink(PathBytes(path).constData());
+    return error;
 }
 
-bool cRecordFile::restore(qint64 offset, const QByteArray& old, qint64 oldSize)
+int cRecordFile::restore(const Rollback& undo)
 {
-    int error = 0;
-    if (!WriteAll(fd_, old.constData(), old.size(), off_t(offset), name_, &error) ||
-        ::ftruncate(fd_, off_t(oldSize)) != 0 || ::fsync(fd_) != 0)
-        return false;
-    return true;
+    if (const int error = WriteAll(fd_, undo.old.constData(), undo.old.size(), off_t(undo.offset), name_))
+        return error;
+    if (::ftruncate(fd_, off_t(undo.size)) != 0)
+        return errno;
+    return SyncFile(fd_, name_);
 }
+
+int cRecordFile::removeJournal() { return Unlink(journalName(name_)); }
 
 bool cRecordFile::playBackJournal()
 {
     const QString path = journalName(name_);
-    QFile journal(path);
-    if (!journal.exists())
+    // A journal is outside input until it proves to be ours: never followed through a link, and
+    // never waited on (a pipe).
+    const int fd = ::open(PathBytes(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
         return true;
-    if (!journal.open(QIODevice::ReadOnly)) {
-        error_ = journal.errorString();
-        return false;
+    struct stat st {};
+    const bool ours = fd >= 0 && ::fstat(fd, &st) == 0 && IsOwnRegularFile(st) && st.st_size <= kJournalMost;
+    const QByteArray bytes = ours ? ReadAll(fd, st.st_size) : QByteArray();
+    if (fd >= 0)
+        ::close(fd);
+    Journal journal;
+    const JournalForm form = ours ? ParseJournal(bytes, journal) : JournalForm::Foreign;
+    if (form == JournalForm::CutShort) {
+        // The journal is made durable before the data file is touched: nothing to undo.
+        if (const int error = removeJournal())
+            return fail(error);
+        return true;
     }
-    const QByteArray bytes = journal.readAll();
-    journal.close();
-    constexpr qsizetype head = sizeof kJournalMarker + 24;
-    const bool whole = bytes.size() >= head + 8 && bytes.startsWith(QByteArray(kJournalMarker, sizeof kJournalMarker)) &&
-                       qsizetype(NumberAt(bytes, 24)) == bytes.size() - head - 8 &&
-                       NumberAt(bytes, bytes.size() - 8) == Checksum(QByteArrayView(bytes).first(bytes.size() - 8));
-    // A journal that is not whole was cut short before the data file was touched.
-    if (whole && !restore(qint64(NumberAt(bytes, 8)), bytes.mid(head, bytes.size() - head - 8),
-                          qint64(NumberAt(bytes, 16)))) {
-        error_ = Reason(errno ? errno : EIO);
-        return false;
-    }
-    ::unlink(PathBytes(path).constData());
+    struct stat file {};
+    if (::fstat(fd_, &file) != 0)
+        return fail(errno);
+    if (form == JournalForm::Foreign || !Fits(journal, file))
+        return setJournalAside(path);
+    if (const int error = restore({journal.offset, journal.old, journal.oldSize}))
+        return fail(error);
+    if (const int error = removeJournal())
+        return fail(error);
     return true;
+}
+
+bool cRecordFile::setJournalAside(const QString& journal)
+{
+    // Never over an earlier one: each is kept for the user to look at.
+    for (int n = 1; n <= 100; ++n) {
+        const QString target = journal + QStringLiteral(".set-aside") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        if (::renameat2(AT_FDCWD, PathBytes(journal).constData(), AT_FDCWD, PathBytes(target).constData(),
+                        RENAME_NOREPLACE) == 0) {
+            setAside_ = target;
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(errno);
+    }
+    return fail(EEXIST);
 }
 
 void cRecordFile::close()
@@ -270,60 +434,49 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
         error_ = QStringLiteral("bad record");
         return false;
     }
-    if (Injected(FileOp::Write, name_)) {
-        error_ = Reason(ENOSPC);
-        return false;
-    }
+    if (const int injected = Injected(FileOp::Write, name_))
+        return fail(injected);
     // A write that could not be undone is undone first; until then the journal must stay as it is.
     if (rollback_) {
-        if (!restore(rollback_->offset, rollback_->old, rollback_->size)) {
-            error_ = Reason(errno ? errno : ENOSPC);
-            return false;
-        }
+        if (const int error = restore(*rollback_))
+            return fail(error);
         rollback_.reset();
-        ::unlink(PathBytes(journalName(name_)).constData());
+        if (const int error = removeJournal())
+            return fail(error);
     }
     const off_t offset = off_t(n - 1) * length_;
     const qint64 size = records.size();
-    const qint64 oldSize = sizeInBytes();
     const bool journaled = durability_ == Durability::Journaled;
-    QByteArray old;
+    Rollback undo{offset, QByteArray(), sizeInBytes()};
     if (journaled) {
-        old = read(n, size / length_).left(std::max<qint64>(0, std::min<qint64>(size, oldSize - offset)));
-        if (!writeJournal(offset, old, oldSize))
-            return false;
+        undo.old = read(n, size / length_).left(std::clamp<qint64>(undo.size - offset, 0, size));
+        if (const int error = writeJournal(undo, size))
+            return fail(error);
     }
-    int error = 0;
-    bool ok = WriteAll(fd_, records.constData(), size, offset, name_, &error);
-    if (ok && journaled && (Injected(FileOp::Sync, name_) || ::fsync(fd_) != 0)) {
-        error = errno ? errno : EIO;
-        ok = false;
-    }
-    if (!ok) {
-        error_ = Reason(error);
+    int error = WriteAll(fd_, records.constData(), size, offset, name_);
+    if (!error && journaled)
+        error = SyncFile(fd_, name_);
+    // A journal that stayed would undo this write at the next open: the write counts only once it
+    // is gone.
+    if (!error && journaled)
+        error = removeJournal();
+    if (error && journaled) {
         // Put the old record back now; should that fail too, the next write tries again, reads show
         // the old bytes meanwhile, and the journal does it at the next open.
-        if (journaled) {
-            if (restore(offset, old, oldSize))
-                ::unlink(PathBytes(journalName(name_)).constData());
-            else
-                rollback_ = Rollback{offset, old, oldSize};
-        }
-        return false;
+        if (restore(undo) == 0)
+            removeJournal();
+        else
+            rollback_ = undo;
     }
-    if (journaled)
-        ::unlink(PathBytes(journalName(name_)).constData());
-    return true;
+    return error ? fail(error) : true;
 }
 
 bool cRecordFile::sync()
 {
     if (fd_ < 0)
         return false;
-    if (Injected(FileOp::Sync, name_) || ::fsync(fd_) != 0) {
-        error_ = Reason(errno ? errno : EIO);
-        return false;
-    }
+    if (const int error = SyncFile(fd_, name_))
+        return fail(error);
     return true;
 }
 
@@ -341,41 +494,43 @@ bool cRecordFile::exists(const QString& name) { return QFileInfo::exists(name); 
 
 bool cRecordFile::remove(const QString& name)
 {
-    if (Injected(FileOp::Remove, name))
-        return false;
-    return ::unlink(PathBytes(name).constData()) == 0;
+    return Injected(FileOp::Remove, name) == 0 && ::unlink(PathBytes(name).constData()) == 0;
 }
 
 bool cRecordFile::replace(const QString& from, const QString& to, QString* error)
 {
-    auto fail = [&](int code) {
+    auto fail = [&](const QString& why) {
         if (error)
-            *error = Reason(code);
+            *error = why;
         return false;
     };
-    const int fd = ::open(PathBytes(from).constData(), O_RDONLY | O_CLOEXEC);
+    // `from` is a scratch file this program made; should something else stand under its name now,
+    // it does not take the data file's place.
+    const int fd = ::open(PathBytes(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return fail(errno);
-    const bool synced = !Injected(FileOp::Sync, from) && ::fsync(fd) == 0;
-    const int syncError = errno;
+        return fail(Reason(errno));
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && IsOwnRegularFile(st);
+    const int syncError = ours ? SyncFile(fd, from) : 0;
     ::close(fd);
-    if (!synced)
-        return fail(syncError ? syncError : EIO);
+    if (!ours)
+        return fail(QStringLiteral("%1 is not the file this program made").arg(from));
+    if (syncError)
+        return fail(Reason(syncError));
     // A journal beside `to` (a write whose undoing failed) belongs to the file about to go: it is
     // played back onto that file now, never onto the one that takes its place.
     if (exists(journalName(to))) {
         cRecordFile old;
-        if (!old.open(to, 1)) {
-            if (error)
-                *error = old.errorString();
-            return false;
-        }
+        if (!old.open(to, 1))
+            return fail(old.errorString());
     }
-    if (Injected(FileOp::Rename, to))
-        return fail(EACCES);
+    if (const int injected = Injected(FileOp::Rename, to))
+        return fail(Reason(injected));
     if (::rename(PathBytes(from).constData(), PathBytes(to).constData()) != 0)
-        return fail(errno);
-    // The rename itself is durable only once the folder is.
+        return fail(Reason(errno));
+    // The rename is durable only once the folder is. Should that fail, the rename has still been
+    // made and `to` is whole: a power cut before the folder reaches the disk can at worst bring back
+    // the old, equally whole file. So the replacement stands and is not reported as failed.
     SyncFolderOf(to);
     return true;
 }

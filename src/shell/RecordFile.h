@@ -21,19 +21,31 @@ int RecordLength(FieldWidths widths);
 
 // Where the file operations can be made to fail, for the tests of what a failed save leaves.
 enum class FileOp { Open, Write, Sync, Rename, Remove };
-struct FileFaults {
-    // Returns true to make the operation on the path fail.
-    static inline std::function<bool(FileOp, const QString& path)> hook;
-    // How many bytes a write to the path puts before the disk is full; negative: all of them.
-    static inline std::function<qint64(const QString& path)> writeLimit;
+
+// Makes file operations fail while it lives: the one way to inject a fault. Guards nest; each
+// puts back the faults that were in force before it.
+class FileFaults {
+public:
+    struct Plan {
+        // Returns true to make the operation on the path fail.
+        std::function<bool(FileOp, const QString& path)> fail;
+        // How many bytes a write to the path puts before the disk is full; negative: all of them.
+        std::function<qint64(const QString& path)> writeLimit;
+    };
+    explicit FileFaults(Plan plan);
+    ~FileFaults();
+    FileFaults(const FileFaults&) = delete;
+    FileFaults& operator=(const FileFaults&) = delete;
+
+private:
+    Plan previous_;
 };
 
 class cRecordFile {
 public:
-    enum class Access { Shared, OwnerOnly };
     // Journaled: a record written in place survives a crash or power cut whole, old or new,
-    // through a rollback journal beside the file. Scratch: a file that is built and then put in
-    // place whole (Records.Tmp), which needs no journal.
+    // through a rollback journal beside the file. Scratch: a file that is built afresh and then put
+    // in place whole (Records.Tmp), which needs no journal.
     enum class Durability { Journaled, Scratch };
 
     cRecordFile() = default;
@@ -41,17 +53,21 @@ public:
     cRecordFile(const cRecordFile&) = delete;
     cRecordFile& operator=(const cRecordFile&) = delete;
 
-    // Opens the file in the working folder for reading and writing, creating it empty when absent.
-    // A file created OwnerOnly is readable and writable by its owner alone.
-    // A journal left by an interrupted write is played back first.
-    bool open(const QString& name, int recordLength, Access access = Access::Shared,
-              Durability durability = Durability::Journaled);
+    // Opens the file in the working folder for reading and writing, creating it empty when absent;
+    // the file is its owner's alone (an older one readable by others is made so). A journal left by
+    // an interrupted write to this very file is played back first; one that does not fit it is set
+    // aside (journalSetAside). A scratch file is always created afresh: whatever stands under its
+    // name is removed first, and a link is never followed.
+    bool open(const QString& name, int recordLength, Durability durability = Durability::Journaled);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const QString& name() const { return name_; }
     int recordLength() const { return length_; }
     // Why the last operation failed, in words for the user.
     const QString& errorString() const { return error_; }
+    // The name under which the last open set aside a journal that did not fit the file; empty when
+    // it set none aside.
+    const QString& journalSetAside() const { return setAside_; }
 
     // Record n, or `count` records from n on in one read; bytes beyond the end of the file read
     // as zero bytes.
@@ -67,8 +83,8 @@ public:
     static qint64 length(const QString& name);
     static bool exists(const QString& name);
     static bool remove(const QString& name);
-    // Puts `from` in place of `to` in one atomic step after making `from` durable, then makes the
-    // folder durable; at every instant one complete `to` exists. A journal `to` still has is played
+    // Puts `from` (a scratch file of this program) in place of `to` in one atomic step after making
+    // it durable; at every instant one complete `to` exists. A journal `to` still has is played
     // back onto it first.
     static bool replace(const QString& from, const QString& to, QString* error);
 
@@ -76,23 +92,28 @@ public:
     static QString journalName(const QString& name) { return name + QStringLiteral("-journal"); }
 
 private:
-    bool writeJournal(qint64 offset, const QByteArray& old, qint64 oldSize);
-    bool playBackJournal();
-    bool restore(qint64 offset, const QByteArray& old, qint64 oldSize);
-    void overlayRollback(QByteArray& records, qint64 offset) const;
-
-    // A failed write whose undoing failed too (the disk stayed full): what its journal holds.
+    // A write in place: what its journal keeps to undo it.
     struct Rollback {
         qint64 offset;
         QByteArray old;
-        qint64 size;
+        qint64 size; // the file's size before the write
     };
+
+    bool fail(int error);
+    int writeJournal(const Rollback& undo, qint64 newLength);
+    int restore(const Rollback& undo);
+    int removeJournal();
+    bool playBackJournal();
+    bool setJournalAside(const QString& journal);
+    void overlayRollback(QByteArray& records, qint64 offset) const;
+
+    // A failed write whose undoing failed too (the disk stayed full): what its journal holds.
     std::optional<Rollback> rollback_;
 
     int fd_ = -1;
-    Access access_ = Access::Shared;
     Durability durability_ = Durability::Journaled;
     int length_ = 0;
     QString name_;
+    QString setAside_;
     mutable QString error_;
 };

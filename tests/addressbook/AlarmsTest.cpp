@@ -4,7 +4,7 @@
 #include "BookFixture.h"
 
 #include "addressbook/AlarmDates.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmWellcome.h"
 #include "shell/ImageBox.h"
 
 #include <QAccessible>
@@ -81,6 +81,39 @@ TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(notice())->text(QAccessible::Name), kNotice);
 }
 
+TEST_F(AlarmTest, StartUpAlarmSoundsAndTellsTheDesktopWhichRecordItIsOn)
+{
+    AddressRecord alarmed = WithAlarm(QStringLiteral("Jones"), QStringLiteral("15/03/2024"));
+    alarmed.FirstName = QStringLiteral("Mary");
+    writeRecords({WithAlarm(QStringLiteral("Smith"), QString()), alarmed});
+    app().wellcome();
+    FrmRizuzAzuz& b = book();
+    EXPECT_THAT(platform.sounds, ::testing::ElementsAre(EventSound::AlarmClockElapsed));
+    ASSERT_EQ(platform.notifications.size(), 1u);
+    const RaisedNotification& raised = platform.notifications.front();
+    EXPECT_EQ(raised.spec.summary, kNotice);
+    EXPECT_EQ(raised.spec.body, "Mary Jones");
+    EXPECT_EQ(raised.spec.actionLabel, "Show");
+
+    // Its action brings the book up on that record, kept as a move to another record keeps it.
+    b.CmdPrevious_Click();
+    b.TxtFirstname->setText(QStringLiteral("John"));
+    b.hide();
+    platform.pickNotificationAction(raised.id);
+    EXPECT_EQ(b.currentRecord, 2);
+    EXPECT_EQ(b.TxtLastName->text(), "Jones");
+    EXPECT_TRUE(b.isVisible());
+    EXPECT_EQ(stored(1).FirstName.trimmed(), "John");
+
+    // Delete Alarm on that record takes the notification down when it is still up.
+    restart();
+    platform.notifications.clear();
+    app().wellcome();
+    ASSERT_EQ(platform.openNotifications().size(), 1u);
+    book().CmdDeleteAlarm_Click();
+    EXPECT_TRUE(platform.openNotifications().empty());
+}
+
 TEST_F(AlarmTest, AnAlarmTriggersOnItsDayOnly)
 {
     writeRecords({WithAlarm(QStringLiteral("A"), QString()), WithAlarm(QStringLiteral("B"), QStringLiteral("16/03/2024"))});
@@ -96,6 +129,8 @@ TEST_F(AlarmTest, AnAlarmTriggersOnItsDayOnly)
         EXPECT_EQ(notice()->text(), d.triggers ? kNotice : QString()) << d.day.toString().toStdString();
         EXPECT_EQ(book().currentRecord, d.triggers ? 2 : 1);
         EXPECT_EQ(book().TxtComments->isHidden(), !d.triggers);
+        EXPECT_EQ(platform.openNotifications().size(), d.triggers ? 1u : 0u) << d.day.toString().toStdString();
+        platform.notifications.clear();
     }
 }
 

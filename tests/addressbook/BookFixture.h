@@ -16,8 +16,6 @@
 
 class BookTest : public AppFixture {
 protected:
-    ~BookTest() override { FileFaults::hook = nullptr; }
-
     // The book, created (and loaded) by its first reference, as the welcome screen does.
     FrmRizuzAzuz& book() { return app().rizuzAzuz(); }
 

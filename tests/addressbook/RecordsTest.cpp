@@ -33,11 +33,11 @@ TEST_F(BookTest, FirstStartWithoutAFileShowsOneEmptyRecordAndRefusesBothEnds)
     platform.answerMessage(MsgResult::Ok);
     b.CmdNext_Click();
     expectBox(QStringLiteral("Message!"), QStringLiteral("End Of File!"), MsgIcon::Critical);
-    EXPECT_EQ(platform.beeps, 2);
+    EXPECT_EQ(platform.beeps(), 2);
     platform.answerMessage(MsgResult::Ok);
     b.CmdPrevious_Click();
     expectBox(QStringLiteral("Message!"), QStringLiteral("Beginning Of File!"), MsgIcon::Exclamation);
-    EXPECT_EQ(platform.beeps, 4);
+    EXPECT_EQ(platform.beeps(), 4);
     // Refused moves save nothing and keep the screen.
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0);
     EXPECT_EQ(b.TxtLastName->text(), "Typed");
@@ -245,11 +245,11 @@ TEST_F(BookTest, AFailedDeleteKeepsTheFileAndTheBookAsTheyWere)
         FrmRizuzAzuz& b = book();
         b.CmdNext_Click();
         b.TxtLastName->setText(QStringLiteral("typed"));
-        FileFaults::hook = [&](FileOp op, const QString& p) { return op == c.op && p == QLatin1String(c.path); };
+        faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& p) { return op == c.op && p == QLatin1String(c.path); }});
         platform.answerMessage(MsgResult::Yes);
         platform.answerMessage(MsgResult::Ok);
         b.CmdDelete_Click();
-        FileFaults::hook = nullptr;
+        faults.reset();
 
         const std::vector<ShownBox> boxes = takeShown();
         ASSERT_THAT(boxes, ElementsAre(_, IsBox({.title = "File Problem!",
@@ -286,7 +286,7 @@ TEST_F(BookTest, AFailedSaveIsReportedAndKeepsTheRecordOnScreen)
     const QByteArray before = readFile(QStringLiteral("Records.Dat"));
     FrmRizuzAzuz& b = book();
     b.TxtLastName->setText(QStringLiteral("typed"));
-    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Records.Dat"); };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Records.Dat"); }});
     const struct {
         const char* what;
         void (FrmRizuzAzuz::*click)();
@@ -381,9 +381,38 @@ TEST_F(BookTest, AFileOfMoreThan32767RecordsIsWalkedWhole)
 
 TEST_F(BookTest, AFileThatCannotBeOpenedEndsTheProgramWithItsName)
 {
-    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Records.Dat"); };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Records.Dat"); }});
     platform.answerMessage(MsgResult::Ok);
     book();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Records.Dat"}, .icon = MsgIcon::Critical})));
     EXPECT_TRUE(platform.ended);
+}
+
+// Notes written by another program may break lines with a lone CR or a lone LF. Left alone, they
+// go back to the files byte for byte; once edited, they are stored with CR LF throughout.
+TEST_F(BookTest, NotesLeftAloneKeepTheirLineBreaksAndEditedNotesTakeCrLf)
+{
+    AddressRecord first = Named(QStringLiteral("A"));
+    first.Comments = QStringLiteral("one\rtwo\nthree\r\nfour");
+    writeRecords({first, Named(QStringLiteral("B"))});
+    const QByteArray hidden = QByteArray("secret").leftJustified(25) + QByteArray("a\nb\rc").leftJustified(5000);
+    writeFile(QStringLiteral("Hidden.Dat"), hidden);
+    const QByteArray records = readFile(QStringLiteral("Records.Dat"));
+
+    FrmRizuzAzuz& b = book();
+    EXPECT_EQ(b.TxtComments->toPlainText(), "one\ntwo\nthree\nfour");
+    b.CmdNext_Click();
+    b.CmdPrevious_Click();
+    ASSERT_TRUE(b.SaveHidden());
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), records);
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), hidden);
+
+    b.TxtComments->moveCursor(QTextCursor::End);
+    b.TxtComments->insertPlainText(QStringLiteral("!"));
+    b.TxtSecret->moveCursor(QTextCursor::End);
+    b.TxtSecret->insertPlainText(QStringLiteral("!"));
+    b.CmdNext_Click();
+    ASSERT_TRUE(b.SaveHidden());
+    EXPECT_EQ(stored(1).Comments.trimmed(), "one\r\ntwo\r\nthree\r\nfour!");
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")).mid(25, 10), "a\r\nb\r\nc!  ");
 }

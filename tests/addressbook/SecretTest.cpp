@@ -5,6 +5,7 @@
 #include "addressbook/HiddenPassword.h"
 
 #include <QFile>
+#include <functional>
 
 using ::testing::_;
 using ::testing::ElementsAre;
@@ -164,35 +165,134 @@ TEST_F(SecretTest, FinishedSavesThePrivateNotesAndLeavesTheAlarmAlone)
     EXPECT_EQ(focused(), b.TxtLastName);
     EXPECT_EQ(b.LblDateRecord->text(), "01/01/2030");
     EXPECT_EQ(stored(1).AlarmDate.trimmed(), "01/01/2030");
-    // Cut to 5000 bytes, line breaks as CR LF.
-    const QByteArray notes = storedNotes();
-    EXPECT_EQ(notes.size(), 5000);
-    EXPECT_TRUE(notes.startsWith("bank details\r\nsecond linexxx"));
+    // Sealed: the field keeps its 5000 bytes, and neither the notes nor the password stand in it.
+    EXPECT_EQ(storedNotes().size(), 5000);
+    EXPECT_TRUE(IsSealed(storedPassword()));
+    EXPECT_FALSE(readFile(QStringLiteral("Hidden.Dat")).contains("bank details"));
+    // Once the page is closed and saved, its password and notes are gone from memory.
+    EXPECT_EQ(b.heldPassword, nullptr);
+    EXPECT_TRUE(b.TxtSecret->toPlainText().isEmpty());
 
-    // The private page comes back with the notes at the next start.
+    // The private page comes back with the notes at the next start, cut to 5000 bytes, line breaks
+    // as CR LF in the file.
     restart();
     secret({QStringLiteral("pw")});
-    EXPECT_TRUE(book().TxtSecret->toPlainText().startsWith(QStringLiteral("bank details\nsecond linex")));
+    const QString notes = book().TxtSecret->toPlainText();
+    EXPECT_TRUE(notes.startsWith(QStringLiteral("bank details\nsecond linex")));
+    EXPECT_EQ(notes.size(), 5000 - 1);
 }
 
-TEST_F(SecretTest, APlainPasswordOfAnOlderFileStillOpensAndIsReplacedByAVerifier)
+// "bank PIN 4711 and the safe code": anyone who can read Hidden.Dat must not read the notes or the
+// password; each save seals anew, and only the right password reads them back.
+TEST_F(SecretTest, TheNotesAndThePasswordNeverStandInTheFileInTheClear)
 {
-    writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord("  Secret  ", "old notes"));
     FrmRizuzAzuz& b = book();
-    EXPECT_EQ(b.LblSecret->text(), "Secret"); // read back trimmed
-    EXPECT_EQ(secret({QStringLiteral("secret"), QStringLiteral("Secret")}).size(), 3u);
-    EXPECT_TRUE(pageOpen());
-    EXPECT_EQ(b.TxtSecret->toPlainText(), "old notes");
-    EXPECT_TRUE(IsVerifier(storedPassword()));
-    EXPECT_FALSE(readFile(QStringLiteral("Hidden.Dat")).contains("Secret"));
-    EXPECT_TRUE(readFile(QStringLiteral("Hidden.Dat")).contains("old notes"));
+    platform.answerMessage(MsgResult::Ok);
+    platform.answerInput(QStringLiteral("Open Sesame"));
+    platform.answerMessage(MsgResult::Ok);
+    platform.answerInput(QStringLiteral("Open Sesame"));
+    b.MnuSecret_Click();
+    takeShown();
+    ASSERT_TRUE(pageOpen());
+    b.TxtSecret->setPlainText(QStringLiteral("bank PIN 4711 and the safe code"));
+    ASSERT_TRUE(b.SaveHidden()); // the page stays open
+    const QByteArray first = readFile(QStringLiteral("Hidden.Dat"));
+    b.CmdDeleteAlarm_Click();
+    const QByteArray second = readFile(QStringLiteral("Hidden.Dat"));
+    for (const QByteArray& file : {first, second}) {
+        ASSERT_EQ(file.size(), 5025);
+        for (const char* clear : {"4711", "bank PIN", "safe code", "Open Sesame", "Sesame"})
+            EXPECT_FALSE(file.contains(clear)) << clear;
+    }
+    // A new salt at each save: the same notes never give the same bytes.
+    EXPECT_NE(first.left(25), second.left(25));
+    EXPECT_NE(first.mid(25), second.mid(25));
 
-    // From now on the verifier answers: the same password opens, its stored string does not.
     restart();
-    const QString verifier = storedPassword();
-    EXPECT_EQ(secret({verifier, QStringLiteral("Secret")}).size(), 3u);
-    EXPECT_TRUE(pageOpen());
-    EXPECT_EQ(storedPassword(), verifier);
+    EXPECT_EQ(secret({QStringLiteral("open sesame"), QStringLiteral("Open Sesame "), QString()}, false).size(), 6u);
+    EXPECT_TRUE(book().TxtSecret->isHidden());
+    EXPECT_EQ(book().heldPassword, nullptr);
+    EXPECT_EQ(secret({QStringLiteral("Open Sesame")}).size(), 1u);
+    EXPECT_EQ(book().TxtSecret->toPlainText(), "bank PIN 4711 and the safe code");
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), second); // opening writes nothing
+}
+
+// The three forms of the password field open the page with their password; the older two keep
+// their notes in the clear, and both are sealed as soon as the page opens, with nothing lost.
+TEST_F(SecretTest, EveryFormOfThePasswordFieldOpensThePageAndIsSealed)
+{
+    const QString password = QStringLiteral("Secret");
+    const QByteArray notes = "old notes\r\nline two \xE9";
+    const struct {
+        const char* what;
+        std::function<QByteArray()> field;
+    } forms[] = {
+        {"a password in the clear", [&] { return QByteArray("  Secret  "); }},
+        {"a verifier beside notes in the clear", [&] { return MakeVerifier(password).toLatin1(); }},
+        {"a sealed record",
+         [&] {
+             const HeldPassword held(password);
+             return SealHidden(held, EncodeRecord({QString::fromLatin1(notes)}, FieldWidths(kHiddenWidths).last(1)))
+                 .left(25);
+         }},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        const QByteArray field = form.field();
+        if (IsSealed(QString::fromLatin1(field))) {
+            const HeldPassword held(password);
+            writeFile(QStringLiteral("Hidden.Dat"),
+                      SealHidden(held, EncodeRecord({QString::fromLatin1(notes)}, FieldWidths(kHiddenWidths).last(1))));
+        } else {
+            writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(field, notes));
+        }
+        const QByteArray before = readFile(QStringLiteral("Hidden.Dat"));
+        restart();
+        EXPECT_EQ(secret({QStringLiteral("secret"), password}).size(), 3u);
+        ASSERT_TRUE(pageOpen());
+        EXPECT_EQ(book().TxtSecret->toPlainText(), QString::fromUtf8("old notes\nline two é"));
+        EXPECT_TRUE(IsSealed(storedPassword()));
+        const QByteArray after = readFile(QStringLiteral("Hidden.Dat"));
+        EXPECT_FALSE(after.contains("old notes"));
+        EXPECT_FALSE(after.contains("Secret"));
+        // A sealed record is not written again just because the page opened.
+        EXPECT_EQ(after == before, IsSealed(QString::fromLatin1(field)));
+
+        // From now on the new form answers: the same password opens, its stored string does not.
+        book().CmdDeleteAlarm_Click();
+        restart();
+        const QString verifier = storedPassword();
+        EXPECT_EQ(secret({verifier, password}).size(), 3u);
+        EXPECT_EQ(book().TxtSecret->toPlainText(), QString::fromUtf8("old notes\nline two é"));
+    }
+}
+
+// Damaged sealed notes open the page with what can be shown, tell the user, and write nothing
+// until Finished.
+TEST_F(SecretTest, DamagedSealedNotesOpenWithWhatCanBeShown)
+{
+    {
+        const HeldPassword held(QStringLiteral("pw"));
+        QByteArray record =
+            SealHidden(held, EncodeRecord({QStringLiteral("intact start")}, FieldWidths(kHiddenWidths).last(1)));
+        for (int i = 30; i < 5025; i += 7)
+            record[i] = char(record[i] ^ 0x21); // the notes, damaged past their first bytes
+        writeFile(QStringLiteral("Hidden.Dat"), record);
+    }
+    const QByteArray before = readFile(QStringLiteral("Hidden.Dat"));
+    platform.answerInput(QStringLiteral("pw"));
+    platform.answerMessage(MsgResult::Ok);
+    book().MnuSecret_Click();
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!",
+                                                   .textHas = {"Hidden.Dat", "Finished"},
+                                                   .icon = MsgIcon::Exclamation})));
+    ASSERT_TRUE(pageOpen());
+    const QString shown = book().TxtSecret->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("inta"))) << shown.left(20).toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1Char('?')));
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), before);
+    book().CmdDeleteAlarm_Click();
+    EXPECT_NE(readFile(QStringLiteral("Hidden.Dat")), before);
 }
 
 TEST_F(SecretTest, APasswordIsTypedAsChosenBlanksAndLengthIncluded)
@@ -234,14 +334,14 @@ TEST_F(SecretTest, DamagedHiddenFilesOpenWithoutACrash)
 
 TEST_F(SecretTest, HiddenDatThatCannotBeOpenedOrWrittenIsReported)
 {
-    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Hidden.Dat"); };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Open && p == QLatin1String("Hidden.Dat"); }});
     platform.answerMessage(MsgResult::Ok);
     book();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Hidden.Dat"}})));
     EXPECT_TRUE(platform.ended);
 
     // A private page that cannot be saved is not offered: the user is told, no password is asked.
-    FileFaults::hook = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Hidden.Dat"); };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Hidden.Dat"); }});
     writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord("plain", "notes"));
     restart();
     platform.answerMessage(MsgResult::Ok);

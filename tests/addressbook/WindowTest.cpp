@@ -8,9 +8,9 @@
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmAbout.h"
-#include "shell/FrmHelp.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmAbout.h"
+#include "app/FrmHelp.h"
+#include "app/FrmWellcome.h"
 #include "shell/PictureBox.h"
 #include "support/MenuSwitch.h"
 
@@ -19,14 +19,15 @@
 #include <QMenu>
 #include <QMenuBar>
 
-TEST(AddressLines, SevenLinesEachTwoBlanksFurtherRight)
+TEST(AddressLines, TheRecordsStaircaseHasSevenLinesEachTwoBlanksFurtherRight)
 {
-    const QStringList lines = AddressLines(QStringLiteral("Ann"), QStringLiteral("Lee "), QStringLiteral("1 Road"),
-                                           QStringLiteral(" Town"), QStringLiteral("Kent"), QStringLiteral("AB1"));
+    const QStringList lines =
+        AddressLines(RecordLayout(), {QStringLiteral("Ann"), QStringLiteral("Lee "), QStringLiteral("1 Road"),
+                                      QStringLiteral(" Town"), QStringLiteral("Kent"), QStringLiteral("AB1")});
     EXPECT_EQ(lines, QStringList({"          ", "          ", "          Ann  Lee ", "            1 Road",
                                   "               Town", "                Kent", "                  AB1"}));
     // Empty boxes still give their lines.
-    const QStringList empty = AddressLines({}, {}, {}, {}, {}, {});
+    const QStringList empty = AddressLines(RecordLayout(), {});
     ASSERT_EQ(empty.size(), 7);
     const int blanks[] = {10, 10, 12, 12, 14, 16, 18};
     for (int i = 0; i < 7; ++i)
@@ -197,8 +198,8 @@ TEST_F(BookTest, PrintWritesTheAddressOnScreenOntoThePrintWindow)
     FrmRizuzAzuz& b = book();
     b.show();
     b.TxtFirstname->setText(QStringLiteral(" Ann ")); // as it stands on screen: not saved, not trimmed
-    const QStringList lee = AddressLines(QStringLiteral(" Ann "), QStringLiteral("Lee"), QStringLiteral("1 Road"), {},
-                                         {}, {});
+    const QStringList lee =
+        AddressLines(RecordLayout(), {QStringLiteral(" Ann "), QStringLiteral("Lee"), QStringLiteral("1 Road")});
     b.MnuPrint_Click();
     FrmPrint& print = app().print();
     EXPECT_TRUE(print.isVisible());
@@ -212,7 +213,7 @@ TEST_F(BookTest, PrintWritesTheAddressOnScreenOntoThePrintWindow)
 
     // Next clears the window and writes the next address; Previous leaves it alone.
     b.CmdNext_Click();
-    const QStringList ray = AddressLines({}, QStringLiteral("Ray"), {}, {}, {}, QStringLiteral("ZZ9"));
+    const QStringList ray = AddressLines(RecordLayout(), {.lastName = QStringLiteral("Ray"), .zip = QStringLiteral("ZZ9")});
     EXPECT_EQ(print.Lines(), ray);
     b.CmdPrevious_Click();
     EXPECT_EQ(print.Lines(), ray);
@@ -237,7 +238,7 @@ TEST_F(BookTest, PrintOfAnEmptyRecordWritesSevenLinesOfBlanks)
 {
     FrmRizuzAzuz& b = book();
     b.MnuPrint_Click();
-    EXPECT_EQ(app().print().Lines(), AddressLines({}, {}, {}, {}, {}, {}));
+    EXPECT_EQ(app().print().Lines(), AddressLines(RecordLayout(), {}));
     // Next asks whether the print window is up, which creates it when it is not there yet.
     restart();
     EXPECT_FALSE(app().hasPrint());

@@ -1,6 +1,6 @@
 #include "clock/FrmClock.h"
 #include "planner/FrmPlanner.h"
-#include "shell/FrmHelp.h"
+#include "app/FrmHelp.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/RecordFile.h"
@@ -10,10 +10,12 @@
 #include "support/MenuSwitch.h"
 
 #include <QFile>
+#include <functional>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 
 namespace {
@@ -36,14 +38,16 @@ protected:
     FrmClock& clock() { return app().clock(); }
 
     // One second of the clock's life at `moment`: the display tick, then the alarm check. Returns
-    // the beeps it gave.
+    // the ring steps it gave: one alarm sound each.
     int tickAt(const QDateTime& moment)
     {
         platform.clock = moment;
-        const int before = platform.beeps;
+        const size_t before = platform.sounds.size();
         clock().TmrAlarmDate_Timer();
         clock().Timer1_Timer();
-        return platform.beeps - before;
+        const std::vector<EventSound> played(platform.sounds.begin() + qsizetype(before), platform.sounds.end());
+        EXPECT_THAT(played, Each(EventSound::AlarmClockElapsed));
+        return int(played.size());
     }
 
     void set24(const char* hour, const char* minute, const char* halfDay)
@@ -265,7 +269,7 @@ TEST_F(ClockTest, TwentyFourHourAlarmRingsWhenTheClockFirstReachesItsTime)
             if (quiet > k.setAt && quiet < k.rings) {
                 EXPECT_EQ(tickAt(quiet), 0) << quiet.toString().toStdString();
             }
-        EXPECT_EQ(tickAt(k.rings), 2);
+        EXPECT_EQ(tickAt(k.rings), 1);
         EXPECT_FALSE(clock().Cmdoff->isHidden());
     }
 }
@@ -298,11 +302,16 @@ TEST_F(ClockTest, ARingBeepsForFiveMinutesThenTheButtonWaitsForOff)
     int beeps = 0;
     for (int s = 0; s < 400; ++s)
         beeps += tickAt(At(15, 8, 1).addSecs(s));
-    EXPECT_EQ(beeps, 2 * cAlarm::kBeepingChecks);
+    EXPECT_EQ(beeps, cAlarm::kBeepingChecks);
     EXPECT_FALSE(c.Cmdoff->isHidden());
     EXPECT_EQ(c.Label1->text(), "8:1:0 a");
+    // The end of the beeping ends the sound once; the notification stays up with the button.
+    EXPECT_THAT(platform.stopped, ElementsAre(EventSound::AlarmClockElapsed));
+    EXPECT_EQ(platform.openNotifications().size(), 1u);
 
     c.Cmdoff->click();
+    EXPECT_TRUE(platform.openNotifications().empty());
+    EXPECT_EQ(platform.stopped.size(), 1u); // nothing left to stop
     EXPECT_TRUE(c.Cmdoff->isHidden());
     EXPECT_TRUE(c.ImgAlarm->isHidden());
     EXPECT_EQ(c.Label1->text(), "");
@@ -310,7 +319,7 @@ TEST_F(ClockTest, ARingBeepsForFiveMinutesThenTheButtonWaitsForOff)
 
     // Delete! does the same, and stops a ring that is still beeping.
     set24("9", "0", "a");
-    EXPECT_EQ(tickAt(At(16, 9, 0)), 2);
+    EXPECT_EQ(tickAt(At(16, 9, 0)), 1);
     c.MnuDelete1_Click();
     EXPECT_EQ(tickAt(At(16, 9, 0, 1)), 0);
     EXPECT_TRUE(c.Cmdoff->isHidden());
@@ -359,16 +368,16 @@ TEST_F(ClockTest, ProgrammedClockRingsEveryDayAtItsTime)
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "9:31:0:a"));
 
     EXPECT_EQ(tickAt(At(15, 9, 30, 59)), 0);
-    EXPECT_EQ(tickAt(At(15, 9, 31, 0)), 2);
+    EXPECT_EQ(tickAt(At(15, 9, 31, 0)), 1);
     EXPECT_FALSE(c.CmdDateOff->isHidden());
     // 10:0:0 a sorts before 9:31:0:a: still ringing, for it is rung by time and not by text.
-    EXPECT_EQ(tickAt(At(15, 10, 0, 0)), 2);
+    EXPECT_EQ(tickAt(At(15, 10, 0, 0)), 1);
     for (int s = 0; s < cAlarm::kBeepingChecks; ++s)
         tickAt(At(15, 10, 0, 1).addSecs(s));
     EXPECT_EQ(tickAt(At(15, 12, 0)), 0);
     EXPECT_FALSE(c.CmdDateOff->isHidden());
     EXPECT_EQ(tickAt(At(16, 9, 30, 59)), 0);
-    EXPECT_EQ(tickAt(At(16, 9, 31, 0)), 2);
+    EXPECT_EQ(tickAt(At(16, 9, 31, 0)), 1);
 
     // Across midnight it rings after the day has turned.
     platform.clock = At(16, 23, 50);
@@ -376,7 +385,7 @@ TEST_F(ClockTest, ProgrammedClockRingsEveryDayAtItsTime)
     choose(c.List1, "12:5:0:a");
     EXPECT_TRUE(c.CmdDateOff->isHidden());
     EXPECT_EQ(tickAt(At(16, 23, 59, 59)), 0);
-    EXPECT_EQ(tickAt(At(17, 0, 5, 0)), 2);
+    EXPECT_EQ(tickAt(At(17, 0, 5, 0)), 1);
 
     // Chosen when its minute has already gone today, it waits for tomorrow.
     platform.clock = At(17, 9, 45);
@@ -384,7 +393,7 @@ TEST_F(ClockTest, ProgrammedClockRingsEveryDayAtItsTime)
     choose(c.List1, "9:40:0:a");
     EXPECT_EQ(tickAt(At(17, 9, 45, 1)), 0);
     EXPECT_EQ(tickAt(At(18, 9, 39, 59)), 0);
-    EXPECT_EQ(tickAt(At(18, 9, 40, 0)), 2);
+    EXPECT_EQ(tickAt(At(18, 9, 40, 0)), 1);
 }
 
 TEST_F(ClockTest, CutYesDeletesTheProgrammedClockAndNoSilencesItForThisRunOnly)
@@ -393,7 +402,7 @@ TEST_F(ClockTest, CutYesDeletesTheProgrammedClockAndNoSilencesItForThisRunOnly)
     writeFile("Clock.Dat", ClockRecord("", "", "9:30:0:a"));
     FrmClock& c = clock();
     EXPECT_FALSE(c.ImgAlarm->isHidden());
-    EXPECT_EQ(tickAt(At(15, 9, 30)), 2);
+    EXPECT_EQ(tickAt(At(15, 9, 30)), 1);
 
     platform.answerMessage(MsgResult::No);
     c.CmdDateOff->click();
@@ -410,7 +419,7 @@ TEST_F(ClockTest, CutYesDeletesTheProgrammedClockAndNoSilencesItForThisRunOnly)
     platform.clock = At(17, 8, 0);
     EXPECT_EQ(clock().LblClock->text(), "9:30:0:a");
     EXPECT_EQ(tickAt(At(17, 8, 0, 1)), 0);
-    EXPECT_EQ(tickAt(At(17, 9, 30)), 2);
+    EXPECT_EQ(tickAt(At(17, 9, 30)), 1);
 
     platform.answerMessage(MsgResult::Yes);
     clock().CmdDateOff->click();
@@ -425,7 +434,7 @@ TEST_F(ClockTest, DeleteProgrammedClockStoresItsEnd)
     platform.clock = At(15, 9, 0);
     writeFile("Clock.Dat", ClockRecord("20:3:24", "9:31:0:a", "9:30:0:a"));
     FrmClock& c = clock();
-    EXPECT_EQ(tickAt(At(15, 9, 30)), 2);
+    EXPECT_EQ(tickAt(At(15, 9, 30)), 1);
     c.MnuDelete2_Click();
     EXPECT_TRUE(c.CmdDateOff->isHidden());
     EXPECT_TRUE(c.ImgAlarm->isHidden());
@@ -438,7 +447,7 @@ TEST_F(ClockTest, AProgrammedRingMissedWhileTheProgramWasNotRunningComesAtStart)
     writeFile("Clock.Dat", ClockRecord("", "", "7:0:0:a"));
     setFileTime("Clock.Dat", At(14, 18, 0)); // last stored yesterday evening
     platform.clock = At(15, 9, 0);
-    EXPECT_EQ(tickAt(At(15, 9, 0, 1)), 2);
+    EXPECT_EQ(tickAt(At(15, 9, 0, 1)), 1);
     EXPECT_FALSE(clock().CmdDateOff->isHidden());
 
     // Stored after this morning's ring: the program was running then, nothing is made up.
@@ -446,14 +455,14 @@ TEST_F(ClockTest, AProgrammedRingMissedWhileTheProgramWasNotRunningComesAtStart)
     setFileTime("Clock.Dat", At(15, 8, 0));
     platform.clock = At(15, 9, 0);
     EXPECT_EQ(tickAt(At(15, 9, 0, 1)), 0);
-    EXPECT_EQ(tickAt(At(16, 7, 0)), 2);
+    EXPECT_EQ(tickAt(At(16, 7, 0)), 1);
 
     // Rung in a run that then ended without storing anything: the next start knows it was rung.
     restart();
     setFileTime("Clock.Dat", At(16, 6, 0));
     platform.clock = At(16, 6, 30);
     EXPECT_EQ(tickAt(At(16, 6, 30, 1)), 0);
-    EXPECT_EQ(tickAt(At(16, 7, 0)), 2);
+    EXPECT_EQ(tickAt(At(16, 7, 0)), 1);
     restart();
     platform.clock = At(16, 8, 0);
     EXPECT_EQ(tickAt(At(16, 8, 0, 1)), 0);
@@ -477,7 +486,7 @@ TEST_F(ClockTest, DateAndTimeAlarmRingsWhenItsDateAndTimeAreReached)
 
     EXPECT_EQ(tickAt(At(15, 9, 31)), 0); // its time, but not its date
     EXPECT_EQ(tickAt(At(20, 9, 30, 59)), 0);
-    EXPECT_EQ(tickAt(At(20, 9, 31)), 2);
+    EXPECT_EQ(tickAt(At(20, 9, 31)), 1);
     EXPECT_FALSE(c.CmdSet->isHidden());
 
     c.CmdSet->click();
@@ -494,11 +503,11 @@ TEST_F(ClockTest, DateAndTimeAlarmRingsInARunStartedBeforeItsDateAndAfterAMissed
     platform.clock = At(19, 8, 0); // the run starts the day before
     EXPECT_EQ(tickAt(At(19, 21, 31)), 0);
     EXPECT_EQ(tickAt(At(20, 21, 30, 59)), 0);
-    EXPECT_EQ(tickAt(At(20, 21, 31)), 2);
+    EXPECT_EQ(tickAt(At(20, 21, 31)), 1);
 
     restart(); // not stopped, and the program was not running: it rings at the next start
     platform.clock = At(22, 8, 0);
-    EXPECT_EQ(tickAt(At(22, 8, 0, 1)), 2);
+    EXPECT_EQ(tickAt(At(22, 8, 0, 1)), 1);
     clock().MnuDelete3_Click();
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", ""));
     EXPECT_EQ(tickAt(At(22, 8, 0, 2)), 0);
@@ -511,7 +520,7 @@ TEST_F(ClockTest, DateAndTimeAlarmSetForAMomentGoneRingsAtOnce)
     c.Command2->click();
     clickDay(QDate(2024, 3, 14));
     choose(c.List2, "9:31:0:a");
-    EXPECT_EQ(tickAt(At(15, 9, 0, 1)), 2);
+    EXPECT_EQ(tickAt(At(15, 9, 0, 1)), 1);
     EXPECT_FALSE(c.CmdSet->isHidden());
 }
 
@@ -541,7 +550,7 @@ TEST_F(ClockTest, ChoosingATimeKeepsTheDateOnShowAndEndsThePicking)
     clickDay(QDate(2024, 3, 25)); // looking a date up changes no alarm
     EXPECT_EQ(c.LblCalendar->text(), "25:3:24");
     EXPECT_EQ(c.LblAlarmDate->text(), "20:3:24");
-    EXPECT_EQ(tickAt(At(20, 10, 0)), 2);
+    EXPECT_EQ(tickAt(At(20, 10, 0)), 1);
 }
 
 TEST_F(ClockTest, PickingEndsAtTheFirstCalendarClickOnceTheListIsClosed)
@@ -557,7 +566,107 @@ TEST_F(ClockTest, PickingEndsAtTheFirstCalendarClickOnceTheListIsClosed)
     EXPECT_EQ(c.LblAlarmDate->text(), "21:3:24");
     // What the labels show is what rings.
     EXPECT_EQ(tickAt(At(20, 9, 31)), 0);
-    EXPECT_EQ(tickAt(At(21, 9, 31)), 2);
+    EXPECT_EQ(tickAt(At(21, 9, 31)), 1);
+}
+
+// ---- what the desktop is told ------------------------------------------------------------------
+
+TEST_F(ClockTest, EachAlarmRaisesItsNotificationAndItsStopButtonTakesItDown)
+{
+    const struct Case {
+        const char* summary;
+        const char* body;
+        std::function<void()> set;
+        QDateTime rings;
+        std::function<void()> stop;
+    } cases[] = {
+        {"Clock alarm", "7:30:0 a", [this] { set24("7", "30", "am"); }, At(16, 7, 30),
+         [this] { clock().Cmdoff->click(); }},
+        {"Programmed clock", "9:31:0:a",
+         [this] {
+             clock().MnuProgram_Click();
+             choose(clock().List1, QStringLiteral("9:31:0:a"));
+         },
+         At(15, 9, 31),
+         [this] {
+             platform.answerMessage(MsgResult::No);
+             clock().CmdDateOff->click();
+             takeShown();
+         }},
+        {"Date and time alarm", "20:3:24 9:31:0:a",
+         [this] {
+             clock().Command2->click();
+             clickDay(QDate(2024, 3, 20));
+             choose(clock().List2, QStringLiteral("9:31:0:a"));
+         },
+         At(20, 9, 31), [this] { clock().CmdSet->click(); }},
+    };
+    for (const Case& k : cases) {
+        restart();
+        writeFile("Clock.Dat", QByteArray()); // "&CUT" answered No keeps its alarm stored
+        platform.notifications.clear();
+        platform.stopped.clear();
+        platform.clock = At(15, 9, 0);
+        clock().hide();
+        k.set();
+        EXPECT_EQ(tickAt(k.rings.addSecs(-1)), 0) << k.summary;
+        EXPECT_TRUE(platform.notifications.empty()) << k.summary;
+
+        EXPECT_EQ(tickAt(k.rings), 1) << k.summary;
+        ASSERT_EQ(platform.notifications.size(), 1u) << k.summary;
+        const RaisedNotification& raised = platform.notifications.front();
+        EXPECT_EQ(raised.spec.summary, k.summary);
+        EXPECT_EQ(raised.spec.body, k.body) << k.summary;
+        EXPECT_EQ(raised.spec.actionLabel, "Show") << k.summary;
+        EXPECT_EQ(tickAt(k.rings.addSecs(1)), 1) << k.summary;
+        EXPECT_EQ(platform.notifications.size(), 1u) << k.summary << ": one notification a ring";
+
+        k.stop();
+        EXPECT_TRUE(platform.openNotifications().empty()) << k.summary;
+        EXPECT_THAT(platform.stopped, ElementsAre(EventSound::AlarmClockElapsed)) << k.summary;
+        EXPECT_EQ(tickAt(k.rings.addSecs(2)), 0) << k.summary;
+        EXPECT_EQ(platform.stopped.size(), 1u) << k.summary;
+    }
+}
+
+TEST_F(ClockTest, TheNotificationsActionBringsTheClockToTheFront)
+{
+    platform.clock = At(15, 8, 0);
+    FrmClock& c = clock();
+    set24("8", "1", "a");
+    c.hide();
+    tickAt(At(15, 8, 1));
+    ASSERT_EQ(platform.openNotifications().size(), 1u);
+    platform.pickNotificationAction(platform.notifications.front().id);
+    EXPECT_TRUE(c.isVisible());
+    // The ring goes on until the window's own button stops it.
+    EXPECT_EQ(tickAt(At(15, 8, 2)), 1);
+    c.Cmdoff->click();
+    EXPECT_EQ(tickAt(At(15, 8, 3)), 0);
+}
+
+TEST_F(ClockTest, TheSoundGoesOnWhileAnotherAlarmStillRings)
+{
+    writeFile("Clock.Dat", ClockRecord("15:3:24", "9:30:0:a", "9:30:0:a"));
+    platform.clock = At(15, 9, 0);
+    FrmClock& c = clock();
+    EXPECT_EQ(tickAt(At(15, 9, 30)), 2);
+    EXPECT_EQ(platform.openNotifications().size(), 2u);
+
+    c.CmdSet->click();
+    EXPECT_EQ(platform.openNotifications().size(), 1u);
+    EXPECT_TRUE(platform.stopped.empty());
+    EXPECT_EQ(tickAt(At(15, 9, 30, 1)), 1);
+
+    // A programmed clock that rings again the next day, never stopped: the new ring's notification
+    // takes the place of the old one.
+    for (int s = 2; s <= cAlarm::kBeepingChecks + 1; ++s)
+        tickAt(At(15, 9, 30, s));
+    EXPECT_THAT(platform.stopped, ElementsAre(EventSound::AlarmClockElapsed));
+    EXPECT_EQ(tickAt(At(16, 9, 30)), 1);
+    ASSERT_EQ(platform.openNotifications().size(), 1u);
+    EXPECT_EQ(platform.openNotifications().front().id, platform.notifications.back().id);
+    EXPECT_EQ(platform.notifications.back().spec.summary, "Programmed clock");
 }
 
 // ---- the file ---------------------------------------------------------------------------------
@@ -570,8 +679,8 @@ TEST_F(ClockTest, StoredAlarmsAreReadTrimmed)
     EXPECT_EQ(c.LblAlarmTime->text(), "9:31:0:a");
     EXPECT_EQ(c.LblClock->text(), "7:0:0:a");
     EXPECT_FALSE(c.ImgAlarm->isHidden());
-    EXPECT_EQ(tickAt(At(16, 7, 0)), 2);
-    EXPECT_EQ(tickAt(At(20, 9, 31)), 4); // two alarms, two beeps each
+    EXPECT_EQ(tickAt(At(16, 7, 0)), 1);
+    EXPECT_EQ(tickAt(At(20, 9, 31)), 2); // two alarms, each with its ring step
 }
 
 TEST_F(ClockTest, DamagedFilesOpenWithoutACrash)

@@ -30,6 +30,7 @@ declare -A CLIENT_HEIGHT=(
 )
 
 work="" xvfb_pid="" bus_pid="" a11y_pid="" tolva_pid="" wm_pids=""
+notices_pid="" pulse_pid="" subscribe_pid=""
 
 say() { echo "e2e: $*"; }
 
@@ -81,6 +82,7 @@ start_desktop() {
   a11y_pid=$!
   wait_until "the accessibility bus" bus_name_taken org.a11y.Bus
   [[ -z ${E2E_WM:-} ]] || start_window_manager "$E2E_WM"
+  start_notices_and_sounds
   if wayland; then
     say "Wayland display $WAYLAND_DISPLAY, scratch folder $work"
   else
@@ -133,6 +135,38 @@ window_manager_ready() {
   [[ -n $check ]] && xprop -id "$check" _NET_WM_NAME >/dev/null 2>&1
 }
 
+# What the program tells the desktop of its alarms. A notification service of the run's own
+# (e2e_notices, beside e2e_screen) writes down every call it gets in $work/notices, and a sound
+# server with a null sink, found by the program through PULSE_SERVER, plays the sounds; pactl
+# writes down every playback stream it starts in $work/sounds, since a short sound is soon gone.
+start_notices_and_sounds() {
+  "$(dirname "$screen_reader")/e2e_notices" "$work/notices" >"$work/notices.log" 2>&1 &
+  notices_pid=$!
+  wait_until "the notification service" bus_name_taken org.freedesktop.Notifications
+
+  mkdir -m 700 "$work/pulse"
+  HOME="$work/pulse" pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no -n \
+    --load=module-null-sink --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
+    >"$work/pulse.log" 2>&1 &
+  pulse_pid=$!
+  export PULSE_SERVER="unix:$work/pulse/native"
+  wait_until "the sound server" sound_server_up
+  pactl subscribe >"$work/sounds" 2>&1 &
+  subscribe_pid=$!
+}
+
+sound_server_up() {
+  running "$pulse_pid" || fail "the sound server did not start: $(cat "$work/pulse.log")"
+  pactl info >/dev/null 2>&1
+}
+
+# The Notify calls so far with that summary: id, app name, icon, summary, body, actions, urgency
+# and timeout, tab separated.
+notices() { awk -F '\t' -v s="$1" '$1 == "Notify" && $5 == s { $1 = ""; print substr($0, 2) }' OFS='\t' "$work/notices"; }
+notice_closed() { grep -q -x "Close	$1" "$work/notices"; }
+# How many playback streams the sound server has started so far.
+sound_streams() { grep -c "'new' on sink-input" "$work/sounds" || true; }
+
 # Starts Xvfb on a free display. A display is taken the way every X server takes one, by its lock
 # file, so the run never meets another server (nor another run) on its display. The server does
 # not reset when its last client leaves: a client arriving during a reset would be turned away.
@@ -180,10 +214,10 @@ bus_name_taken() {
 # takes its own bus and registry with it.
 stop_desktop() {
   local pid
-  for pid in $tolva_pid $wm_pids $a11y_pid $bus_pid $xvfb_pid; do
+  for pid in $tolva_pid $subscribe_pid $pulse_pid $notices_pid $wm_pids $a11y_pid $bus_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done
-  for pid in $tolva_pid $wm_pids $a11y_pid $bus_pid $xvfb_pid; do
+  for pid in $tolva_pid $subscribe_pid $pulse_pid $notices_pid $wm_pids $a11y_pid $bus_pid $xvfb_pid; do
     wait "$pid" 2>/dev/null || true
   done
   if [[ -n $work && -z ${E2E_KEEP:-} ]]; then rm -rf "$work"; fi

@@ -76,11 +76,12 @@ clear_of_midnight() {
   fi
 }
 
-# Clicks today's cell of the address book's calendar. The calendar sizes its picture box to hold
-# exactly seven by eight cells inside the 3-D border (60 twips); rows 0 and 1 hold the title and
-# the weekday initials, and day 1 stands in row 2 under its weekday, Sunday first.
+# Clicks today's cell of a calendar, the address book's unless a window and the place of its
+# picture box are given. The calendar sizes its picture box to hold exactly seven by eight cells
+# inside the 3-D border (60 twips); rows 0 and 1 hold the title and the weekday initials, and day
+# 1 stands in row 2 under its weekday, Sunday first.
 click_today_on_calendar() {
-  control_box "$BOOK" filler "${CALENDAR[@]}"
+  control_box "${1:-$BOOK}" filler "${2:-${CALENDAR[0]}}" "${3:-${CALENDAR[1]}}"
   local border=$(($(px 60) / 2))
   local cell_w=$(((box_w - 2 * border) / 7)) cell_h=$(((box_h - 2 * border) / 8))
   local first_column day index
@@ -183,7 +184,10 @@ alarm_today() {
   click "$BOOK" "${EXIT[@]}"
   wait_tolva_end
   expect_records "$today"
+  [[ -z $(notices "$NOTICE") ]] || fail "the address book told the desktop of an alarm before its day"
 
+  local streams
+  streams=$(sound_streams)
   start_tolva
   wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 2 /  2" "${LAST_NAME[@]:0:2}" "${SECOND[0]}"
   [[ -n $(control_line "$BOOK" text "${NOTES[@]}") ]] || fail "the notes page is not open"
@@ -196,8 +200,55 @@ alarm_today() {
   ((red > 50)) || fail "the alarm notice is not red ($red red pixels)"
   say "the alarm notice is on the welcome screen in red ($red red pixels)"
   shot "$BOOK" 3-notes-page
+
+  # The desktop is told too: a notification on the record, and the alarm sound.
+  wait_until "the alarm's notification" eval '[[ -n $(notices "$NOTICE") ]]'
+  local notice
+  notice=$(notices "$NOTICE")
+  [[ $(cut -f 2,3,5,6,7 <<<"$notice") == "Tolva PIM	tolva	${SECOND[1]} ${SECOND[0]}	default,Show	2" ]] ||
+    fail "the alarm's notification reads \"$notice\""
+  wait_until "the alarm's sound" eval '(($(sound_streams) > streams))'
+  say "the alarm was told to the desktop: a notification and a sound"
 }
 
+# ---- 4. a date-and-time alarm set a minute ahead rings: its stop button, a notification and the
+# alarm sound; its stop button takes the notification down
+CLOCK_CALENDAR=(0 2280)
+DATE_TIME=(2040 1080 1215 405)
+TIME_LIST=(1680 600 1695 345)
+ALARM_DAY=(0 1560)
+ALARM_TIME=(1680 1560)
+STOP_DATE_ALARM=(3360 1560 615 375)
+
+clock_alarm() {
+  clear_of_midnight
+  programs_menu c
+  wait_window Clock
+  click Clock "${DATE_TIME[@]}"
+  click_today_on_calendar Clock "${CLOCK_CALENDAR[@]}"
+  wait_texts Clock label "${ALARM_DAY[@]}" "$(date +%-d:%-m:%y)"
+  local streams
+  streams=$(sound_streams)
+  click Clock "${TIME_LIST[@]}" # the first time: the next minute
+  wait_until "the alarm's time" eval 'read_screen && [[ -n $(control_text Clock label "${ALARM_TIME[@]}") ]]'
+  say "the date-and-time alarm is set for $(control_text Clock label "${ALARM_TIME[@]}")"
+
+  TIMEOUT=$((TIMEOUT + 60)) wait_until "the date-and-time alarm to ring" on_show Clock "push button" "${STOP_DATE_ALARM[@]:0:2}"
+  wait_until "the alarm's notification" eval '[[ -n $(notices "Date and time alarm") ]]'
+  wait_until "the alarm's sound" eval '(($(sound_streams) > streams))'
+  shot Clock 4-clock-alarm
+  local notice
+  notice=$(notices "Date and time alarm")
+  [[ $(cut -f 2,3,5,6,7 <<<"$notice") == "Tolva PIM	tolva	$(date +%-d:%-m:%y) $(control_text Clock label "${ALARM_TIME[@]}")	default,Show	2" ]] ||
+    fail "the alarm's notification reads \"$notice\""
+
+  click Clock "${STOP_DATE_ALARM[@]}"
+  wait_until "the notification to go" notice_closed "$(cut -f 1 <<<"$notice")"
+  (($(notices "Date and time alarm" | wc -l) == 1)) || fail "the alarm raised more than one notification"
+  say "the ring was told to the desktop and ended by its stop button"
+}
+
+# ---- 5. the other windows through the Programs menu, and the welcome screen's Exit
 # A window manager draws a minimise button on the address book, which its form does not have;
 # minimised, the book comes back through the Programs menu.
 minimised_book_comes_back() {
@@ -217,7 +268,6 @@ end_from_welcome_screen() {
   fi
 }
 
-# ---- 4. the other windows through the Programs menu, and the welcome screen's Exit
 other_windows() {
   programs_menu c
   wait_window Clock
@@ -293,5 +343,6 @@ start_desktop
 part start_up
 part two_records
 part alarm_today
+part clock_alarm
 part other_windows
 say "passed in $((($(now_ms) - started) / 1000)) s; screenshots in $shots"

@@ -7,7 +7,7 @@
 #include "clock/FrmClock.h"
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
-#include "shell/FrmHelp.h"
+#include "app/FrmHelp.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -20,9 +20,6 @@ using namespace football;
 using ::testing::ElementsAre;
 
 namespace {
-constexpr Bgr kWhite = 0xFFFFFF;
-constexpr Bgr kBlue = 0xFF0000;
-constexpr Bgr kRed = 0x0000FF;
 constexpr int kWidths[] = {100, 100, 100};
 
 // A draw that gives the die face wanted.
@@ -154,8 +151,8 @@ TEST_F(GameTest, BadFilesOpenIntoAPlayableGame)
         restart();
         FrmGame& g = game();
         EXPECT_EQ(!g.LblInfo1->text().isEmpty(), c.teamKept);
-        const QString place = g.LblInfo2->text();
-        EXPECT_TRUE(place.isEmpty() || PlaceOf(place) != 0) << place.toStdString();
+        // A position is shown as the file has it; one that is no number marks no row.
+        EXPECT_EQ(g.LblInfo2->text(), g.footballRecord.Place);
         if (!c.teamKept) {
             g.CmdStart->click();
             ASSERT_FALSE(g.CmdDone->isHidden());
@@ -196,19 +193,19 @@ TEST_F(GameTest, AHugeCapitalStopsAtTheTopInsteadOfOverflowing)
 TEST_F(GameTest, AWriteThatFailsIsReported)
 {
     FrmGame& g = game();
-    FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Write; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Write; }});
     platform.answerMessage(MsgResult::Ok);
     g.SaveFootball();
-    FileFaults::hook = nullptr;
+    faults.reset();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Football.Dat"}})));
 }
 
 TEST_F(GameTest, AFileThatCannotBeOpenedEndsTheProgramWithAMessage)
 {
-    FileFaults::hook = [](FileOp op, const QString& path) { return op == FileOp::Open && path == "Football.Dat"; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& path) { return op == FileOp::Open && path == "Football.Dat"; }});
     platform.answerMessage(MsgResult::Ok);
     FrmGame& g = game();
-    FileFaults::hook = nullptr;
+    faults.reset();
     EXPECT_TRUE(platform.ended);
     EXPECT_FALSE(g.isVisible());
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Football.Dat"}})));
@@ -245,13 +242,13 @@ TEST_F(GameTest, ChoosingChelseaForANewGame)
     EXPECT_EQ(g.LblInfo3->text(), "10000000");
 
     g.Label_Click(6);
-    EXPECT_EQ(g.RowColour(6), kBlue);
+    EXPECT_EQ(g.RowColour(6), FrmGame::kBlue);
     EXPECT_EQ(g.LblInfo1->text(), FreshRow(6));
     g.CmdDone->click();
     EXPECT_EQ(row(6), FreshRow(16));
     EXPECT_EQ(row(16), FreshRow(6));
-    EXPECT_EQ(g.RowColour(16), kRed);
-    EXPECT_EQ(g.RowColour(6), kWhite);
+    EXPECT_EQ(g.RowColour(16), FrmGame::kRed);
+    EXPECT_EQ(g.RowColour(6), FrmGame::kWhite);
     EXPECT_EQ(g.LblInfo2->text(), "16");
     EXPECT_EQ(g.LblInfo3->text(), "10000000");
     EXPECT_EQ(g.LblHeader->text(), "You Have Chosen\r\nChelsea        ");
@@ -308,7 +305,7 @@ TEST_F(GameTest, ARowClickReachesTheTable)
     QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(label, &press);
     QCoreApplication::sendEvent(label, &release);
-    EXPECT_EQ(g.RowColour(9), kBlue);
+    EXPECT_EQ(g.RowColour(9), FrmGame::kBlue);
     EXPECT_EQ(g.LblInfo1->text(), FreshRow(9));
 }
 
@@ -353,13 +350,13 @@ TEST_F(GameTest, StatisticsDescribeTheClickedRow)
     g.Label_Click(9);
     EXPECT_EQ(g.LblHeader->text(), "Madrid         ");
     EXPECT_EQ(g.LblSubHeader->text(), QString::fromUtf8("Team Moral - Average\r\nCapitol Per Season\r\n£15.000.000"));
-    EXPECT_EQ(g.RowColour(9), kBlue);
-    EXPECT_EQ(g.RowColour(4), kRed); // the last final position
+    EXPECT_EQ(g.RowColour(9), FrmGame::kBlue);
+    EXPECT_EQ(g.RowColour(4), FrmGame::kRed); // the last final position
 
     // Clicking the row of the last final position: red again, and the texts stay.
     g.Label_Click(4);
-    EXPECT_EQ(g.RowColour(4), kRed);
-    EXPECT_EQ(g.RowColour(9), kWhite);
+    EXPECT_EQ(g.RowColour(4), FrmGame::kRed);
+    EXPECT_EQ(g.RowColour(9), FrmGame::kWhite);
     EXPECT_EQ(g.LblHeader->text(), "Madrid         ");
 
     g.CmdBack->click();
@@ -372,7 +369,7 @@ TEST_F(GameTest, StatisticsDescribeTheClickedRow)
     g.CmdTransfers->click();
     g.Label_Click(2);
     for (int k = 1; k <= kTeams; ++k)
-        EXPECT_EQ(g.RowColour(k), k == 2 ? kBlue : kWhite) << k;
+        EXPECT_EQ(g.RowColour(k), k == 2 ? FrmGame::kBlue : FrmGame::kWhite) << k;
 }
 
 // ---- the match day -------------------------------------------------------------------------------------------
@@ -641,7 +638,9 @@ TEST_F(GameTest, AgreeBuysTheTacticOnOffer)
         const char* moral;
     } cases[] = {
         {2, 4'000'000, -1, "Poor"},        {1, 3'000'000, 500'000, "Poor"},   {5, 10'000'000, 8'000'000, "High"},
-        {11, 5'000'000, 4'000'000, "High"}, {18, 2'000'000, 500'000, "Poor"}, {27, 2'000'000, 0, "Poor"},
+        {11, 5'000'000, 4'000'000, "High"}, {27, 2'000'000, 0, "Poor"},
+        // The offer of matches 18 to 21 reads "1.500.000" and is sold for 1,000,000.
+        {18, 1'200'000, 200'000, "Poor"},   {21, 1'000'000, 0, "Poor"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.match);
@@ -733,7 +732,7 @@ TEST_F(GameTest, TheFinalTableListsEveryTeamOnceWithTheUserInItsPlace)
         EXPECT_FALSE(g.CmdReStart->isHidden());
         EXPECT_EQ(g.LblInfo2->text(), QString::number(c.place));
         EXPECT_EQ(row(c.place), LeagueRow(6, 30, c.points, "44", "33"));
-        EXPECT_EQ(g.RowColour(c.place), kRed);
+        EXPECT_EQ(g.RowColour(c.place), FrmGame::kRed);
         std::set<int> teams;
         for (int k = 1; k <= kTeams; ++k)
             teams.insert(TeamOf(row(k)));
@@ -747,6 +746,29 @@ TEST_F(GameTest, TheFinalTableListsEveryTeamOnceWithTheUserInItsPlace)
         EXPECT_EQ(g.LblSubHeader->text() == "It's Start Again Time", c.place == 16);
         newRun();
     }
+}
+
+// The rows of the final table hold other teams than before: the red mark of the user's old row
+// goes, the new place is marked, and the row clicked last in the Statistics view stays blue and
+// is described.
+TEST_F(GameTest, TheFinalTableMarksTheNewPlaceOnlyAndDescribesTheClickedRow)
+{
+    chooseTeam(6);
+    FrmGame& g = game();
+    g.CmdTransfers->click();
+    g.Label_Click(9);
+    g.CmdBack->click();
+    ASSERT_EQ(g.RowColour(16), FrmGame::kRed);
+    ASSERT_EQ(g.RowColour(9), FrmGame::kBlue);
+    g.matchNumber = 30;
+    g.points = "66";
+    random.queue({0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g.CmdBegin->click();
+    ASSERT_EQ(g.LblInfo2->text(), "3");
+    for (int k = 1; k <= kTeams; ++k)
+        EXPECT_EQ(g.RowColour(k), k == 3 ? FrmGame::kRed : k == 9 ? FrmGame::kBlue : FrmGame::kWhite) << k;
+    EXPECT_EQ(g.LblHeader->text(), TeamKey(row(9)));
+    EXPECT_EQ(g.LblSubHeader->text(), PositionDescription(9));
 }
 
 TEST_F(GameTest, ReStartKeepsTheUsersTeamAndGivesTheNextSeasonsMoney)
@@ -777,7 +799,7 @@ TEST_F(GameTest, ReStartKeepsTheUsersTeamAndGivesTheNextSeasonsMoney)
     const int order[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 6};
     for (int k = 1; k <= kTeams; ++k) {
         EXPECT_EQ(row(k), FreshRow(order[k - 1])) << k;
-        EXPECT_EQ(g.RowColour(k), kWhite);
+        EXPECT_EQ(g.RowColour(k), FrmGame::kWhite);
     }
     EXPECT_EQ(savedFields().value(2).trimmed(), "35000000");
 
@@ -846,15 +868,15 @@ TEST_F(GameTest, QuitEmptiesTheSaveAndReturnsToTheAddressBook)
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
     EXPECT_FALSE(g.TmrRoll.isActive());
 
-    // Back in the same run: a new game, as the next run would start it.
+    // Back in the same run: the stage it was left in, with the three info labels empty and
+    // nothing left to spend.
     g.show();
-    EXPECT_TRUE(g.FrameGame->isHidden());
-    EXPECT_TRUE(g.CmdStart->isEnabled());
-    EXPECT_EQ(g.matchNumber, 0);
-    EXPECT_EQ(row(16), FreshRow(16));
-    g.CmdStart->click();
-    EXPECT_FALSE(g.CmdDone->isHidden());
-    EXPECT_EQ(g.LblInfo3->text(), "10000000");
+    EXPECT_FALSE(g.FrameGame->isHidden());
+    EXPECT_EQ(g.matchNumber, 1);
+    EXPECT_EQ(row(16), FreshRow(6));
+    for (QLabel* info : {g.LblInfo1, g.LblInfo2, g.LblInfo3})
+        EXPECT_TRUE(info->text().isEmpty());
+    EXPECT_EQ(g.balance, 0);
 
     restart();
     EXPECT_EQ(row(6), FreshRow(6));

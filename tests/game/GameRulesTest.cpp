@@ -202,8 +202,8 @@ TEST(BootRoom, PricesByMatch)
                  {9, 2'000'000, Tactic::Boost, true},    {10, 1'000'000, Tactic::Boost, true},
                  {11, 1'000'000, Tactic::Boost, true},   {12, 2'000'000, Tactic::Boost, false},
                  {14, 2'000'000, Tactic::Boost, false},  {15, 1'000'000, Tactic::Boost, false},
-                 {17, 1'000'000, Tactic::Boost, false},  {18, 1'500'000, Tactic::Boost, false},
-                 {21, 1'500'000, Tactic::Boost, false},  {22, 1'000'000, Tactic::Boost, false},
+                 {17, 1'000'000, Tactic::Boost, false},  {18, 1'000'000, Tactic::Boost, false},
+                 {21, 1'000'000, Tactic::Boost, false},  {22, 1'000'000, Tactic::Boost, false},
                  {25, 1'000'000, Tactic::Boost, false},  {26, 1'000'000, Tactic::Gamble, false},
                  {27, 2'000'000, Tactic::Strong, false}, {30, 2'000'000, Tactic::Strong, false}};
     for (const auto& c : cases) {
@@ -228,14 +228,17 @@ TEST(BootRoom, OffersAndTheirQuotedPrices)
     EXPECT_EQ(OfferAt(10)->cost, QString::fromUtf8("Cost is £1.000.000 Total"));
     EXPECT_EQ(OfferAt(1)->cost, QString::fromUtf8("Cost is £2.500.000 Press Agree For A Yes."));
     EXPECT_TRUE(OfferAt(2)->description.endsWith("It's A Guaranteed Winner."));
-    // What a match's offer quotes is what Agree charges while that offer stands.
+    // What a match's offer quotes is what Agree charges while that offer stands, but for the
+    // offer of match 18: it reads "1.500.000" and sells for 1,000,000.
     for (int i = 0; i < int(std::size(withOffer)); ++i) {
         const QString cost = OfferAt(withOffer[i])->cost;
         const QString quoted = cost.mid(cost.indexOf(QChar(0xA3)) + 1, 9).remove('.');
+        const qint64 price = withOffer[i] == 18 ? 1'000'000 : quoted.toLongLong();
         const int until = i + 1 < int(std::size(withOffer)) ? withOffer[i + 1] : 31;
         for (int m = withOffer[i]; m < until; ++m)
-            EXPECT_EQ(SaleAt(m)->price, quoted.toLongLong()) << "match " << m;
+            EXPECT_EQ(SaleAt(m)->price, price) << "match " << m;
     }
+    EXPECT_EQ(OfferAt(18)->cost, QString::fromUtf8("Cost is £1.500.000 To Find Out"));
 }
 
 TEST(Money, CapitalReadingStaysInRange)

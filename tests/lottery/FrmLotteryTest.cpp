@@ -7,7 +7,7 @@
 #include "lottery/LotteryState.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmHelp.h"
+#include "app/FrmHelp.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
 #include "support/MenuSwitch.h"
@@ -105,8 +105,7 @@ TEST_F(Lottery, ModesShowTheirBoxesAndEmptyTheList)
                                    .text = "Numbers Are Generated In A Totally Random Fashion One At A Time.",
                                    .icon = MsgIcon::Information})));
     EXPECT_TRUE(Lines().isEmpty());
-    EXPECT_TRUE(state().randomMode);
-    EXPECT_FALSE(state().sequentialMode);
+    EXPECT_EQ(state().mode, LotteryMode::SimpleRandom);
 
     random.queue({0, 0.5, 0.99999999, 0.1, 0.2, 0.3});
     window().CmdLuckyNumbers->click();
@@ -126,8 +125,7 @@ TEST_F(Lottery, ModesShowTheirBoxesAndEmptyTheList)
                 ElementsAre(IsBox({.title = "Numbers By Rota",
                                    .text = "Numbers Are Generated In A Sequence Of Six Sets Of Numbers."})));
     EXPECT_TRUE(Lines().isEmpty());
-    EXPECT_TRUE(state().sequentialMode);
-    EXPECT_FALSE(state().randomMode);
+    EXPECT_EQ(state().mode, LotteryMode::Sequential);
 }
 
 TEST_F(Lottery, TheBirdWalksSixTimesThenTheSecondBirdRunsOnce)
@@ -294,8 +292,7 @@ TEST_F(Lottery, ExitButtonUnloadsButModesAndPassCountSurvive)
     EXPECT_EQ(Showing(), QStringList({"Img1"}));
     EXPECT_EQ(again.Img1->Left(), 0);
     EXPECT_EQ(again.MnuOffOn->text(), "Off");
-    EXPECT_TRUE(state().sequentialMode); // every load sets it
-    EXPECT_TRUE(state().randomMode);      // kept across the unload
+    EXPECT_EQ(state().mode, LotteryMode::Sequential); // every load sets it
     EXPECT_EQ(state().passCount, 10);
 
     // The animation stays off until the item is chosen twice.

@@ -35,5 +35,11 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
     grep -q " \./$f\$" <<<"$contents" || { echo "missing from the package: $f"; exit 1; }
   done
   dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation' || { echo "the package does not depend on its fonts"; exit 1; }
+  dpkg-deb -f "$deb" Recommends | grep -q 'sound-theme-freedesktop' ||
+    { echo "the package does not recommend the sounds its alarms play"; exit 1; }
+  # Metafiles are played by libwmf and drawn by Qt's SVG module, found by the shared-library scan.
+  for lib in libwmf libqt6svg6; do
+    dpkg-deb -f "$deb" Depends | grep -q "$lib" || { echo "the package does not depend on $lib"; exit 1; }
+  done
 fi
 echo "install ok"

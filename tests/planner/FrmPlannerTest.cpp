@@ -1,6 +1,6 @@
 #include "clock/FrmClock.h"
 #include "planner/FrmPlanner.h"
-#include "shell/FrmHelp.h"
+#include "app/FrmHelp.h"
 #include "shell/PictureBox.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
@@ -224,10 +224,10 @@ TEST_F(PlannerTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
 
     // The disk fills up part way through the record: the program ends before there is room again,
     // and the next start finds the old record whole.
-    FileFaults::writeLimit = [](const QString& path) { return path == "Planner.Dat" ? 100 : -1; };
+    faults.emplace(FileFaults::Plan{.writeLimit = [](const QString& path) { return path == "Planner.Dat" ? 100 : -1; }});
     platform.answerMessage(MsgResult::Ok);
     p.SavePlanner();
-    FileFaults::writeLimit = nullptr;
+    faults.reset();
     EXPECT_EQ(takeShown().size(), 1u);
     restart();
     EXPECT_EQ(planner().Text1->toPlainText(), "");

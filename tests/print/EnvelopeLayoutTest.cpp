@@ -22,30 +22,37 @@ TEST(EnvelopeLayout, FontEightWritesTheStaircaseWithThePostcodeFiveStepsIn)
     EXPECT_EQ(AddressLines(LayoutOf(LayoutCommand::Font8), kAddress), expected);
 }
 
-TEST(EnvelopeLayout, EveryCommandHasItsRowOfTheTable)
+TEST(EnvelopeLayout, EveryCommandSetsItsFontAndPlacesTheAddress)
 {
+    // What each command writes: its font change, how many lines, the blanks of the lines above the
+    // address, and where the name, the first address line and the postcode start.
+    using C = LayoutCommand;
     const struct {
-        LayoutCommand command;
+        C command;
         std::optional<double> size;
         std::optional<bool> bold;
-        int leadingLines, leadingBlanks, indent, step;
-    } rows[] = {
-        {LayoutCommand::Font8, 8, {}, 3, 10, 10, 2},       {LayoutCommand::Font10, 10, {}, 3, 10, 10, 2},
-        {LayoutCommand::Font12, 12, {}, 3, 10, 10, 2},     {LayoutCommand::Font14, 14, {}, 3, 10, 10, 2},
-        {LayoutCommand::Font18, 18, {}, 2, 5, 5, 1},       {LayoutCommand::Font24, 24, {}, 1, 3, 0, 2},
-        {LayoutCommand::BoldText, {}, true, 3, 10, 10, 2}, {LayoutCommand::NormalText, {}, false, 3, 10, 10, 2},
-        {LayoutCommand::Left, {}, {}, 2, 20, 20, 2},       {LayoutCommand::MoreLeft, {}, {}, 2, 25, 25, 2},
-        {LayoutCommand::Down, {}, {}, 2, 10, 10, 5},       {LayoutCommand::Default, {}, {}, 1, 1, 1, 1},
+        int lines, above, name, address1, postcode;
+    } cases[] = {
+        {C::Font8, 8, {}, 8, 10, 10, 12, 20},       {C::Font10, 10, {}, 8, 10, 10, 12, 20},
+        {C::Font12, 12, {}, 8, 10, 10, 12, 20},     {C::Font14, 14, {}, 8, 10, 10, 12, 20},
+        {C::Font18, 18, {}, 7, 5, 5, 6, 10},        {C::Font24, 24, {}, 6, 3, 0, 2, 10},
+        {C::BoldText, {}, true, 8, 10, 10, 12, 20}, {C::NormalText, {}, false, 8, 10, 10, 12, 20},
+        {C::Left, {}, {}, 7, 20, 20, 22, 30},       {C::MoreLeft, {}, {}, 7, 25, 25, 27, 35},
+        {C::Down, {}, {}, 7, 10, 10, 15, 35},       {C::Default, {}, {}, 6, 1, 1, 2, 6},
     };
-    for (const auto& row : rows) {
-        const EnvelopeLayout layout = LayoutOf(row.command);
-        SCOPED_TRACE(int(row.command));
-        EXPECT_EQ(layout.fontSize, row.size);
-        EXPECT_EQ(layout.bold, row.bold);
-        EXPECT_EQ(layout.leadingLines, row.leadingLines);
-        EXPECT_EQ(layout.leadingBlanks, row.leadingBlanks);
-        EXPECT_EQ(layout.indent, row.indent);
-        EXPECT_EQ(layout.step, row.step);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.command));
+        const EnvelopeLayout layout = LayoutOf(c.command);
+        EXPECT_EQ(layout.fontSize, c.size);
+        EXPECT_EQ(layout.bold, c.bold);
+        const QStringList lines = AddressLines(layout, kAddress);
+        ASSERT_EQ(lines.size(), c.lines);
+        const qsizetype first = lines.size() - 5;
+        for (qsizetype i = 0; i < first; ++i)
+            EXPECT_EQ(lines[i], B(c.above)) << i;
+        EXPECT_TRUE(lines[first].startsWith(B(c.name) + "Ada")) << lines[first].toStdString();
+        EXPECT_EQ(lines[first + 1], B(c.address1) + "12 Analytical Way");
+        EXPECT_EQ(lines.last(), B(c.postcode) + "NW1 6XE");
     }
 }
 

@@ -2,8 +2,9 @@
 #include "support/Boxes.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmHelp.h"
+#include "app/FrmHelp.h"
 #include "shell/Ui.h"
+#include "support/Metafiles.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPicture>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -342,6 +344,28 @@ TEST_F(PrintWindow, BrowseCancelledReloadsTheLastChoiceOrLeavesTheImageEmpty)
     EXPECT_EQ(shownColour(), QColor(Qt::blue));
 }
 
+TEST_F(PrintWindow, AMetafileIsShownAndPrinted)
+{
+    FrmPrint& w = window();
+    w.show();
+    writeFile(QStringLiteral("drawing.wmf"), metafile::RedRectangle());
+    browse(path(QStringLiteral("drawing.wmf")));
+    EXPECT_TRUE(takeShown().size() == 1); // the file dialog, and no problem box
+    ASSERT_TRUE(w.ImgShow->HasPicture());
+    const QImage shown = w.ImgShow->Picture().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+
+    const QString pdf = path(QStringLiteral("envelope.pdf"));
+    platform.answerPrinter(true, pdf);
+    w.MnuPrint->trigger();
+    EXPECT_EQ(platform.printedWindows, 1);
+    const std::optional<QString> images = ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!images)
+        GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    // The picture, with a mask for the ground it leaves clear.
+    EXPECT_TRUE(images->contains(QStringLiteral(" image "))) << images->toStdString();
+}
+
 TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
 {
     FrmPrint& w = window();
@@ -365,8 +389,9 @@ TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
         {"cut.ico", icoBytes.left(icoBytes.size() / 2)},
         {"junk.bmp", "BM" + QByteArray(300, '\xA5')},
         {"empty.bmp", QByteArray()},
-        // A placeable metafile header: a kind of picture Qt has no reader for.
+        // A placeable metafile header over no metafile, and a metafile cut inside its records.
         {"drawing.wmf", QByteArray::fromHex("d7cdc69a00000000000010270010e8030000000000000000") + QByteArray(64, '\0')},
+        {"cut.wmf", metafile::RedRectangle().chopped(20)},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
@@ -471,6 +496,53 @@ TEST_F(PrintWindow, PrintsTheAddressAsTextWithThePicture)
     if (images) { // a header, a rule and one picture
         EXPECT_EQ(images->trimmed().split(QLatin1Char('\n')).size(), 3) << images->toStdString();
     }
+}
+
+// What the window cuts off at its edges on the screen is cut off on paper too: with "Font=24"
+// the postcode line runs past the lower edge and a long name past the right one.
+TEST_F(PrintWindow, ThePageShowsNoMoreThanTheWindow)
+{
+    fillAddress(QStringLiteral("Augusta Ada King"), QStringLiteral("Countess of Lovelace and Baroness Byron"),
+                QStringLiteral("12 Analytical Way"), QStringLiteral("Marylebone"), QStringLiteral("Middlesex"),
+                QStringLiteral("NW1 6XE"));
+    FrmPrint& w = window();
+    w.show();
+    w.MnuFont24->trigger();
+    // A small dark picture in the window's top left corner marks where the window lies on paper.
+    browse(picture(QStringLiteral("corner.bmp"), Qt::darkBlue, "BMP"));
+    w.MnuImageSmall->trigger();
+
+    const QString pdf = path(QStringLiteral("envelope.pdf"));
+    platform.answerPrinter(true, pdf);
+    w.MnuPrint->trigger();
+    ASSERT_EQ(platform.printedWindows, 1);
+    // The page is drawn in the screen's units: rastered at that resolution, a pixel of the
+    // window is a pixel of the page.
+    const int dpi = QPicture().logicalDpiY();
+    if (!ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), pdf, path(QStringLiteral("page"))}))
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const QImage page(path(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+
+    QRect ink;
+    QPoint corner(-1, -1);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (qGray(c.rgb()) > 200)
+                continue;
+            ink |= QRect(x, y, 1, 1);
+            if (corner.x() < 0 && c.blue() > 100 && c.red() < 60)
+                corner = QPoint(x, y);
+        }
+    ASSERT_GE(corner.x(), 0) << "the picture was not printed";
+    // The text reached both edges on the screen: it must end at them, give or take a pixel.
+    const QRect shown(corner, w.client()->size());
+    EXPECT_LE(ink.right(), shown.right() + 1);
+    EXPECT_LE(ink.bottom(), shown.bottom() + 1);
+    EXPECT_GE(ink.right(), shown.right() - 40);
+    EXPECT_GE(ink.bottom(), shown.bottom() - 40);
 }
 
 TEST_F(PrintWindow, TheLotteryBorrowsThePrinterDialog)

@@ -10,7 +10,7 @@
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmWellcome.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
@@ -64,8 +64,6 @@ const Damage kDamages[] = {
 
 class BadData : public AppFixture {
 protected:
-    ~BadData() override { FileFaults::hook = nullptr; }
-
     // Every window, as the welcome screen's first Programs switch creates them, and the clock's
     // timers once, which read the alarms it loaded.
     void openEveryWindow()
@@ -137,8 +135,8 @@ TEST_F(BadData, AReadOnlyWorkingFolderEndsTheStartWithAClearMessage)
     const QString folder = path(QString());
     const ReadOnlyFolder cases[] = {
         {"no file may be opened",
-         [](std::optional<SmallDisk>&) {
-             FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Open; };
+         [this](std::optional<SmallDisk>&) {
+             faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Open; }});
              return true;
          },
          QStringLiteral("Permission denied")},
@@ -188,7 +186,7 @@ TEST_F(BadData, AReadOnlyWorkingFolderEndsTheStartWithAClearMessage)
                 EXPECT_EQ(readFile(f.name), before.at(f.name)) << f.name.toStdString();
             }
         }
-        FileFaults::hook = nullptr;
+        faults.reset();
         restart(); // the windows close while the disk is still there
     }
 }
@@ -199,7 +197,7 @@ TEST_F(BadData, TheMessageNamesTheFileThatCannotBeOpened)
     for (const QString& name : {QStringLiteral("Records.Dat"), QStringLiteral("Hidden.Dat")}) {
         SCOPED_TRACE(name.toStdString());
         restart();
-        FileFaults::hook = [name](FileOp op, const QString& path) { return op == FileOp::Open && path == name; };
+        faults.emplace(FileFaults::Plan{.fail = [name](FileOp op, const QString& path) { return op == FileOp::Open && path == name; }});
         platform.answerMessage(MsgResult::Ok);
         app().Start();
         EXPECT_TRUE(platform.ended);

@@ -72,7 +72,6 @@ TEST(Rounding, HalfToEvenAndIntegerPart)
         EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
         EXPECT_EQ(IntPart(c.value), c.floor) << c.value;
     }
-    EXPECT_EQ(RoundToShort(40000), 32767);
     EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
 }
 
@@ -134,7 +133,6 @@ TEST(Palette, Colours)
     EXPECT_EQ(PaletteColour(0), 0x000000u);
     EXPECT_EQ(PaletteColour(15), 0xFFFFFFu);
     EXPECT_EQ(PaletteColour(12), 0x0000FFu);
-    EXPECT_EQ(RgbToBgr(255, 0, 0), 0x0000FFu);
     EXPECT_EQ(ToQColor(0x0000FF), QColor(255, 0, 0));
 }
 

@@ -1,10 +1,13 @@
 // Whatever stops the program mid-save, each record reads back as one version that was saved,
 // never a mix of two and never nothing: a child process saves in a loop and is killed at random
-// moments, and each time the files are opened again as the program would.
+// moments, and at the two moments a journal stands beside a whole file (once it is on the disk
+// before the write, and after the write before it is removed); each time the files are opened
+// again as the program would, and each journal left is this program's own and played back.
 
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 
+#include <algorithm>
 #include <random>
 #include <signal.h>
 #include <sys/wait.h>
@@ -34,12 +37,44 @@ bool IsAVersion(const QByteArray& record, int length)
     return ok && record == Version(v, length);
 }
 
-[[noreturn]] void SaveForever()
+// Where the saving process is stopped.
+enum class Stop {
+    AtRandom,
+    // The journal is on the disk, the record not yet written.
+    BetweenJournalAndWrite,
+    // The record is written, its journal not yet removed.
+    BeforeTheJournalIsRemoved,
+};
+
+// Saves versions in turn into every file, telling `tell` once the files are open. Stopped at a
+// point, it says so when it gets there on its `saves`-th write and waits to be killed.
+[[noreturn]] void SaveForever(int tell, Stop stop, int saves)
 {
     cRecordFile files[std::size(kFiles)];
     for (size_t i = 0; i < std::size(kFiles); ++i)
         if (!files[i].open(QString::fromLatin1(kFiles[i].name), kFiles[i].length))
             _exit(2);
+    auto reached = [tell, left = saves](bool atThePoint) mutable {
+        if (atThePoint && --left == 0) {
+            (void)!::write(tell, "!", 1);
+            for (;;)
+                ::pause();
+        }
+    };
+    auto isDataFile = [](const QString& path) {
+        return std::any_of(std::begin(kFiles), std::end(kFiles), [&](const DataFile& f) { return path == f.name; });
+    };
+    // The fault seam sees each step; it only watches here and never makes one fail.
+    FileFaults watch({.fail = [&](FileOp op, const QString& path) {
+                          reached(stop == Stop::BeforeTheJournalIsRemoved && op == FileOp::Remove &&
+                                  path.endsWith(QLatin1String("-journal")));
+                          return false;
+                      },
+                      .writeLimit = [&](const QString& path) -> qint64 {
+                          reached(stop == Stop::BetweenJournalAndWrite && isDataFile(path));
+                          return -1;
+                      }});
+    (void)!::write(tell, "o", 1);
     for (int v = 1;; ++v)
         for (size_t i = 0; i < std::size(kFiles); ++i)
             if (!files[i].write(1 + v % 3, Version(v, kFiles[i].length)))
@@ -60,26 +95,45 @@ TEST_F(Durability, KilledMidSaveEveryRecordIsOneSavedVersion)
     }
     std::mt19937 pick(20240315);
     std::uniform_int_distribution<int> microseconds(0, 15000);
+    std::uniform_int_distribution<int> saves(1, 20);
     int newest = 0; // the test means something only if the child got to save
-    for (int round = 0; round < 100; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            SaveForever();
-        usleep(useconds_t(microseconds(pick)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself: " << WEXITSTATUS(status);
+    const struct {
+        Stop stop;
+        int kills;
+    } runs[] = {{Stop::AtRandom, 100}, {Stop::BetweenJournalAndWrite, 30}, {Stop::BeforeTheJournalIsRemoved, 30}};
+    for (const auto& run : runs) {
+        for (int round = 0; round < run.kills; ++round) {
+            int pipe[2];
+            ASSERT_EQ(::pipe(pipe), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(pipe[0]);
+                SaveForever(pipe[1], run.stop, saves(pick));
+            }
+            ::close(pipe[1]);
+            char said = 0;
+            ASSERT_EQ(::read(pipe[0], &said, 1), 1) << "the saving process could not open its files";
+            if (run.stop == Stop::AtRandom)
+                usleep(useconds_t(microseconds(pick)));
+            else
+                ASSERT_EQ(::read(pipe[0], &said, 1), 1) << "the saving process stopped before the point";
+            ::kill(child, SIGKILL);
+            ::close(pipe[0]);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself: " << WEXITSTATUS(status);
 
-        for (const DataFile& f : kFiles) {
-            cRecordFile file;
-            ASSERT_TRUE(file.open(QString::fromLatin1(f.name), f.length)) << f.name;
-            EXPECT_EQ(file.sizeInBytes(), 3 * f.length) << f.name;
-            for (int n = 1; n <= 3; ++n) {
-                const QByteArray record = file.read(n);
-                ASSERT_TRUE(IsAVersion(record, f.length)) << f.name << " record " << n << " round " << round;
-                newest = std::max(newest, record.left(8).toInt());
+            for (const DataFile& f : kFiles) {
+                cRecordFile file;
+                ASSERT_TRUE(file.open(QString::fromLatin1(f.name), f.length)) << f.name;
+                EXPECT_TRUE(file.journalSetAside().isEmpty()) << f.name << ": its own journal was refused";
+                EXPECT_EQ(file.sizeInBytes(), 3 * f.length) << f.name;
+                for (int n = 1; n <= 3; ++n) {
+                    const QByteArray record = file.read(n);
+                    ASSERT_TRUE(IsAVersion(record, f.length)) << f.name << " record " << n << " round " << round;
+                    newest = std::max(newest, record.left(8).toInt());
+                }
             }
         }
     }

@@ -8,7 +8,7 @@
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmWellcome.h"
 #include "support/AppFixture.h"
 
 #include <QAction>

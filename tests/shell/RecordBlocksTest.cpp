@@ -43,9 +43,9 @@ TEST_F(RecordBlocks, AFailedJournaledWriteOfSeveralRecordsLeavesTheOldOnes)
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Many.Dat"), 4));
     // The disk fills up halfway through the new records 2 to 4.
-    FileFaults::writeLimit = [](const QString& p) { return p == QLatin1String("Many.Dat") ? 6 : -1; };
+    faults.emplace(FileFaults::Plan{.writeLimit = [](const QString& p) { return p == QLatin1String("Many.Dat") ? 6 : -1; }});
     EXPECT_FALSE(file.write(2, QByteArray("xxxxyyyyzzzz")));
-    FileFaults::writeLimit = nullptr;
+    faults.reset();
     EXPECT_EQ(readFile(QStringLiteral("Many.Dat")), QByteArray("aaaabbbb"));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Many.Dat"))));
     ASSERT_TRUE(file.write(2, QByteArray("xxxxyyyyzzzz")));

@@ -1,21 +1,53 @@
+#include "addressbook/FrmRizuzAzuz.h"
+#include "addressbook/HiddenPassword.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Boxes.h"
 #include "support/Faults.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <array>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr std::array<int, 3> kWidths{5, 3, 2};
 
-struct RecordFileTest : AppFixture {
-    ~RecordFileTest() override
-    {
-        FileFaults::hook = nullptr;
-        FileFaults::writeLimit = nullptr;
-    }
-};
+using RecordFileTest = AppFixture;
+
+const QString kTest = QStringLiteral("Test.Dat");
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+bool IsLink(const QString& path) { return S_ISLNK(ModeOf(path)); }
+
+void Plant(const QString& target, const QString& link)
+{
+    ::unlink(QFile::encodeName(link).constData());
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+// Test.Dat of two records, and the journal a write to record 1 leaves when the power goes in the
+// middle of it (the disk stays full, so even its undoing fails).
+void LeaveACrashJournal(const QString& name)
+{
+    cRecordFile file;
+    ASSERT_TRUE(file.open(name, 10));
+    ASSERT_TRUE(file.write(1, QByteArray("oldoldold1oldoldold2")));
+    FileFaults full({.writeLimit = DiskFullAfter(name, 4)});
+    ASSERT_FALSE(file.write(1, QByteArray("newnewnew1")));
+    ASSERT_TRUE(QFile::exists(cRecordFile::journalName(name)));
+}
 } // namespace
 
 TEST(RecordCodec, CutsPadsAndDropsZeroBytes)
@@ -50,13 +82,201 @@ TEST_F(RecordFileTest, CreatesReadsAndWritesRecordsAtTheirOffsets)
     EXPECT_FALSE(file.write(2, QByteArray("short")));
 }
 
-TEST_F(RecordFileTest, OwnerOnlyFilesAreCreatedPrivate)
+TEST_F(RecordFileTest, EveryFileOfTheProgramIsItsOwnersAlone)
 {
+    const mode_t umaskBefore = ::umask(022);
+    // The five data files, created by their windows.
+    app().rizuzAzuz();
+    app().clock();
+    app().planner();
+    app().game();
+    for (const char* name : {"Records.Dat", "Hidden.Dat", "Clock.Dat", "Planner.Dat", "Football.Dat"})
+        EXPECT_EQ(ModeOf(QString::fromLatin1(name)) & 0777, 0600u) << name;
+
+    // A journal, seen while it stands (just before it is removed), and Records.Tmp.
+    mode_t journalMode = 0;
+    faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+        if (op == FileOp::Remove && path == cRecordFile::journalName(kTest))
+            journalMode = ModeOf(path);
+        return false;
+    }});
     cRecordFile file;
-    ASSERT_TRUE(file.open(QStringLiteral("Private.Dat"), 10, cRecordFile::Access::OwnerOnly));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("Private.Dat"))).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_TRUE(file.open(kTest, 10));
+    ASSERT_TRUE(file.write(1, QByteArray("0123456789")));
+    EXPECT_EQ(journalMode & 0777, 0600u);
+    cRecordFile tmp;
+    ASSERT_TRUE(tmp.open(QStringLiteral("Records.Tmp"), 10, cRecordFile::Durability::Scratch));
+    EXPECT_EQ(ModeOf(QStringLiteral("Records.Tmp")) & 0777, 0600u);
+
+    // A file an older version left readable by everyone is made private when it is opened.
+    writeFile(QStringLiteral("Old.Dat"), QByteArray("0123456789"));
+    QFile::setPermissions(path(QStringLiteral("Old.Dat")), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                              QFile::ReadOther);
+    ASSERT_EQ(ModeOf(QStringLiteral("Old.Dat")) & 0777, 0644u);
+    cRecordFile old;
+    ASSERT_TRUE(old.open(QStringLiteral("Old.Dat"), 10));
+    EXPECT_EQ(ModeOf(QStringLiteral("Old.Dat")) & 0777, 0600u);
+    EXPECT_EQ(readFile(QStringLiteral("Old.Dat")), QByteArray("0123456789"));
+    ::umask(umaskBefore);
+}
+
+// A link someone placed under a scratch file's name, pointing at a file of the user's elsewhere,
+// is never written through: it is removed and the name made afresh; should it be placed again
+// between the two, the save fails and leaves both files alone.
+TEST_F(RecordFileTest, AScratchFileNeverFollowsALinkPlantedUnderItsName)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    const QByteArray outsideBytes("the user's own file, outside the folder");
+    const struct {
+        const char* what;
+        QString scratch;
+        cRecordFile::Durability durability;
+    } cases[] = {
+        {"a journal", cRecordFile::journalName(kTest), cRecordFile::Durability::Journaled},
+        {"Records.Tmp", QStringLiteral("Records.Tmp"), cRecordFile::Durability::Scratch},
+    };
+    for (const auto& c : cases) {
+        for (const bool plantedAgain : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (plantedAgain ? ", planted again" : ""));
+            QFile::remove(c.scratch);
+            {
+                QFile f(outside);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(outsideBytes);
+            }
+            const QString name = c.durability == cRecordFile::Durability::Scratch ? c.scratch : kTest;
+            writeFile(kTest, QByteArray("oldoldold1"));
+            cRecordFile file;
+            if (c.durability == cRecordFile::Durability::Journaled) {
+                ASSERT_TRUE(file.open(kTest, 10));
+            }
+            Plant(outside, c.scratch);
+            if (plantedAgain)
+                faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+                    if (op == FileOp::Open && path == c.scratch)
+                        Plant(outside, path);
+                    return false;
+                }});
+            const bool saved = (file.isOpen() || file.open(name, 10, c.durability)) &&
+                               file.write(1, QByteArray("newnewnew1"));
+            faults.reset();
+            EXPECT_EQ(saved, !plantedAgain);
+            if (plantedAgain) {
+                EXPECT_FALSE(file.errorString().isEmpty());
+            }
+            QFile f(outside);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), outsideBytes);
+            EXPECT_EQ(readFile(kTest), QByteArray(plantedAgain || name != kTest ? "oldoldold1" : "newnewnew1"));
+            if (!plantedAgain) {
+                EXPECT_FALSE(IsLink(c.scratch));
+            }
+        }
+    }
+}
+
+// Only a journal that this program made for this very file, in a state that the write it undoes
+// can have left, is played back. Any other is set aside under a name of its own, and the file is
+// left exactly as it is.
+TEST_F(RecordFileTest, AJournalThatDoesNotFitTheFileIsSetAsideNotPlayedBack)
+{
+    const QString journal = cRecordFile::journalName(kTest);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a forged journal of the older form: offset 0, old size 0, a right checksum",
+         [&] {
+             writeFile(kTest, QByteArray("0123456789").repeated(5));
+             QByteArray forged("TOLVAJN1");
+             forged.append(QByteArray(24, '\0'));
+             quint64 h = 1469598103934665603ull;
+             for (char b : forged)
+                 h = (h ^ static_cast<unsigned char>(b)) * 1099511628211ull;
+             for (int i = 0; i < 8; ++i)
+                 forged.append(char((h >> (8 * i)) & 0xFF));
+             ASSERT_EQ(forged.size(), 40);
+             writeFile(journal, forged);
+         }},
+        {"the journal of another file",
+         [&] {
+             LeaveACrashJournal(QStringLiteral("Other.Dat"));
+             writeFile(kTest, QByteArray("0123456789").repeated(2));
+             ASSERT_TRUE(QFile::rename(cRecordFile::journalName(QStringLiteral("Other.Dat")), journal));
+         }},
+        {"a file put back from a backup after the crash",
+         [&] {
+             LeaveACrashJournal(kTest);
+             writeFile(QStringLiteral("Backup.Dat"), QByteArray("backupbak1backupbak2"));
+             ASSERT_TRUE(::rename("Backup.Dat", "Test.Dat") == 0);
+         }},
+        {"a file copied back into place, larger than the write could make it",
+         [&] {
+             LeaveACrashJournal(kTest);
+             QFile f(kTest);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); // the same inode
+             f.write(QByteArray("backupbak1backupbak2backupbak3"));
+         }},
+        {"a link placed under the journal's name",
+         [&] {
+             writeFile(kTest, QByteArray("0123456789"));
+             writeFile(QStringLiteral("Target.txt"), QByteArray("target"));
+             Plant(QStringLiteral("Target.txt"), journal);
+         }},
+        {"a journal of someone else's",
+         [&] {
+             LeaveACrashJournal(kTest);
+             if (::geteuid() == 0)
+                 ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
+             else
+                 ::unlink(QFile::encodeName(journal).constData()); // only root can give a file away
+         }},
+    };
+    int setAside = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        if (!IsLink(journal) && !fileExists(journal))
+            continue;
+        const QByteArray fileBefore = readFile(kTest);
+        const QByteArray journalBefore = IsLink(journal) ? QByteArray() : readFile(journal);
+        cRecordFile file;
+        ASSERT_TRUE(file.open(kTest, 10));
+        file.close();
+        ++setAside;
+        const QString expected = journal + QStringLiteral(".set-aside") +
+                                 (setAside > 1 ? QStringLiteral("-%1").arg(setAside) : QString());
+        EXPECT_EQ(file.journalSetAside(), expected);
+        EXPECT_EQ(readFile(kTest), fileBefore);
+        EXPECT_FALSE(fileExists(journal) || IsLink(journal));
+        if (journalBefore.isEmpty()) {
+            EXPECT_TRUE(IsLink(expected));
+        } else {
+            EXPECT_EQ(readFile(expected), journalBefore);
+        }
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Target.txt")), QByteArray("target"));
+}
+
+// The user is told once, at the start, what was kept and where the journal lies.
+TEST_F(RecordFileTest, TheUserIsToldOfAJournalSetAside)
+{
+    LeaveACrashJournal(QStringLiteral("Other.Dat"));
+    const QByteArray records = QByteArray(2905 * 5, 'r');
+    writeFile(QStringLiteral("Records.Dat"), records);
+    ASSERT_TRUE(QFile::rename(cRecordFile::journalName(QStringLiteral("Other.Dat")),
+                              cRecordFile::journalName(QStringLiteral("Records.Dat"))));
+    platform.answerMessage(MsgResult::Ok);
+    app().rizuzAzuz();
+    EXPECT_THAT(takeShown(), ::testing::ElementsAre(IsBox(
+                                 {.title = "File Problem!",
+                                  .textHas = {"Records.Dat is kept exactly as it was", "Records.Dat-journal.set-aside"},
+                                  .icon = MsgIcon::Exclamation})));
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), records);
+    restart();
+    app().rizuzAzuz(); // no box a second time
+    EXPECT_TRUE(takeShown().empty());
 }
 
 TEST_F(RecordFileTest, FailuresAreReportedAndLeaveTheFileAsItWas)
@@ -64,12 +284,12 @@ TEST_F(RecordFileTest, FailuresAreReportedAndLeaveTheFileAsItWas)
     writeFile(QStringLiteral("Test.Dat"), QByteArray("0123456789"));
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
-    FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Write; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Write; }});
     EXPECT_FALSE(file.write(1, QByteArray("abcdefghij")));
     EXPECT_FALSE(file.errorString().isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("0123456789"));
 
-    FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Open; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Open; }});
     cRecordFile other;
     EXPECT_FALSE(other.open(QStringLiteral("Other.Dat"), 10));
     EXPECT_FALSE(other.isOpen());
@@ -81,13 +301,13 @@ TEST_F(RecordFileTest, ReplaceIsAtomicAndKeepsTheOldFileWhenItFails)
 {
     writeFile(QStringLiteral("Old.Dat"), QByteArray("old"));
     writeFile(QStringLiteral("New.Tmp"), QByteArray("new"));
-    FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Rename; };
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Rename; }});
     QString error;
     EXPECT_FALSE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Old.Dat"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("Old.Dat")), QByteArray("old"));
 
-    FileFaults::hook = nullptr;
+    faults.reset();
     EXPECT_TRUE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Old.Dat"), &error));
     EXPECT_EQ(readFile(QStringLiteral("Old.Dat")), QByteArray("new"));
     EXPECT_FALSE(fileExists(QStringLiteral("New.Tmp")));
@@ -100,11 +320,11 @@ TEST_F(RecordFileTest, AWriteCutShortLeavesTheOldRecordWhole)
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
     ASSERT_TRUE(file.write(2, QByteArray("oldoldold2")));
     // Each write to the data file stops after 4 bytes; the undoing that follows has room.
-    FileFaults::writeLimit = NextWriteCutAfter("Test.Dat", 4);
+    faults.emplace(FileFaults::Plan{.writeLimit = NextWriteCutAfter("Test.Dat", 4)});
     EXPECT_FALSE(file.write(2, QByteArray("newnewnew2")));
-    FileFaults::writeLimit = NextWriteCutAfter("Test.Dat", 4);
+    faults.emplace(FileFaults::Plan{.writeLimit = NextWriteCutAfter("Test.Dat", 4)});
     EXPECT_FALSE(file.write(3, QByteArray("newnewnew3"))); // beyond the end: the file keeps its size
-    FileFaults::writeLimit = nullptr;
+    faults.reset();
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1oldoldold2"));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
 }
@@ -117,9 +337,9 @@ TEST_F(RecordFileTest, AJournalLeftByACrashIsPlayedBackAtTheNextOpen)
         ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
         // The disk fills after 4 bytes and stays full, so even putting the old record back fails,
         // as if the power had gone in the middle of the write.
-        FileFaults::writeLimit = DiskFullAfter("Test.Dat", 4);
+        faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter("Test.Dat", 4)});
         EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
-        FileFaults::writeLimit = nullptr;
+        faults.reset();
     }
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("newnldold1"));
     ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
@@ -133,7 +353,7 @@ TEST_F(RecordFileTest, AJournalLeftByACrashIsPlayedBackAtTheNextOpen)
 TEST_F(RecordFileTest, AJournalCutShortIsIgnoredBecauseTheFileWasNotTouched)
 {
     writeFile(QStringLiteral("Test.Dat"), QByteArray("0123456789"));
-    writeFile(cRecordFile::journalName(QStringLiteral("Test.Dat")), QByteArray("TOLVAJN1\x00\x00", 10));
+    writeFile(cRecordFile::journalName(QStringLiteral("Test.Dat")), QByteArray("TOLVAJN2\x00\x00", 10));
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
     EXPECT_EQ(file.read(1), QByteArray("0123456789"));
@@ -143,11 +363,10 @@ TEST_F(RecordFileTest, AJournalCutShortIsIgnoredBecauseTheFileWasNotTouched)
 TEST_F(RecordFileTest, ScratchFilesKeepNoJournal)
 {
     cRecordFile file;
-    ASSERT_TRUE(file.open(QStringLiteral("Records.Tmp"), 10, cRecordFile::Access::OwnerOnly,
-                          cRecordFile::Durability::Scratch));
-    FileFaults::hook = [](FileOp op, const QString& path) {
+    ASSERT_TRUE(file.open(QStringLiteral("Records.Tmp"), 10, cRecordFile::Durability::Scratch));
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& path) {
         return op == FileOp::Sync || path.endsWith(QLatin1String("-journal"));
-    };
+    }});
     EXPECT_TRUE(file.write(1, QByteArray("0123456789")));
 }
 
@@ -158,14 +377,14 @@ TEST_F(RecordFileTest, AWriteThatCouldNotBeUndoneIsUndoneBeforeTheNextOne)
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
     ASSERT_TRUE(file.write(2, QByteArray("oldoldold2")));
     // The disk fills after 4 bytes and stays full: the write and its undoing both fail.
-    FileFaults::writeLimit = DiskFullAfter("Test.Dat", 4);
+    faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter("Test.Dat", 4)});
     EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
     EXPECT_EQ(file.read(1), QByteArray("oldoldold1")); // the program sees the old record
     EXPECT_FALSE(file.write(2, QByteArray("newnewnew2"))); // still full: refused, journal kept
     ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
-    EXPECT_EQ(readFile(cRecordFile::journalName(QStringLiteral("Test.Dat"))).mid(32, 10), QByteArray("oldoldold1"));
+    EXPECT_EQ(readFile(cRecordFile::journalName(QStringLiteral("Test.Dat"))).mid(56, 10), QByteArray("oldoldold1"));
 
-    FileFaults::writeLimit = nullptr; // room again
+    faults.reset(); // room again
     EXPECT_TRUE(file.write(2, QByteArray("newnewnew2")));
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1newnewnew2"));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
@@ -176,9 +395,9 @@ TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
     ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
-    FileFaults::writeLimit = DiskFullAfter("Test.Dat", 4);
+    faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter("Test.Dat", 4)});
     EXPECT_FALSE(file.write(1, QByteArray("newnewnew1"))); // its undoing failed too: a journal stays
-    FileFaults::writeLimit = nullptr;
+    faults.reset();
     writeFile(QStringLiteral("New.Tmp"), QByteArray("replaced12replaced34"));
 
     QString error;
@@ -187,4 +406,72 @@ TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)
     cRecordFile reopened;
     ASSERT_TRUE(reopened.open(QStringLiteral("Test.Dat"), 10));
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("replaced12replaced34"));
+}
+
+// The saves of the address book with a link placed under their scratch file's name between its
+// removal and its creation, as someone who can write into the folder may: each save fails with
+// the box, and neither the file outside nor the data file changes.
+TEST_F(RecordFileTest, ASaveMetByAPlantedLinkFailsAndChangesNothing)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    const struct {
+        const char* what;
+        QString scratch;
+        QString file;
+        std::function<void(FrmRizuzAzuz&, ScriptedPlatform&)> save;
+    } saves[] = {
+        {"New", cRecordFile::journalName(QStringLiteral("Records.Dat")), QStringLiteral("Records.Dat"),
+         [](FrmRizuzAzuz& b, ScriptedPlatform& platform) {
+             b.TxtLastName->setText(QStringLiteral("Smith"));
+             platform.answerMessage(MsgResult::Ok); // "File Problem!"
+             b.CmdNew->click();
+         }},
+        {"Finished", cRecordFile::journalName(QStringLiteral("Hidden.Dat")), QStringLiteral("Hidden.Dat"),
+         [](FrmRizuzAzuz& b, ScriptedPlatform& platform) {
+             platform.answerInput(QStringLiteral("pw"));
+             b.MnuSecret_Click();
+             b.TxtSecret->setPlainText(QStringLiteral("new private notes"));
+             platform.answerMessage(MsgResult::Ok);
+             b.CmdDeleteAlarm_Click();
+         }},
+        {"Delete", QStringLiteral("Records.Tmp"), QStringLiteral("Records.Dat"),
+         [](FrmRizuzAzuz& b, ScriptedPlatform& platform) {
+             platform.answerMessage(MsgResult::Yes);
+             platform.answerMessage(MsgResult::Ok);
+             b.CmdDelete->click();
+         }},
+    };
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.what);
+        restart();
+        writeFile(QStringLiteral("Records.Dat"), QByteArray(2905, 'a') + QByteArray(2905, 'b'));
+        {
+            const HeldPassword held(QStringLiteral("pw"));
+            writeFile(QStringLiteral("Hidden.Dat"),
+                      SealHidden(held, EncodeRecord({QStringLiteral("old notes")}, FieldWidths(kHiddenWidths).last(1))));
+        }
+        {
+            QFile f(outside);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("outside");
+        }
+        FrmRizuzAzuz& b = app().rizuzAzuz();
+        const QByteArray before = readFile(c.file);
+        faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+            if (op == FileOp::Open && path == c.scratch)
+                Plant(outside, path);
+            return false;
+        }});
+        c.save(b, platform);
+        faults.reset();
+        const std::vector<ShownBox> boxes = takeShown();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_THAT(boxes.back(), IsBox({.title = "File Problem!", .textHas = {c.file}, .icon = MsgIcon::Critical}));
+        EXPECT_EQ(readFile(c.file), before);
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("outside"));
+        ::unlink(QFile::encodeName(c.scratch).constData());
+    }
 }

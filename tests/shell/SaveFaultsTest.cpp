@@ -6,7 +6,7 @@
 #include "clock/FrmClock.h"
 #include "game/FrmGame.h"
 #include "planner/FrmPlanner.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmWellcome.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
@@ -70,13 +70,19 @@ const Save kSaves[] = {
      },
      [](App& app) { return app.rizuzAzuz().TxtRecord->text() + app.rizuzAzuz().TxtLastName->text(); }},
     {"the private notes", QStringLiteral("Hidden.Dat"), QStringLiteral("Hidden.Dat"), 5025,
+     // Sealed under the password, as the page holds it once the right one was typed.
      [](App& app, ScriptedPlatform&, const QString& mark) {
          FrmRizuzAzuz& book = app.rizuzAzuz();
-         book.LblSecret->setText(QStringLiteral("password"));
+         book.heldPassword = std::make_unique<HeldPassword>(QStringLiteral("password"));
          book.TxtSecret->setPlainText(mark.repeated(400));
      },
      [](App& app, const QString&) { app.rizuzAzuz().SaveHidden(); },
-     [](App& app) { return app.rizuzAzuz().TxtSecret->toPlainText(); }},
+     [](App& app) {
+         FrmRizuzAzuz& book = app.rizuzAzuz();
+         book.heldPassword = std::make_unique<HeldPassword>(QStringLiteral("password"));
+         book.ShowHidden();
+         return book.TxtSecret->toPlainText();
+     }},
     {"the clock's alarms", QStringLiteral("Clock.Dat"), QStringLiteral("Clock.Dat"), 75,
      [](App& app, ScriptedPlatform&, const QString& mark) {
          FrmClock& clock = app.clock();
@@ -151,8 +157,7 @@ class SaveFaults : public AppFixture, public ::testing::WithParamInterface<Case>
 protected:
     ~SaveFaults() override
     {
-        FileFaults::hook = nullptr;
-        FileFaults::writeLimit = nullptr;
+        faults.reset();
         restart(); // the windows close while the disk is still there
         disk_.reset();
     }
@@ -166,21 +171,21 @@ protected:
         case Fault::None:
             break;
         case Fault::CutWrite:
-            FileFaults::writeLimit = NextWriteCutAfter(written, half);
+            faults.emplace(FileFaults::Plan{.writeLimit = NextWriteCutAfter(written, half)});
             break;
         case Fault::CutWriteDiskStaysFull:
-            FileFaults::writeLimit = DiskFullAfter(written, half);
+            faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter(written, half)});
             break;
         case Fault::RenameFails:
-            FileFaults::hook = [](FileOp op, const QString&) { return op == FileOp::Rename; };
+            faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Rename; }});
             break;
         case Fault::FullDisk:
             SmallDisk::Fill();
             break;
         case Fault::ReadOnlyFile:
-            FileFaults::hook = [file = save.file, written](FileOp op, const QString& path) {
+            faults.emplace(FileFaults::Plan{.fail = [file = save.file, written](FileOp op, const QString& path) {
                 return (op == FileOp::Open || op == FileOp::Write) && (path == file || path == written);
-            };
+            }});
             break;
         }
     }
@@ -224,8 +229,7 @@ TEST_P(SaveFaults, TheUserIsToldAndTheNextStartFindsTheOldRecordWhole)
     }
 
     // The next start, on a disk that is still full where it was.
-    FileFaults::hook = nullptr;
-    FileFaults::writeLimit = nullptr;
+    faults.reset();
     restart();
     if (fails) {
         EXPECT_EQ(save.shown(app()), oldShown);
@@ -259,10 +263,10 @@ TEST_F(WindowSaves, DeleteAfterASaveThatCouldNotBeUndoneKeepsEveryOtherRecord)
     book = &app().rizuzAzuz(); // on record 1, Ash
 
     book->TxtLastName->setText(QStringLiteral("Changed"));
-    FileFaults::writeLimit = DiskFullAfter(kRecords, 100);
+    faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter(kRecords, 100)});
     platform.answerMessage(MsgResult::Ok); // "File Problem!"
     EXPECT_FALSE(book->SaveCurrentRecord());
-    FileFaults::writeLimit = nullptr; // room on the disk again
+    faults.reset(); // room on the disk again
     ASSERT_TRUE(fileExists(cRecordFile::journalName(kRecords)));
 
     platform.answerMessage(MsgResult::Yes); // "Delete This Record?"
@@ -315,12 +319,12 @@ TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
         restart();
         e.type(app());
         const QString typed = e.shown(app());
-        FileFaults::hook = [file = e.file](FileOp op, const QString& path) { return op == FileOp::Write && path == file; };
+        faults.emplace(FileFaults::Plan{.fail = [file = e.file](FileOp op, const QString& path) { return op == FileOp::Write && path == file; }});
         if (e.asksToQuit)
             platform.answerMessage(MsgResult::Yes); // "Quit?"
         platform.answerMessage(MsgResult::Ok); // "File Problem!"
         e.exit(app());
-        FileFaults::hook = nullptr;
+        faults.reset();
         EXPECT_FALSE(platform.ended);
         const std::vector<ShownBox> boxes = takeShown();
         ASSERT_FALSE(boxes.empty());

@@ -125,9 +125,10 @@ TEST_F(Accessibility, LabelsAndButtonsAreSpokenAsTheyReadNow)
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmAbout.h"
-#include "shell/FrmHelp.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmAbout.h"
+#include "app/FrmHelp.h"
+#include "app/FrmWellcome.h"
+#include "shell/Frame.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -153,9 +154,23 @@ TEST_F(Accessibility, EveryControlThatTakesTheFocusHasASpokenName)
             ++controls;
             QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
             ASSERT_NE(spoken, nullptr);
-            EXPECT_FALSE(spoken->text(QAccessible::Name).trimmed().isEmpty())
+            const QString name = spoken->text(QAccessible::Name);
+            // Its own name: never the caption of the frame it lies in.
+            QString frameCaption;
+            for (QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+                if (auto* frame = qobject_cast<cFrame*>(up))
+                    frameCaption = frame->title().trimmed();
+            EXPECT_TRUE(!name.trimmed().isEmpty() && name.trimmed() != frameCaption)
                 << window->windowTitle().toStdString() << ": " << control->metaObject()->className() << " "
-                << control->objectName().toStdString() << " at " << control->x() << "," << control->y();
+                << control->objectName().toStdString() << " at " << control->x() << "," << control->y() << " is \""
+                << name.toStdString() << "\"";
+        }
+        // A label with no caption says nothing.
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) {
+                EXPECT_EQ(Spoken(label), "") << window->windowTitle().toStdString() << ": label at " << label->x()
+                                             << "," << label->y();
+            }
         }
     }
     EXPECT_GT(controls, 50); // every window was built, not an empty shell

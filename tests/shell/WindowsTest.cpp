@@ -7,9 +7,9 @@
 #include "planner/FrmPlanner.h"
 #include "game/FrmGame.h"
 #include "print/FrmPrint.h"
-#include "shell/FrmAbout.h"
-#include "shell/FrmHelp.h"
-#include "shell/FrmWellcome.h"
+#include "app/FrmAbout.h"
+#include "app/FrmHelp.h"
+#include "app/FrmWellcome.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
 

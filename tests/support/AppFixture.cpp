@@ -13,6 +13,7 @@ AppFixture::AppFixture() : previousFolder_(QDir::currentPath())
 
 AppFixture::~AppFixture()
 {
+    faults.reset();
     app_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QDir::setCurrent(previousFolder_);

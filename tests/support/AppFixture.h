@@ -3,13 +3,15 @@
 // built on them. Every test of a window starts here.
 
 #include "ScriptedPlatform.h"
-#include "shell/App.h"
+#include "app/App.h"
+#include "shell/RecordFile.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -33,6 +35,8 @@ protected:
 
     ScriptedPlatform platform;
     ScriptedRandom random;
+    // The faults of the disk in force, while set; a test sets and clears them with emplace and reset.
+    std::optional<FileFaults> faults;
 
 private:
     QTemporaryDir folder_;

@@ -11,16 +11,17 @@
 class FailingFile {
 public:
     FailingFile(FileOp failing, const QString& file)
+        : faults_({.fail = [failing, file](FileOp op, const QString& path) { return op == failing && path == file; }})
     {
-        FileFaults::hook = [failing, file](FileOp op, const QString& path) { return op == failing && path == file; };
     }
-    ~FailingFile() { FileFaults::hook = nullptr; }
-    FailingFile(const FailingFile&) = delete;
-    FailingFile& operator=(const FailingFile&) = delete;
+
+private:
+    FileFaults faults_;
 };
 
-// For FileFaults::writeLimit: the disk fills after `bytes` more bytes written to `file` and stays
-// full, so even putting the old record back fails, as when the power goes in the middle of a write.
+// For FileFaults::Plan::writeLimit: the disk fills after `bytes` more bytes written to `file` and
+// stays full, so even putting the old record back fails, as when the power goes in the middle of a
+// write.
 inline std::function<qint64(const QString&)> DiskFullAfter(const QString& file, qint64 bytes)
 {
     return [file, left = bytes](const QString& path) mutable -> qint64 {
@@ -28,8 +29,8 @@ inline std::function<qint64(const QString&)> DiskFullAfter(const QString& file, 
     };
 }
 
-// For FileFaults::writeLimit: the next write to `file` stops after `bytes`; the writes after it
-// have room again.
+// For FileFaults::Plan::writeLimit: the next write to `file` stops after `bytes`; the writes after
+// it have room again.
 inline std::function<qint64(const QString&)> NextWriteCutAfter(const QString& file, qint64 bytes)
 {
     return [file, bytes, cut = true](const QString& path) mutable -> qint64 {

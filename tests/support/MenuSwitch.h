@@ -9,7 +9,7 @@
 #include "game/FrmGame.h"
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
-#include "shell/App.h"
+#include "app/App.h"
 #include "shell/Form.h"
 
 #include <QAction>

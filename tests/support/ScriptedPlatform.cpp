@@ -2,7 +2,6 @@
 
 #include "shell/QtPlatform.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -64,6 +63,11 @@ void PrintTo(const ShownBox& box, std::ostream* os)
     case ShownBox::Kind::Printer:
         break;
     }
+}
+
+void PrintTo(EventSound sound, std::ostream* os)
+{
+    *os << (sound == EventSound::Bell ? "bell" : "alarm-clock-elapsed");
 }
 
 template <class T> std::optional<T> ScriptedPlatform::take(const ShownBox& box)
@@ -136,6 +140,43 @@ bool ScriptedPlatform::printWindow(QWidget& window, QPrinter& printer)
     return RenderWidgetToPrinter(window, printer);
 }
 
+NotificationId ScriptedPlatform::notify(const NotificationSpec& notification, std::function<void()> onAction)
+{
+    const NotificationId id = NotificationId(notifications.size() + 1);
+    notifications.push_back({.id = id, .spec = notification, .onAction = std::move(onAction)});
+    return id;
+}
+
+void ScriptedPlatform::closeNotification(NotificationId id)
+{
+    if (id == 0 || id > notifications.size()) {
+        ADD_FAILURE() << "closing notification " << id << ", which was never raised";
+        return;
+    }
+    notifications[id - 1].open = false;
+}
+
+std::vector<RaisedNotification> ScriptedPlatform::openNotifications() const
+{
+    std::vector<RaisedNotification> open;
+    std::copy_if(notifications.begin(), notifications.end(), std::back_inserter(open),
+                 [](const RaisedNotification& n) { return n.open; });
+    return open;
+}
+
+void ScriptedPlatform::pickNotificationAction(NotificationId id)
+{
+    if (id == 0 || id > notifications.size() || !notifications[id - 1].open) {
+        ADD_FAILURE() << "notification " << id << " is not up";
+        return;
+    }
+    // The desktop takes a notification down once its action is picked.
+    RaisedNotification& picked = notifications[id - 1];
+    picked.open = false;
+    if (picked.onAction)
+        picked.onAction();
+}
+
 std::optional<qint64> ScriptedPlatform::startProgram(const QString& path)
 {
     startedPrograms.append(path);
@@ -143,8 +184,6 @@ std::optional<qint64> ScriptedPlatform::startProgram(const QString& path)
         return std::nullopt;
     return 4242;
 }
-
-void ScriptedPlatform::idle() { QCoreApplication::processEvents(); }
 
 double ScriptedRandom::Rnd()
 {

@@ -6,6 +6,7 @@
 #include "shell/Platform.h"
 #include "shell/Random.h"
 
+#include <algorithm>
 #include <deque>
 #include <iosfwd>
 #include <variant>
@@ -23,6 +24,14 @@ struct ShownBox {
     QString defaultText;
     QList<FileFilter> filters;
     int selectedFilter = 0;
+};
+
+// A notification as the desktop was asked to show it, and whether it is still up.
+struct RaisedNotification {
+    NotificationId id = 0;
+    NotificationSpec spec;
+    std::function<void()> onAction;
+    bool open = true;
 };
 
 class ScriptedPlatform final : public Platform {
@@ -43,7 +52,14 @@ public:
 
     // ---- what happened
     std::vector<ShownBox> shown;
-    int beeps = 0;
+    std::vector<EventSound> sounds;  // every sound played, in order
+    std::vector<EventSound> stopped; // every sound ended, in order
+    int beeps() const { return int(std::count(sounds.begin(), sounds.end(), EventSound::Bell)); }
+    std::vector<RaisedNotification> notifications;
+    // The notifications still up.
+    std::vector<RaisedNotification> openNotifications() const;
+    // The user picks the action of a notification that is up.
+    void pickNotificationAction(NotificationId id);
     bool ended = false;
     QStringList startedPrograms;
     std::vector<qint64> activated;
@@ -56,7 +72,10 @@ public:
     QString folder;            // the program's folder, where the picture files lie
 
     QDateTime now() override { return clock; }
-    void beep() override { ++beeps; }
+    void playSound(EventSound sound) override { sounds.push_back(sound); }
+    void stopSound(EventSound sound) override { stopped.push_back(sound); }
+    NotificationId notify(const NotificationSpec& notification, std::function<void()> onAction) override;
+    void closeNotification(NotificationId id) override;
     MsgResult messageBox(const MessageBoxSpec& box) override;
     QString inputBox(const InputBoxSpec& box) override;
     std::optional<QString> openFileDialog(const QString& title, const QList<FileFilter>& filters,
@@ -66,7 +85,6 @@ public:
     std::optional<qint64> startProgram(const QString& path) override;
     void activateProgram(qint64 task) override { activated.push_back(task); }
     bool previousInstance() override { return otherCopyRunning; }
-    void idle() override;
     void endProgram() override { ended = true; }
     QString programFolder() override { return folder; }
 
@@ -108,3 +126,4 @@ std::string Describe(MsgIcon icon);
 std::string Describe(MsgButtons buttons);
 std::string Describe(const ShownBox& box);
 void PrintTo(const ShownBox& box, std::ostream* os);
+void PrintTo(EventSound sound, std::ostream* os);

@@ -2,7 +2,7 @@
 // The welcome screen: a maximised backdrop that keeps itself beneath the other windows, carries
 // the address book's alarm notice and the Programs menu.
 
-#include "Form.h"
+#include "shell/Form.h"
 
 #include <QTimer>
 
@@ -35,7 +35,12 @@ public:
     QAction* MnuHelper;
     QAction* MnuAbout;
 
+    // Start-up: shows the backdrop maximised and starts the one-shot.
+    void Start();
     void ShowMaximised();
+    // The address book's alarm search found today's date: the notice turns red and says so.
+    // Returns the notice, which the desktop's notification repeats.
+    QString ShowAlarmNotice();
     void Timer1_Timer();
     void Form_Click();
     void MnuExit_Click();

@@ -1,13 +1,13 @@
 #include "FrmAbout.h"
 
 #include "App.h"
-#include "FrmWellcome.h"
-#include "Ui.h"
+#include "shell/Platform.h"
+#include "shell/Ui.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-FrmAbout::FrmAbout(App& app) : cForm(app, QStringLiteral("About Box"), 4695, 5205, Border::FixedTool)
+FrmAbout::FrmAbout(App& registry) : cForm(registry, QStringLiteral("About Box"), 4695, 5205, Border::FixedTool)
 {
     SetBackColour(0xFFFFFF);
     Lbl1 = NewLabel(client(), QString(), 0, 0, 4695, 5055);
@@ -23,7 +23,8 @@ FrmAbout::FrmAbout(App& app) : cForm(app, QStringLiteral("About Box"), 4695, 520
 
 QString FrmAbout::ProductText()
 {
-    return QStringLiteral("Tolva PIM\r\n\r\n"
+    return Platform::applicationTitle() +
+           QStringLiteral("\r\n\r\n"
                           "A personal organiser: address book with date alarms and notes, private notes, "
                           "clock with alarms, seven-day planner, loan calculator, lottery numbers, "
                           "envelope printing and a football game.\r\n\r\n"
@@ -40,5 +41,5 @@ void FrmAbout::Form_Load()
 void FrmAbout::Command1_Click()
 {
     app.unloadAbout();
-    app.wellcome().SendToBack();
+    app.window(WindowKind::Wellcome).SendToBack();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The one help window every Help menu fills: a header naming the window, a body of paragraphs.
 
-#include "Form.h"
+#include "shell/Form.h"
 
 class QLabel;
 class QPushButton;

@@ -1,14 +1,13 @@
 #include "FrmHelp.h"
 
 #include "App.h"
-#include "FrmWellcome.h"
-#include "Ui.h"
+#include "shell/Ui.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-FrmHelp::FrmHelp(App& app)
-    : cForm(app, QStringLiteral("                         Help!"), 4380, 5895, Border::FixedTool)
+FrmHelp::FrmHelp(App& registry)
+    : cForm(registry, QStringLiteral("                         Help!"), 4380, 5895, Border::FixedTool)
 {
     SetBackColour(0x80FFFF);
 
@@ -46,5 +45,5 @@ void FrmHelp::Command1_Click()
     hide();
     LblAddressHeader->clear();
     LblAddress->clear();
-    app.wellcome().SendToBack();
+    app.window(WindowKind::Wellcome).SendToBack();
 }

@@ -22,6 +22,11 @@ class FrmGame;
 class FrmHelp;
 class FrmAbout;
 struct LotteryState;
+struct AddressTexts;
+class QPrinter;
+
+// The program's windows, so that a window can bring up another without knowing its class.
+enum class WindowKind { Wellcome, RizuzAzuz, Clock, Planner, Finance, Lottery, Print, Game, Help, About };
 
 class App {
 public:
@@ -47,12 +52,13 @@ public:
     FrmGame& game();
     FrmHelp& help();
     FrmAbout& about();
+    // The same first reference, by kind: what a window uses to bring up another.
+    cForm& window(WindowKind kind);
 
     // Whether a window exists now, without creating it.
     bool hasPrint() const { return bool(print_); }
     bool hasLottery() const { return bool(lottery_); }
     bool hasAbout() const { return bool(about_); }
-    bool hasHelp() const { return bool(help_); }
 
     // Close (unload): the window's controls go; the next reference creates it afresh.
     void unloadPrint();
@@ -62,8 +68,23 @@ public:
     // The lottery window's modes and walk count, which outlive its unload.
     LotteryState& lotteryState();
 
+    // The calls between windows, each answered by the window that owns the controls involved.
+    // The address book's alarm search leaves its red notice on the welcome screen; returns it.
+    QString ShowAlarmNotice();
+    // The address the book shows, as the print window reads it.
+    AddressTexts ShownAddress();
+    // The book writes its address onto the print window, below what it shows; or clears it first.
+    void PrintShownAddress();
+    void ClearPrint();
+    // The print window's printer dialog, which the lottery window borrows.
+    bool ShowPrinterDialog(QPrinter& printer);
+
     // Fills the help window's header with the title and its body with the paragraphs, and shows it.
     void ShowHelp(const QString& title, const QStringList& paragraphs);
+
+    // The welcome screen's Exit: stores the address book's record, the planner and the clock, each
+    // even when one before it could not be stored; false when any could not.
+    bool SaveWindows();
 
     // Ends the program at once: no window's closing steps run, only what was saved survives.
     void EndProgram();
@@ -74,6 +95,9 @@ public:
     void DataFileFailed(const cRecordFile& file);
     // A write that failed: the user is told which file and why; the program goes on.
     void DataWriteFailed(const cRecordFile& file);
+    // Tells the user, after a data file was opened, of a journal found beside it that did not fit
+    // it and was set aside instead of played back; nothing when there was none.
+    void TellJournalSetAside(const cRecordFile& file);
 
 private:
     template <class W> W& ensure(std::unique_ptr<W>& slot);

@@ -1,7 +1,7 @@
 // Tolva PIM: builds the application, the real platform and the window registry, and starts on
 // the welcome screen. Data files live in the working folder the program is started in.
 
-#include "shell/App.h"
+#include "App.h"
 #include "shell/QtPlatform.h"
 #include "shell/Random.h"
 #include "shell/Ui.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tolva PIM"));
+    QApplication::setApplicationName(Platform::applicationTitle());
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
 

@@ -6,8 +6,6 @@
 #include "FrmAbout.h"
 #include "FrmHelp.h"
 #include "FrmWellcome.h"
-#include "Platform.h"
-#include "RecordFile.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "clock/FrmClock.h"
 #include "finance/FrmFinance.h"
@@ -16,6 +14,8 @@
 #include "lottery/LotteryState.h"
 #include "planner/FrmPlanner.h"
 #include "print/FrmPrint.h"
+#include "shell/Platform.h"
+#include "shell/RecordFile.h"
 
 App::App(Platform& platform, Random& random) : platform(platform), random(random) {}
 
@@ -59,6 +59,23 @@ FrmGame& App::game() { return ensure(game_); }
 FrmHelp& App::help() { return ensure(help_); }
 FrmAbout& App::about() { return ensure(about_); }
 
+cForm& App::window(WindowKind kind)
+{
+    switch (kind) {
+    case WindowKind::Wellcome: return wellcome();
+    case WindowKind::RizuzAzuz: return rizuzAzuz();
+    case WindowKind::Clock: return clock();
+    case WindowKind::Planner: return planner();
+    case WindowKind::Finance: return finance();
+    case WindowKind::Lottery: return lottery();
+    case WindowKind::Print: return print();
+    case WindowKind::Game: return game();
+    case WindowKind::Help: return help();
+    case WindowKind::About: return about();
+    }
+    Q_UNREACHABLE();
+}
+
 void App::unloadPrint() { unload(print_); }
 void App::unloadLottery() { unload(lottery_); }
 void App::unloadAbout() { unload(about_); }
@@ -75,15 +92,32 @@ void App::Start()
     FrmWellcome& screen = wellcome();
     if (ended_)
         return;
-    screen.ShowMaximised();
-    screen.Timer1.start();
+    screen.Start();
 }
+
+QString App::ShowAlarmNotice() { return wellcome().ShowAlarmNotice(); }
+
+AddressTexts App::ShownAddress() { return rizuzAzuz().ShownAddress(); }
+
+void App::PrintShownAddress() { print().WriteShownAddress(); }
+
+void App::ClearPrint() { print().Cls(); }
+
+bool App::ShowPrinterDialog(QPrinter& printer) { return print().ShowPrinterDialog(printer); }
 
 void App::ShowHelp(const QString& title, const QStringList& paragraphs)
 {
     FrmHelp& window = help();
     window.SetText(title, paragraphs);
-    window.BringUp();
+    window.ShowOnTop();
+}
+
+bool App::SaveWindows()
+{
+    const bool book = rizuzAzuz().SaveCurrentRecord();
+    const bool planner = this->planner().SavePlanner();
+    const bool clock = this->clock().SaveClock();
+    return book && planner && clock;
 }
 
 void App::EndProgram()
@@ -102,6 +136,19 @@ void App::DataFileFailed(const cRecordFile& file)
                                      .arg(file.name(), QDir::currentPath(), file.errorString()),
                          .icon = MsgIcon::Critical});
     EndProgram();
+}
+
+void App::TellJournalSetAside(const cRecordFile& file)
+{
+    if (file.journalSetAside().isEmpty())
+        return;
+    platform.messageBox({.title = QStringLiteral("File Problem!"),
+                         .text = QStringLiteral("A journal of an unfinished save lay beside %1 but does not belong to "
+                                                "the file as it is now, so it was not played back.\n"
+                                                "%1 is kept exactly as it was. The journal was set aside as %2 in "
+                                                "the folder %3.")
+                                     .arg(file.name(), file.journalSetAside(), QDir::currentPath()),
+                         .icon = MsgIcon::Exclamation});
 }
 
 void App::DataWriteFailed(const cRecordFile& file)

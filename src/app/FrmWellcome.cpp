@@ -1,17 +1,11 @@
 #include "FrmWellcome.h"
 
 #include "App.h"
-#include "Convert.h"
-#include "FrmAbout.h"
-#include "Platform.h"
-#include "Random.h"
-#include "Ui.h"
-#include "addressbook/FrmRizuzAzuz.h"
-#include "clock/FrmClock.h"
-#include "finance/FrmFinance.h"
-#include "lottery/FrmLottery.h"
-#include "planner/FrmPlanner.h"
-#include "print/FrmPrint.h"
+#include "ProgramsMenu.h"
+#include "shell/Convert.h"
+#include "shell/Platform.h"
+#include "shell/Random.h"
+#include "shell/Ui.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -21,7 +15,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-FrmWellcome::FrmWellcome(App& app) : cForm(app, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable)
+FrmWellcome::FrmWellcome(App& registry) : cForm(registry, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable)
 {
     // A plain window, which window managers keep beneath the windows that belong to it. A tool
     // window would have no task-bar button, but Qt makes a tool window without an owner transient
@@ -52,11 +46,9 @@ FrmWellcome::FrmWellcome(App& app) : cForm(app, QStringLiteral("Well Come Screen
 
     QMenuBar* bar = menuBar();
     MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
-    MnuAddress = AddItem(MnuPrograms, QStringLiteral("&Address"), [this] { ProgramsSwitch(this->app.rizuzAzuz()); });
-    MnuPlanner = AddItem(MnuPrograms, QStringLiteral("Plan&ner"), [this] { ProgramsSwitch(this->app.planner()); });
-    MnuLottery = AddItem(MnuPrograms, QStringLiteral("&Lottery"), [this] { ProgramsSwitch(this->app.lottery()); });
-    MnuClock = AddItem(MnuPrograms, QStringLiteral("&Clock"), [this] { ProgramsSwitch(this->app.clock()); });
-    MnuFinance = AddItem(MnuPrograms, QStringLiteral("&Finance"), [this] { ProgramsSwitch(this->app.finance()); });
+    AddProgramsEntries(MnuPrograms, WindowKind::Wellcome,
+                       {&MnuAddress, &MnuPlanner, &MnuLottery, &MnuClock, &MnuFinance},
+                       [this](const ProgramsEntry& entry) { ProgramsSwitch(app.window(entry.target)); });
     MnuPrograms->addSeparator();
     MnuExit = AddItem(MnuPrograms, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
 
@@ -73,7 +65,20 @@ void FrmWellcome::Form_Load()
 {
     SendToBack();
     LblWellcome->clear();
-    app.rizuzAzuz(); // the address book loads hidden, and may leave the alarm notice here
+    app.window(WindowKind::RizuzAzuz); // the address book loads hidden, and may leave the alarm notice here
+}
+
+void FrmWellcome::Start()
+{
+    ShowMaximised();
+    Timer1.start();
+}
+
+QString FrmWellcome::ShowAlarmNotice()
+{
+    ::SetForeColour(LblWellcome, 0x0000FF);
+    LblWellcome->setText(QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!"));
+    return LblWellcome->text();
 }
 
 void FrmWellcome::ShowMaximised()
@@ -87,7 +92,7 @@ void FrmWellcome::ShowMaximised()
 void FrmWellcome::Timer1_Timer()
 {
     Timer1.stop();
-    app.rizuzAzuz().BringUp();
+    app.window(WindowKind::RizuzAzuz).BringUp();
 }
 
 void FrmWellcome::Form_Click()
@@ -104,9 +109,11 @@ void FrmWellcome::ProgramsSwitch(cForm& target)
     SendToBack();
     target.BringUp();
     // The address book takes the target's place in the hiding order.
-    cForm* const order[] = {&app.planner(), &app.clock(), &app.lottery(), &app.print(), &app.finance()};
-    for (cForm* window : order) {
-        cForm* hide = window == &target ? static_cast<cForm*>(&app.rizuzAzuz()) : window;
+    const WindowKind order[] = {WindowKind::Planner, WindowKind::Clock, WindowKind::Lottery, WindowKind::Print,
+                                WindowKind::Finance};
+    for (WindowKind kind : order) {
+        cForm* window = &app.window(kind);
+        cForm* hide = window == &target ? &app.window(WindowKind::RizuzAzuz) : window;
         if (hide != &target)
             hide->hide();
     }
@@ -116,10 +123,7 @@ void FrmWellcome::MnuExit_Click()
 {
     // Each window is stored; one that could not be (its box told why) keeps the program open, so
     // that nothing typed is lost.
-    const bool book = app.rizuzAzuz().SaveCurrentRecord();
-    const bool planner = app.planner().SavePlanner();
-    const bool clock = app.clock().SaveClock();
-    if (book && planner && clock)
+    if (app.SaveWindows())
         app.EndProgram();
 }
 
@@ -148,7 +152,7 @@ void FrmWellcome::MnuHelper_Click()
 
 void FrmWellcome::MnuAbout_Click()
 {
-    app.about().BringUp();
+    app.window(WindowKind::About).ShowOnTop();
     SendToBack();
 }
 

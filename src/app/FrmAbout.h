@@ -1,7 +1,7 @@
 #pragma once
 // The about window: a fixed block of product information.
 
-#include "Form.h"
+#include "shell/Form.h"
 
 class QLabel;
 class QPushButton;
