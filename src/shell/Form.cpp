@@ -65,6 +65,11 @@ void cForm::ShowOnTop()
 
 void cForm::BringUp()
 {
+    // A window manager that keeps the focus from being taken by a program's request (xfwm4 does,
+    // when the request bears the time of the key that made it) still gives it to a window as it
+    // comes up: a window already on show but not active comes up afresh.
+    if (isVisible() && !isActiveWindow())
+        hide();
     ShowOnTop();
     activateWindow();
 }
