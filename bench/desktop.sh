@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Desktop figures of the real program under its own Xvfb, each against a baseline of the same run:
-#   start-up: from starting tolva to the address book being mapped, against a minimal Qt program
-#             showing one empty window;
+#   start-up: from starting tolva to the welcome screen being mapped, against a minimal Qt program
+#             showing a window with one line of text (both match and load a font), and how long
+#             after the welcome screen the address book follows (by design a tenth of a second);
 #   idle:     CPU time over a stretch of wall time with every window created and the game open;
 #   memory:   peak resident memory with every window created, against the minimal program.
 # Usage: bench/desktop.sh <build folder> [idle seconds]
@@ -46,8 +47,9 @@ tolva_runs=$(for _ in $(seq $runs); do rm -f "$work"/data/*.Dat; startup_ms "$bu
 welcome=$(awk '{ print $1 }' <<<"$tolva_runs" | median)
 tolva=$(awk '{ print $2 }' <<<"$tolva_runs" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "start-up: tolva's address book ${tolva} ms, minimal Qt window ${minimal} ms, ratio $(ratio "$tolva" "$minimal") (aim: within 1.5)"
-echo "          of which the welcome screen ${welcome} ms, ratio $(ratio "$welcome" "$minimal"); the address book follows by design 100 ms after it"
+book_after=$(awk '{ print $2 - $1 }' <<<"$tolva_runs" | median)
+echo "start-up: tolva's welcome screen ${welcome} ms, minimal Qt window with a line of text ${minimal} ms, ratio $(ratio "$welcome" "$minimal") (aim: within 1.2)"
+echo "          the address book follows the welcome screen by ${book_after} ms (designed: 100 ms), ${tolva} ms after the start"
 
 (cd "$work/data" && exec "$build/bench/bench_minimal_window") >/dev/null 2>&1 &
 pid=$!

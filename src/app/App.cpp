@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include <QDir>
+#include <type_traits>
 
 #include "FrmAbout.h"
 #include "FrmHelp.h"
@@ -26,6 +27,10 @@ template <class W> W& App::ensure(std::unique_ptr<W>& slot)
         // The slot is filled before the load steps run, so a load step that refers back to its
         // own window finds it instead of creating a second one.
         slot = std::make_unique<W>(*this);
+        // Every other window belongs to the welcome screen, so that it stays above the backdrop.
+        if constexpr (!std::is_same_v<W, FrmWellcome>)
+            if (wellcome_)
+                slot->BelongTo(*wellcome_);
         slot->NameControlsAndTabOrder();
         slot->Form_Load();
     }

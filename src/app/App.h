@@ -104,6 +104,7 @@ private:
     template <class W> void unload(std::unique_ptr<W>& slot);
 
     bool ended_ = false;
+    // First, so that it goes last: the other windows belong to it.
     std::unique_ptr<FrmWellcome> wellcome_;
     std::unique_ptr<FrmRizuzAzuz> rizuzAzuz_;
     std::unique_ptr<FrmClock> clock_;

@@ -7,6 +7,7 @@
 #include "shell/Random.h"
 #include "shell/Ui.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,7 +17,14 @@
 
 FrmWellcome::FrmWellcome(App& registry) : cForm(registry, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable)
 {
-    setWindowFlag(Qt::Tool); // no task-bar button
+    // A plain window, which window managers keep beneath the windows that belong to it. A tool
+    // window would have no task-bar button, but Qt makes a tool window without an owner transient
+    // for the whole program, and window managers then keep it above all the program's windows.
+    // No minimise box: a minimised backdrop would take the windows that belong to it along.
+    // Its close box ends the program as Exit does. It asks to lie beneath other programs' windows
+    // too, which window managers that ignore its own lowering still honour.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnBottomHint);
     MoveTwips(555, 1065);
     // A backdrop grows with the screen: only its starting size is fixed.
     client()->setMinimumSize(0, 0);
@@ -162,5 +170,14 @@ void FrmWellcome::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         SendToBack();
+    // A window manager that draws a minimise button anyway: the backdrop comes straight back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
     cForm::changeEvent(event);
+}
+
+void FrmWellcome::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    MnuExit_Click();
 }

@@ -57,4 +57,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The close box a window manager draws: Exit.
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -33,8 +33,6 @@ QPixmap Outline(QSize size)
 
 FrmPrint::FrmPrint(App& registry) : cForm(registry, QStringLiteral("Print Me"), 6720, 3120, Border::FixedSingle)
 {
-    // A fixed frame without a control box: no minimise, maximise or close button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SetBackColour(0xFFFFFF);
 
     Surface = new cEnvelopeSurface(client());
@@ -184,7 +182,7 @@ void FrmPrint::MnuExit_Click()
                                                       .buttons = MsgButtons::OkCancel});
     if (answer != MsgResult::Ok)
         return;
-    app.window(WindowKind::RizuzAzuz).show();
+    app.window(WindowKind::RizuzAzuz).BringUp();
     app.unloadPrint(); // this window goes once the event loop runs again; nothing of it is touched after
 }
 

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QAbstractSlider>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -23,10 +24,12 @@ cForm::cForm(App& registry, const QString& caption, int widthTwips, int heightTw
     case Border::Sizable:
         break;
     case Border::FixedSingle:
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+        // A caption without buttons (Motif hints). The dialog kind, unlike a plain window, is one
+        // that X11 window managers keep above the window it belongs to.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         break;
     case Border::FixedTool:
-        // A tool window: no task-bar button, no maximize, minimize or close box.
+        // A small caption without buttons, and no task-bar button.
         setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         break;
     }
@@ -137,17 +140,27 @@ void cForm::MoveTwips(int left, int top)
 
 void cForm::SendToBack() { lower(); }
 
+void cForm::BelongTo(QWidget& owner) { setParent(&owner, windowFlags()); }
+
 void cForm::ShowOnTop()
 {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
 }
 
 void cForm::BringUp()
 {
+    // A window manager that keeps the focus from being taken by a program's request (xfwm4 does,
+    // when the request bears the time of the key that made it) still gives it to a window as it
+    // comes up: a window already on show but not active comes up afresh.
+    if (isVisible() && !isActiveWindow())
+        hide();
     ShowOnTop();
     activateWindow();
 }
+
+void cForm::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void cForm::SwitchTo(cForm& other)
 {

@@ -11,6 +11,8 @@ class App;
 class cForm : public QMainWindow {
     Q_OBJECT
 public:
+    // The border a window's form gives it. None of the fixed ones has a minimise, maximise or
+    // close box; a tool window has a small caption and no task-bar button.
     enum class Border { Sizable, FixedSingle, FixedTool };
 
     // Width and height in twips are those of the window's inner area, below its menu bar.
@@ -28,8 +30,13 @@ public:
     // Puts the window at left, top (twips) of the screen.
     void MoveTwips(int left, int top);
     void SendToBack();
+    // Makes this a window of the owner's: still a window of its own, but one that every window
+    // manager and Wayland compositor keeps above the owner (WM_TRANSIENT_FOR, the xdg-toplevel
+    // parent), whatever the owner does. The owner, which outlives it, does not delete it.
+    void BelongTo(QWidget& owner);
     // Shows the window on top of the others; BringUp gives it the focus as well. Every window is
-    // brought up through these two.
+    // brought up through these two, and one that a window manager minimised (it may draw a
+    // minimise button the form does not have) comes back too.
     void ShowOnTop();
     void BringUp();
     // Hides this window and brings the other up in its place, as the windows' menus switch.
@@ -44,6 +51,9 @@ public:
     QWidget* client() const { return client_; }
 
 protected:
+    // A window manager may draw a close button that the form does not have: its click does nothing.
+    void closeEvent(QCloseEvent* event) override;
+
     App& app;
 
     void showEvent(QShowEvent* event) override;

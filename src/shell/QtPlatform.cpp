@@ -25,9 +25,21 @@ QtPlatform::QtPlatform()
     lock_ = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(name));
     lock_->setStaleLockTime(0);
     previous_ = !lock_->tryLock(0);
+    if (qApp)
+        focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, qApp, [this](QWidget*, QWidget* now) {
+            if (now)
+                lastActive_ = now->window();
+        });
 }
 
-QtPlatform::~QtPlatform() = default;
+QWidget* QtPlatform::boxOwner() const
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return lastActive_ && lastActive_->isVisible() ? lastActive_.data() : nullptr;
+}
+
+QtPlatform::~QtPlatform() { QObject::disconnect(focusWatch_); }
 
 QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
@@ -61,7 +73,7 @@ void QtPlatform::closeNotification(NotificationId id)
 
 MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(boxOwner());
     box.setWindowTitle(request.title.isEmpty() ? applicationTitle() : request.title);
     box.setText(request.text);
     switch (request.icon) {
@@ -93,7 +105,7 @@ MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 QString QtPlatform::inputBox(const InputBoxSpec& request)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(),
+    const QString text = QInputDialog::getText(boxOwner(),
                                                request.title.isEmpty() ? applicationTitle() : request.title, request.prompt,
                                                request.hideTyping ? QLineEdit::Password : QLineEdit::Normal,
                                                request.defaultText, &ok);
@@ -115,7 +127,7 @@ std::optional<QString> QtPlatform::openFileDialog(const QString& title, const QL
         list.append(description + QLatin1Char('(') + patterns + QLatin1Char(')'));
     }
     QString chosenFilter = selectedFilter >= 0 && selectedFilter < list.size() ? list[selectedFilter] : QString();
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
+    const QString path = QFileDialog::getOpenFileName(boxOwner(), title, QString(),
                                                       list.join(QStringLiteral(";;")), &chosenFilter);
     if (path.isEmpty())
         return std::nullopt;

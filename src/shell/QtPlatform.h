@@ -5,6 +5,8 @@
 #include "Platform.h"
 
 #include <QLockFile>
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 class cDesktopNotifications;
@@ -33,7 +35,14 @@ public:
     QString programFolder() override;
 
 private:
+    // The window a box belongs to, so that window managers keep it above that window: the window
+    // the user is in, or when none of the program's is (an alarm rang while another program had
+    // the focus), the one the user was in last.
+    QWidget* boxOwner() const;
+
     std::unique_ptr<QLockFile> lock_;
+    QPointer<QWidget> lastActive_;
+    QMetaObject::Connection focusWatch_;
     std::unique_ptr<cEventSounds> sounds_;
     std::unique_ptr<cDesktopNotifications> notifications_;
     bool previous_ = false;

@@ -11,8 +11,11 @@
 # bus: e2e_screen lists every control on show with its place, role, spoken name and text.
 #
 # E2E_TIMEOUT sets how long any one wait may take (seconds); E2E_KEEP=1 keeps the scratch folder
-# with the logs of the X server, the buses and the program; E2E_SCREEN sets the screen's size
-# (1280x1024 unless told).
+# with the logs of the X server, the buses and the program. E2E_SCREEN sets the screen's size
+# (1280x1024 unless told). E2E_WM names a window manager to run on the X server (openbox or
+# xfwm4), or weston, a Wayland compositor that takes the X server's place; without one the X
+# server is bare. Under weston windows are found through the accessibility bus alone, and nothing
+# drives the keyboard or the pointer.
 
 TIMEOUT=${E2E_TIMEOUT:-60} # seconds that any one wait may take on a loaded machine
 POLL=0.02
@@ -27,14 +30,14 @@ declare -A CLIENT_HEIGHT=(
   ["Lottery"]=3780
 )
 
-work="" xvfb_pid="" bus_pid="" a11y_pid="" tolva_pid=""
+work="" xvfb_pid="" bus_pid="" a11y_pid="" tolva_pid="" wm_pids=""
 notices_pid="" pulse_pid="" subscribe_pid=""
 
 say() { echo "e2e: $*"; }
 
 fail() {
   echo "e2e FAILED: $*" >&2
-  if [[ -n $DISPLAY && -d ${shots:-} ]]; then
+  if [[ -n ${DISPLAY:-} && -d ${shots:-} ]]; then
     import -window root "$shots/failure.png" 2>/dev/null && echo "the screen at the failure: $shots/failure.png" >&2
   fi
   [[ -s $work/tolva.log ]] && { echo "--- the program's output:" >&2; tail -n 40 "$work/tolva.log" >&2; }
@@ -67,7 +70,7 @@ start_desktop() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
 
-  start_x_server
+  [[ ${E2E_WM:-} == weston ]] || start_x_server
   dbus-daemon --config-file="$here/session-bus.conf" --address="unix:dir=$work/runtime" --nofork \
     --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
   bus_pid=$!
@@ -79,8 +82,58 @@ start_desktop() {
   "$A11Y_LAUNCHER" --launch-immediately --a11y=1 >"$work/a11y.log" 2>&1 &
   a11y_pid=$!
   wait_until "the accessibility bus" bus_name_taken org.a11y.Bus
+  [[ -z ${E2E_WM:-} ]] || start_window_manager "$E2E_WM"
   start_notices_and_sounds
-  say "X server $DISPLAY, scratch folder $work"
+  if wayland; then
+    say "Wayland display $WAYLAND_DISPLAY, scratch folder $work"
+  else
+    say "X server $DISPLAY${E2E_WM:+ with $E2E_WM}, scratch folder $work"
+  fi
+}
+
+wayland() { [[ ${E2E_WM:-} == weston ]]; }
+
+# Starts a window manager on the X server and waits until it manages the screen: it then names
+# its own check window on the root window (_NET_SUPPORTING_WM_CHECK). xfwm4 reads its settings
+# through xfconfd on the session bus, which this bus does not start by itself. weston, headless,
+# makes a screen of the same size, and takes clients once its socket is there.
+start_window_manager() {
+  case $1 in
+  weston)
+    unset DISPLAY
+    export WAYLAND_DISPLAY=tolva-e2e
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1280 --height=1024 \
+      --idle-time=0 --no-config >"$work/wm.log" 2>&1 &
+    wm_pids=$!
+    wait_until "weston" told_socket
+    return
+    ;;
+  openbox)
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pids=$!
+    ;;
+  xfwm4)
+    XDG_CONFIG_HOME="$work/config" /usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd >"$work/xfconfd.log" 2>&1 &
+    wm_pids=$!
+    wait_until "xfconfd" bus_name_taken org.xfce.Xfconf
+    xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 &
+    wm_pids="$! $wm_pids"
+    ;;
+  *) fail "no such window manager: $1 (openbox or xfwm4)" ;;
+  esac
+  wait_until "the window manager" window_manager_ready
+}
+
+told_socket() {
+  [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && return 0
+  running "$wm_pids" || fail "weston did not start: $(cat "$work/wm.log")"
+  return 1
+}
+
+window_manager_ready() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+  [[ -n $check ]] && xprop -id "$check" _NET_WM_NAME >/dev/null 2>&1
 }
 
 # What the program tells the desktop of its alarms. A notification service of the run's own
@@ -162,10 +215,10 @@ bus_name_taken() {
 # takes its own bus and registry with it.
 stop_desktop() {
   local pid
-  for pid in $tolva_pid $subscribe_pid $pulse_pid $notices_pid $a11y_pid $bus_pid $xvfb_pid; do
+  for pid in $tolva_pid $subscribe_pid $pulse_pid $notices_pid $wm_pids $a11y_pid $bus_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done
-  for pid in $tolva_pid $subscribe_pid $pulse_pid $notices_pid $a11y_pid $bus_pid $xvfb_pid; do
+  for pid in $tolva_pid $subscribe_pid $pulse_pid $notices_pid $wm_pids $a11y_pid $bus_pid $xvfb_pid; do
     wait "$pid" 2>/dev/null || true
   done
   if [[ -n $work && -z ${E2E_KEEP:-} ]]; then rm -rf "$work"; fi
@@ -182,7 +235,7 @@ running() {
 # second later, its address book; book_delay_ms is how long after the welcome screen the book came.
 start_tolva() {
   (cd "$work/data" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=en_GB.UTF-8 \
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TMPDIR="$work/tmp" \
+    QT_QPA_PLATFORM="$(if wayland; then echo wayland; else echo xcb; fi)" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TMPDIR="$work/tmp" \
     ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$tolva") >>"$work/tolva.log" 2>&1 &
   tolva_pid=$!
@@ -217,18 +270,34 @@ file_size() { stat -c %s "$(data_file "$1")"; }
 # ---- windows
 
 window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-visible() { [[ -n $(window_id "$1") ]]; }
+visible() {
+  if wayland; then
+    read_screen
+    [[ -n $(awk -F '\t' -v w="$1" '$1 == w { print; exit }' <<<"$screen") ]]
+  else
+    [[ -n $(window_id "$1") ]]
+  fi
+}
 hidden() { ! visible "$1"; }
 focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$(window_id "$1")" ]]; }
 
 wait_window() { wait_until "the window \"$1\"" visible "$1"; }
 
+# Sets X, Y, WIDTH and HEIGHT: where a window's client area stands on the screen and its size.
+# xwininfo tells it of a window that a window manager has put in a frame as of any other (xdotool
+# adds the frame's offset twice).
+client_geometry() {
+  eval "$(xwininfo -id "$1" | awk -F: '
+    /Absolute upper-left X/ { print "X=" $2 } /Absolute upper-left Y/ { print "Y=" $2 }
+    /Width/ { print "WIDTH=" $2 } /Height/ { print "HEIGHT=" $2 }' | tr -d ' ')"
+}
+
 # Sets win_x, win_y and bar (the menu bar's height) of a window on show.
 measure() {
-  local id WINDOW X Y WIDTH HEIGHT SCREEN
+  local id X Y WIDTH HEIGHT
   id=$(window_id "$1")
   [[ -n $id ]] || fail "the window \"$1\" is not on show"
-  eval "$(xdotool getwindowgeometry --shell "$id")"
+  client_geometry "$id"
   win_x=$X win_y=$Y
   bar=$((HEIGHT - $(px "${CLIENT_HEIGHT[$1]}")))
 }
@@ -256,15 +325,75 @@ type_into() {
 
 # Chooses an entry of the welcome screen's Programs menu by its underlined letter: a click on
 # the backdrop, Alt+P, the letter.
-programs_menu() {
+programs_menu() { welcome_menu p "$1"; }
+options_menu() { welcome_menu o "$1"; }
+
+# Chooses an entry of a menu of the welcome screen by the underlined letters of the menu and of
+# the entry.
+welcome_menu() {
+  click_backdrop
+  xdotool key "alt+$1"
+  wait_until "the welcome screen's menu" menu_open
+  xdotool key "$2"
+  wait_until "the welcome screen's menu to close" eval '! menu_open'
+}
+
+# Clicks the welcome screen where nothing else lies, and waits for the focus there.
+click_backdrop() {
   local screen_w screen_h
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
   xdotool mousemove $((screen_w - 3)) $((screen_h - 3)) click 1
   wait_until "the focus on the welcome screen" focused "Well Come Screen"
-  xdotool key alt+p
-  wait_until "the Programs menu" menu_open
-  xdotool key "$1"
-  wait_until "the Programs menu to close" eval '! menu_open'
+  [[ -z ${E2E_WM:-} ]] || wait_until "the welcome screen to stay beneath after a click on it" backdrop_beneath
+}
+
+# ---- stacking, as a window manager keeps it (_NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW)
+
+# The titles of the windows the window manager keeps, from the bottom of the stack to the top.
+stacking() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*window id # //p' | tr -d ,); do
+    xdotool getwindowname "$id" 2>/dev/null
+  done
+}
+
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }
+
+# The welcome screen lies beneath every other window the window manager keeps (or is hidden).
+backdrop_beneath() {
+  local stack
+  stack=$(stacking)
+  [[ $(head -n 1 <<<"$stack") == "Well Come Screen" ]] || ! grep -qx "Well Come Screen" <<<"$stack"
+}
+
+# Whether the window on show is on top, under a window manager, with the backdrop beneath it and
+# the keyboard focus in it; `stack` tells what was seen. Always true on a bare X server.
+stacked_over_backdrop() {
+  [[ -n ${E2E_WM:-} ]] || return 0
+  stack="$(stacking | paste -s -d '|') (bottom to top), active: $(active_title)"
+  backdrop_beneath && [[ $(stacking | tail -n 1) == "$1" && $(active_title) == "$1" ]]
+}
+
+# Sets frame_x, frame_y, frame_w and frame_h: the place and size of a window on show with the
+# borders a window manager gives it (_NET_FRAME_EXTENTS; none on a bare X server); `frame` tells
+# all of it.
+frame_geometry() {
+  local id X Y WIDTH HEIGHT left=0 right=0 top=0 bottom=0
+  id=$(window_id "$1")
+  [[ -n $id ]] || fail "the window \"$1\" is not on show"
+  client_geometry "$id"
+  IFS=', ' read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p') || true
+  frame_x=$((X - ${left:-0})) frame_y=$((Y - ${top:-0}))
+  frame_w=$((WIDTH + ${left:-0} + ${right:-0})) frame_h=$((HEIGHT + ${top:-0} + ${bottom:-0}))
+  frame="${frame_w}x${frame_h} at ${frame_x},${frame_y}, borders ${left:-0} ${right:-0} ${top:-0} ${bottom:-0}"
+}
+
+# The window with its borders covers the whole screen.
+fills_screen() {
+  local screen_w screen_h
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  frame_geometry "$1"
+  ((frame_x == 0 && frame_y == 0 && frame_w == screen_w && frame_h == screen_h))
 }
 
 # A drop-down menu of the program is on show: a window of its own that no window manager would

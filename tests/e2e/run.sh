@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole program as a person meets it, under a real X server: start-up, two records typed and
 # kept, an alarm that brings its record back at the next start, and a round of the other windows
-# through the welcome screen's Programs menu before its Exit saves them.
+# through the welcome screen's Programs menu before its Exit saves them. With E2E_WM set, the same
+# run goes on under that window manager, which also checks that the backdrop stays beneath and
+# that the window on show holds the focus.
 #
 # Usage: run.sh <tolva> <e2e_screen> <folder for the screenshots>
 set -euo pipefail
@@ -105,14 +107,22 @@ clock_ticking() {
   [[ $(control_text Clock label 1800 0) =~ ^[0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}\ [ap]$ ]]
 }
 
+# The window is on top with the backdrop beneath it and holds the focus (under a window manager).
+expect_on_top() {
+  local deadline=$(($(date +%s) + TIMEOUT))
+  until stacked_over_backdrop "$1"; do
+    (($(date +%s) < deadline)) || fail "\"$1\" is not on top of the backdrop with the focus: $stack"
+    sleep "$POLL"
+  done
+}
+
+
 # ---- 1. start-up
 start_up() {
   start_tolva
   say "the address book was seen ${book_delay_ms} ms after the welcome screen"
-  local screen_w screen_h
-  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-  [[ $(xdotool getwindowgeometry "$(window_id "$WELCOME")") == *"Geometry: ${screen_w}x${screen_h}"* ]] ||
-    fail "the welcome screen does not fill the screen"
+  expect_on_top "$BOOK"
+  fills_screen "$WELCOME" || fail "the welcome screen does not fill the screen: $frame"
   for f in Records.Dat Hidden.Dat; do
     [[ -f $(data_file "$f") ]] || fail "$f was not created"
     (($(file_size "$f") == 0)) || fail "$f is not empty"
@@ -127,6 +137,7 @@ two_records() {
   expect_address "${FIRST[@]}"
   click "$BOOK" "${NEW[@]}"
   wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 2 /  2"
+  blanker_off
   type_address "${SECOND[@]}"
   expect_address "${SECOND[@]}"
   shot "$BOOK" 2-second-record
@@ -138,6 +149,22 @@ two_records() {
   wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 1 /  2"
   expect_address "${FIRST[@]}"
   shot "$BOOK" 2-first-record-again
+}
+
+# "Blanker Off!" hides the welcome screen and leaves the address book on show, and under a
+# window manager on top and movable by its caption; the second record is then typed into it.
+blanker_off() {
+  options_menu b
+  wait_until "the welcome screen to hide" hidden "$WELCOME"
+  visible "$BOOK" || fail "the address book went with the welcome screen"
+  [[ -n ${E2E_WM:-} ]] || return 0
+  [[ $(stacking | tail -n 1) == "$BOOK" ]] || fail "the address book is not on top: $(stacking | paste -s -d '|')"
+  frame_geometry "$BOOK"
+  local from_x=$frame_x from_y=$frame_y x=$((frame_x + frame_w / 2)) y=$((frame_y + 6))
+  xdotool mousemove "$x" "$y" sleep 0.1 mousedown 1 sleep 0.1 mousemove $((x + 20)) $((y + 15)) sleep 0.1 \
+    mousemove $((x + 40)) $((y + 30)) sleep 0.1 mouseup 1
+  wait_until "the address book to move by its caption" \
+    eval 'frame_geometry "$BOOK"; ((frame_x == from_x + 40 && frame_y == from_y + 30))'
 }
 
 # ---- 3. an alarm for today on record 2 brings it back at the next start
@@ -222,9 +249,29 @@ clock_alarm() {
 }
 
 # ---- 5. the other windows through the Programs menu, and the welcome screen's Exit
+# A window manager draws a minimise button on the address book, which its form does not have;
+# minimised, the book comes back through the Programs menu.
+minimised_book_comes_back() {
+  xdotool windowminimize --sync "$(window_id "$BOOK")"
+  programs_menu a
+  wait_window "$BOOK"
+  expect_on_top "$BOOK"
+}
+
+# The welcome screen's Exit; under a window manager, its close button (Alt+F4), which does the same.
+end_from_welcome_screen() {
+  if [[ -n ${E2E_WM:-} ]]; then
+    click_backdrop
+    xdotool key alt+F4
+  else
+    programs_menu x
+  fi
+}
+
 other_windows() {
   programs_menu c
   wait_window Clock
+  expect_on_top Clock
   wait_until "the address book to hide" hidden "$BOOK"
   wait_texts Clock label 0 0 "$(date +%-d:%-m:%y)"
   wait_until "the clock to tell the time" clock_ticking
@@ -232,6 +279,7 @@ other_windows() {
 
   programs_menu n
   wait_window Planner
+  expect_on_top Planner
   type_into Planner 1680 0 4335 375 "Pay the milkman"
   wait_texts Planner text 1680 0 "Pay the milkman"
   shot Planner 4-planner
@@ -239,6 +287,7 @@ other_windows() {
   local finance="The Interest Rate Is A Fixed Amount "
   programs_menu f
   wait_window "$finance"
+  expect_on_top "$finance"
   type_into "$finance" 0 240 1815 285 1000
   type_into "$finance" 0 960 1215 285 10
   type_into "$finance" 0 1920 1215 285 5
@@ -248,9 +297,29 @@ other_windows() {
 
   programs_menu l
   wait_window Lottery
+  expect_on_top Lottery
   shot Lottery 4-lottery
 
-  programs_menu x
+  # Its Exit asks first: the box lies above it, with the backdrop still beneath; Yes closes it.
+  click Lottery 4320 2400 975 495
+  wait_window "Exit To Address Book!"
+  expect_on_top "Exit To Address Book!"
+  xdotool key Return
+  wait_window "$BOOK"
+  wait_until "the lottery to close" hidden Lottery
+  expect_on_top "$BOOK"
+  # Opened afresh, it still lies above the backdrop.
+  programs_menu l
+  wait_window Lottery
+  expect_on_top Lottery
+
+  programs_menu a
+  wait_window "$BOOK"
+  wait_until "the lottery to hide" hidden Lottery
+  expect_on_top "$BOOK"
+  [[ -z ${E2E_WM:-} ]] || minimised_book_comes_back
+
+  end_from_welcome_screen
   wait_tolva_end
   (($(file_size Planner.Dat) == 3950)) || fail "Planner.Dat holds $(file_size Planner.Dat) bytes, not 3950"
   (($(file_size Clock.Dat) == 75)) || fail "Clock.Dat holds $(file_size Clock.Dat) bytes, not 75"

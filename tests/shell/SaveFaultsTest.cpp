@@ -309,6 +309,10 @@ TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
          [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
          false, [](App& app) { app.wellcome().MnuExit_Click(); },
          [](App& app) { return app.planner().Text8->text(); }},
+        {"the welcome screen's close button", QStringLiteral("Planner.Dat"),
+         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
+         false, [](App& app) { app.wellcome().close(); },
+         [](App& app) { return app.planner().Text8->text(); }},
     };
     for (const auto& e : exits) {
         SCOPED_TRACE(e.name);

@@ -6,6 +6,7 @@
 #include "game/FrmGame.h"
 #include "lottery/FrmLottery.h"
 #include "planner/FrmPlanner.h"
+#include "game/FrmGame.h"
 #include "print/FrmPrint.h"
 #include "app/FrmAbout.h"
 #include "app/FrmHelp.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include "shell/Ui.h"
 #include <QPointer>
@@ -104,6 +106,128 @@ TEST_F(WelcomeScreen, ExitCreatesThePlannerAndClockToSaveThemAndEnds)
     screen.MnuExit->trigger();
     EXPECT_TRUE(platform.ended);
     EXPECT_TRUE(app().ended());
+}
+
+using OnTheDesktop = AppFixture;
+
+// Every other window belongs to the welcome screen, which window managers and Wayland compositors
+// honour by keeping it above the backdrop; so does a window closed and created afresh.
+TEST_F(OnTheDesktop, EveryWindowBelongsToTheWelcomeScreenAlsoWhenCreatedAfresh)
+{
+    FrmWellcome& screen = app().wellcome();
+    const auto expectBelongs = [&](const char* name, cForm& window) {
+        EXPECT_EQ(window.parentWidget(), &screen) << name;
+        EXPECT_TRUE(window.isWindow()) << name;
+    };
+    expectBelongs("address book", app().rizuzAzuz());
+    expectBelongs("clock", app().clock());
+    expectBelongs("planner", app().planner());
+    expectBelongs("finance", app().finance());
+    expectBelongs("game", app().game());
+    expectBelongs("help", app().help());
+    for (int round = 0; round < 2; ++round) {
+        expectBelongs("lottery", app().lottery());
+        expectBelongs("print", app().print());
+        expectBelongs("about", app().about());
+        app().unloadLottery();
+        app().unloadPrint();
+        app().unloadAbout();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Each window's border as its form gives it: no minimise, maximise or close box on any window but
+// the welcome screen; tool windows (no task-bar button) and, for the clock and the print window,
+// the dialog kind, which window managers keep above the window it belongs to as they do tool
+// windows. The welcome screen has no minimise box either: minimised, it would take the windows
+// that belong to it along. It asks to stay beneath other windows.
+TEST_F(OnTheDesktop, EachWindowHasTheBorderItsFormGivesIt)
+{
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    const struct {
+        const char* name;
+        cForm& window;
+        Qt::WindowType kind;
+    } windows[] = {
+        {"address book", app().rizuzAzuz(), Qt::Tool}, {"clock", app().clock(), Qt::Dialog},
+        {"planner", app().planner(), Qt::Tool},        {"finance", app().finance(), Qt::Tool},
+        {"lottery", app().lottery(), Qt::Tool},        {"print", app().print(), Qt::Dialog},
+        {"game", app().game(), Qt::Tool},              {"help", app().help(), Qt::Tool},
+        {"about", app().about(), Qt::Tool},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        EXPECT_EQ(w.window.windowType(), w.kind);
+        EXPECT_TRUE(w.window.windowFlags() & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(w.window.windowFlags() & Qt::WindowTitleHint);
+        EXPECT_FALSE(w.window.windowFlags() & buttons);
+    }
+    const Qt::WindowFlags welcome = app().wellcome().windowFlags();
+    EXPECT_EQ(app().wellcome().windowType(), Qt::Window);
+    EXPECT_FALSE(welcome & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(welcome & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(welcome & Qt::WindowStaysOnBottomHint);
+}
+
+TEST_F(OnTheDesktop, BlankerOffLeavesTheProgramWindowsOnShowAndWorking)
+{
+    app().Start();
+    FrmWellcome& screen = app().wellcome();
+    screen.MnuClock->trigger();
+    screen.MnuBlanker->trigger();
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_TRUE(app().clock().isVisible());
+    app().clock().SwitchTo(app().planner());
+    EXPECT_TRUE(app().planner().isVisible());
+    EXPECT_FALSE(app().clock().isVisible());
+}
+
+// A window manager may draw a minimise button that the form does not have. Every step that shows
+// a window brings a minimised one back.
+TEST_F(OnTheDesktop, AMinimisedWindowComesBackWhenItIsShown)
+{
+    app().Start();
+    FrmWellcome& screen = app().wellcome();
+    FrmRizuzAzuz& book = app().rizuzAzuz();
+    book.showMinimized();
+    screen.Timer1_Timer();
+    EXPECT_FALSE(book.isMinimized());
+    EXPECT_TRUE(book.isVisible());
+
+    book.showMinimized();
+    screen.MnuAddress->trigger();
+    EXPECT_FALSE(book.isMinimized());
+
+    app().clock().showMinimized();
+    app().clock().hide();
+    book.SwitchTo(app().clock());
+    EXPECT_FALSE(app().clock().isMinimized());
+    EXPECT_TRUE(app().clock().isVisible());
+
+    // The backdrop has no minimise box: minimised anyway, it comes straight back.
+    screen.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen.isMinimized());
+    EXPECT_TRUE(screen.isVisible());
+}
+
+// A close button a window manager draws anyway does nothing on a window whose form has none; the
+// welcome screen's does what its Exit does.
+TEST_F(OnTheDesktop, TheDesktopsCloseButtonEndsOnlyFromTheWelcomeScreen)
+{
+    app().Start();
+    FrmRizuzAzuz& book = app().rizuzAzuz();
+    app().wellcome().Timer1_Timer();
+    EXPECT_FALSE(book.close());
+    EXPECT_TRUE(book.isVisible());
+    EXPECT_FALSE(platform.ended);
+
+    book.TxtLastName->setText(QStringLiteral("Smith"));
+    EXPECT_FALSE(app().wellcome().close());
+    EXPECT_TRUE(platform.ended);
+    EXPECT_TRUE(fileExists(QStringLiteral("Planner.Dat")));
+    EXPECT_TRUE(fileExists(QStringLiteral("Clock.Dat")));
+    EXPECT_TRUE(readFile(QStringLiteral("Records.Dat")).startsWith("Smith"));
 }
 
 using HelpAndAbout = AppFixture;

@@ -5,6 +5,12 @@
 // It asks the accessibility bus that the session bus names (org.a11y.Bus), walks every application
 // registered there and leaves out whatever is not showing. Tabs and line breaks inside names and
 // texts are written as \t, \r and \n, so that each control stays on one line.
+//
+// With --press WINDOW NAME... it presses a control instead, as a screen reader's user does: in the
+// window of that title, the control of the first name, within it the control of the next name,
+// and so on; the last one found is pressed (its first action, such as a menu item's "Press"). It
+// finds controls that are not showing too, so a menu item is reached without opening its menu,
+// where no keyboard or pointer can be driven (a Wayland compositor without input devices).
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -14,6 +20,7 @@
 #include <QDBusVariant>
 #include <QTextStream>
 #include <cstdio>
+#include <optional>
 
 namespace {
 struct Ref {
@@ -111,6 +118,13 @@ public:
         return QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(w).arg(h);
     }
 
+    bool doAction(const Ref& ref, int index) const
+    {
+        const QList<QVariant> reply =
+            call(ref, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"), {index});
+        return !reply.isEmpty() && reply.first().toBool();
+    }
+
     QString roleName(const Ref& ref) const
     {
         const QList<QVariant> reply = call(ref, kAccessible, QStringLiteral("GetRoleName"));
@@ -141,6 +155,45 @@ void Walk(const Reader& reader, const Ref& ref, const QString& window, QTextStre
         Walk(reader, child, window, out);
 }
 
+// The first control named `name` within ref, depth first, showing or not.
+std::optional<Ref> Find(const Reader& reader, const Ref& ref, const QString& name, int depth = 0)
+{
+    if (depth > 64)
+        return std::nullopt;
+    for (const Ref& child : reader.children(ref)) {
+        if (reader.property(child, QStringLiteral("Name")) == name)
+            return child;
+        if (std::optional<Ref> found = Find(reader, child, name, depth + 1))
+            return found;
+    }
+    return std::nullopt;
+}
+
+int Press(const Reader& reader, const Ref& registry, const QStringList& path)
+{
+    for (const Ref& application : reader.children(registry))
+        for (const Ref& window : reader.children(application)) {
+            if (reader.property(window, QStringLiteral("Name")) != path.first())
+                continue;
+            Ref control = window;
+            for (const QString& name : path.mid(1)) {
+                const std::optional<Ref> found = Find(reader, control, name);
+                if (!found) {
+                    std::fprintf(stderr, "no control \"%s\" in \"%s\"\n", qPrintable(name), qPrintable(path.join(u'/')));
+                    return 1;
+                }
+                control = *found;
+            }
+            if (!reader.doAction(control, 0)) {
+                std::fprintf(stderr, "\"%s\" cannot be pressed\n", qPrintable(path.join(u'/')));
+                return 1;
+            }
+            return 0;
+        }
+    std::fprintf(stderr, "no window \"%s\"\n", qPrintable(path.first()));
+    return 1;
+}
+
 QString AccessibilityBusAddress()
 {
     const QDBusMessage reply = QDBusConnection::sessionBus().call(
@@ -168,9 +221,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const Reader reader(bus);
-    QTextStream out(stdout);
     const Ref registry{QStringLiteral("org.a11y.atspi.Registry"),
                        QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+    const QStringList arguments = application.arguments().mid(1);
+    if (!arguments.isEmpty()) {
+        if (arguments.first() != QStringLiteral("--press") || arguments.size() < 3) {
+            std::fprintf(stderr, "usage: e2e_screen [--press WINDOW NAME...]\n");
+            return 2;
+        }
+        return Press(reader, registry, arguments.mid(1));
+    }
+    QTextStream out(stdout);
     for (const Ref& application : reader.children(registry))
         for (const Ref& window : reader.children(application))
             Walk(reader, window, reader.property(window, QStringLiteral("Name")), out);
