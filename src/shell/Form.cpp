@@ -52,6 +52,7 @@ void cForm::Centre(int rightTwips, int downTwips)
         windowHandle()->installEventFilter(this);
     }
     centring_ = true;
+    framedAt_.invalidate();
     centreOffset_ = {Px(rightTwips), Px(downTwips)};
     PlaceCentred();
 }
@@ -93,13 +94,21 @@ QMargins cForm::FrameMargins() const
 }
 
 // A window manager frames a window only after it is shown. Once it has, the window is centred
-// again if its frame is not where it should be (a frame unlike the one it was centred with), and
-// from then on it is left where it is, also when the user moves it.
+// again if its frame is not where it should be (a frame unlike the one it was centred with, or a
+// place of the window manager's own: openbox may place a window that belongs to another a moment
+// after framing it). After that short settling time it is left where it is, also when the user
+// moves it.
 void cForm::RecentreIfFramed()
 {
+    constexpr qint64 kSettlingMs = 1000;
     if (!centring_ || !isVisible() || OwnFrame().isNull())
         return;
-    centring_ = false;
+    if (!framedAt_.isValid()) {
+        framedAt_.start();
+    } else if (framedAt_.elapsed() > kSettlingMs) {
+        centring_ = false;
+        return;
+    }
     const QMargins frame = FrameMargins();
     if ((windowHandle()->framePosition() - CentredFramePlace(frame)).manhattanLength() > 1)
         PlaceCentred();

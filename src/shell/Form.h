@@ -4,6 +4,7 @@
 
 #include "Palette.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 class App;
@@ -75,4 +76,5 @@ private:
     bool centring_ = false;
     QPoint centreOffset_;
     QPoint placedAt_; // where Centre put the client area
+    QElapsedTimer framedAt_; // since the window manager first framed the centred window
 };
