@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-wayland qt6-svg-dev libgl-dev libsodium-dev libwmf-dev libcanberra-dev libglib2.0-dev
+  qt6-base-dev qt6-wayland qt6-svg-dev libgl-dev libsodium-dev libwmf-dev libxcb1-dev libcanberra-dev libglib2.0-dev
   sound-theme-freedesktop libcanberra-pulse
   fonts-liberation
   libgtest-dev libgmock-dev

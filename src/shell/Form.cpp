@@ -13,9 +13,14 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 cForm::cForm(App& registry, const QString& caption, int widthTwips, int heightTwips, Border border)
-    : QMainWindow(nullptr), app(registry), client_(new QWidget(this))
+    : QMainWindow(nullptr), app(registry), client_(new QWidget(this)), border_(border)
 {
     setWindowTitle(caption);
     setCentralWidget(client_);
@@ -38,6 +43,36 @@ cForm::cForm(App& registry, const QString& caption, int widthTwips, int heightTw
 }
 
 namespace {
+// Qt asks an X11 window manager for a caption without buttons through the Motif hints'
+// decorations alone and leaves their functions at "all", which window managers that go by the
+// functions (GNOME's and KDE's among them) take as leave to offer minimise, maximise and close. A
+// window whose form has no such box asks to be moved and nothing else. (openbox draws its buttons
+// whatever the hints say; there the buttons do no harm: close is ignored, a minimised window
+// comes back when it is next shown.) Qt writes its own hints as it makes the native window, so
+// ours are written at each show, after it. Nothing to do off X11.
+void AskToBeMovedOnly(QWidget& window)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    static const xcb_atom_t motifHints = [connection] {
+        static constexpr char kName[] = "_MOTIF_WM_HINTS";
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }();
+    if (motifHints == XCB_ATOM_NONE)
+        return;
+    enum : quint32 { kHasFunctions = 1, kHasDecorations = 2, kMove = 4, kBorder = 2, kTitle = 8 };
+    const quint32 hints[5] = {kHasFunctions | kHasDecorations, kMove, kBorder | kTitle, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), motifHints, motifHints, 32,
+                        5, hints);
+    xcb_flush(connection);
+}
+
 // The frame the window manager last gave a shown window of each kind (tool windows have thinner
 // title bars on many desktops); none under a bare X server.
 QMargins knownFrames[2];
@@ -117,6 +152,8 @@ void cForm::RecentreIfFramed()
 void cForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (border_ != Border::Sizable)
+        AskToBeMovedOnly(*this);
     if (geometry().topLeft() != placedAt_)
         centring_ = false; // placed elsewhere since it was centred
     RecentreIfFramed();

@@ -75,6 +75,7 @@ private:
     // placed elsewhere first; the offset from the middle, in pixels.
     bool centring_ = false;
     QPoint centreOffset_;
+    Border border_;
     QPoint placedAt_; // where Centre put the client area
     QElapsedTimer framedAt_; // since the window manager first framed the centred window
 };
