@@ -46,8 +46,9 @@ enum class Stop {
     BeforeTheJournalIsRemoved,
 };
 
-// Saves versions in turn into every file, telling `tell` once the files are open. Stopped at a
-// point, it says so when it gets there on its `saves`-th write and waits to be killed.
+// Saves versions in turn into every file, telling `tell` once the files are open and, at random
+// stops, once the first version stands in every file. Stopped at a point, it says so when it gets
+// there on its `saves`-th write and waits to be killed.
 [[noreturn]] void SaveForever(int tell, Stop stop, int saves)
 {
     cRecordFile files[std::size(kFiles)];
@@ -75,10 +76,13 @@ enum class Stop {
                           return -1;
                       }});
     (void)!::write(tell, "o", 1);
-    for (int v = 1;; ++v)
+    for (int v = 1;; ++v) {
         for (size_t i = 0; i < std::size(kFiles); ++i)
             if (!files[i].write(1 + v % 3, Version(v, kFiles[i].length)))
                 _exit(3);
+        if (v == 1 && stop == Stop::AtRandom)
+            (void)!::write(tell, "s", 1);
+    }
 }
 } // namespace
 
@@ -114,8 +118,14 @@ TEST_F(Durability, KilledMidSaveEveryRecordIsOneSavedVersion)
             ::close(pipe[1]);
             char said = 0;
             ASSERT_EQ(::read(pipe[0], &said, 1), 1) << "the saving process could not open its files";
-            if (run.stop == Stop::AtRandom)
+            if (run.stop == Stop::AtRandom) {
+                // Every other kill lands after the first save, so that later saves are cut short
+                // however slowly a loaded machine saves; the others may land before any.
+                if (round % 2) {
+                    ASSERT_EQ(::read(pipe[0], &said, 1), 1) << "the saving process stopped before its first save";
+                }
                 usleep(useconds_t(microseconds(pick)));
+            }
             else
                 ASSERT_EQ(::read(pipe[0], &said, 1), 1) << "the saving process stopped before the point";
             ::kill(child, SIGKILL);
