@@ -91,9 +91,9 @@ TEST_F(AlarmTest, StartUpAlarmSoundsAndTellsTheDesktopWhichRecordItIsOn)
     EXPECT_THAT(platform.sounds, ::testing::ElementsAre(EventSound::AlarmClockElapsed));
     ASSERT_EQ(platform.notifications.size(), 1u);
     const RaisedNotification& raised = platform.notifications.front();
-    EXPECT_EQ(raised.spec.summary, kNotice);
-    EXPECT_EQ(raised.spec.body, "Mary Jones");
-    EXPECT_EQ(raised.spec.actionLabel, "Show");
+    EXPECT_EQ(raised.shown.summary, kNotice);
+    EXPECT_EQ(raised.shown.body, "Mary Jones");
+    EXPECT_EQ(raised.shown.actionLabel, "Show");
 
     // Its action brings the book up on that record, kept as a move to another record keeps it.
     b.CmdPrevious_Click();

@@ -645,9 +645,9 @@ TEST_F(ClockTest, EachAlarmRaisesItsNotificationAndItsStopButtonTakesItDown)
         EXPECT_EQ(tickAt(k.rings), 1) << k.summary;
         ASSERT_EQ(platform.notifications.size(), 1u) << k.summary;
         const RaisedNotification& raised = platform.notifications.front();
-        EXPECT_EQ(raised.spec.summary, k.summary);
-        EXPECT_EQ(raised.spec.body, k.body) << k.summary;
-        EXPECT_EQ(raised.spec.actionLabel, "Show") << k.summary;
+        EXPECT_EQ(raised.shown.summary, k.summary);
+        EXPECT_EQ(raised.shown.body, k.body) << k.summary;
+        EXPECT_EQ(raised.shown.actionLabel, "Show") << k.summary;
         EXPECT_EQ(tickAt(k.rings.addSecs(1)), 1) << k.summary;
         EXPECT_EQ(platform.notifications.size(), 1u) << k.summary << ": one notification a ring";
 
@@ -696,7 +696,7 @@ TEST_F(ClockTest, TheSoundGoesOnWhileAnotherAlarmStillRings)
     EXPECT_EQ(tickAt(At(16, 9, 30)), 1);
     ASSERT_EQ(platform.openNotifications().size(), 1u);
     EXPECT_EQ(platform.openNotifications().front().id, platform.notifications.back().id);
-    EXPECT_EQ(platform.notifications.back().spec.summary, "Programmed clock");
+    EXPECT_EQ(platform.notifications.back().shown.summary, "Programmed clock");
 }
 
 // ---- the file ---------------------------------------------------------------------------------

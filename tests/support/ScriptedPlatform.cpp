@@ -143,7 +143,7 @@ bool ScriptedPlatform::printWindow(QWidget& window, QPrinter& printer)
 NotificationId ScriptedPlatform::notify(const NotificationSpec& notification, std::function<void()> onAction)
 {
     const NotificationId id = NotificationId(notifications.size() + 1);
-    notifications.push_back({.id = id, .spec = notification, .onAction = std::move(onAction)});
+    notifications.push_back({.id = id, .shown = notification, .onAction = std::move(onAction)});
     return id;
 }
 

@@ -29,7 +29,7 @@ struct ShownBox {
 // A notification as the desktop was asked to show it, and whether it is still up.
 struct RaisedNotification {
     NotificationId id = 0;
-    NotificationSpec spec;
+    NotificationSpec shown; // what the desktop was asked to show
     std::function<void()> onAction;
     bool open = true;
 };
