@@ -186,19 +186,25 @@ bool Fits(const Journal& j, const struct stat& file)
            file.st_size <= std::max(j.oldSize, j.offset + j.newLength);
 }
 
-QByteArray ReadAll(int fd, qint64 size)
+// Reads up to `size` bytes at `offset` into `into`; how many it got before the end or an error.
+qint64 ReadAt(int fd, char* into, qint64 size, off_t offset)
 {
-    QByteArray bytes(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(size - done), done);
+        const ssize_t got = ::pread(fd, into + done, size_t(size - done), offset + done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             break;
         done += got;
     }
-    bytes.truncate(done);
+    return done;
+}
+
+QByteArray ReadAll(int fd, qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    bytes.truncate(ReadAt(fd, bytes.data(), size, 0));
     return bytes;
 }
 } // namespace
@@ -394,17 +400,8 @@ QByteArray cRecordFile::read(qint64 n, qint64 count) const
     const qint64 size = qint64(length_) * std::max<qint64>(count, 0);
     QByteArray records(size, Qt::Uninitialized);
     qint64 done = 0;
-    if (fd_ >= 0 && n >= 1) {
-        const off_t offset = off_t(n - 1) * length_;
-        while (done < size) {
-            const ssize_t got = ::pread(fd_, records.data() + done, size_t(size - done), offset + done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += got;
-        }
-    }
+    if (fd_ >= 0 && n >= 1)
+        done = ReadAt(fd_, records.data(), size, off_t(n - 1) * length_);
     std::memset(records.data() + done, 0, size_t(size - done)); // past the end: zero bytes
     if (rollback_)
         overlayRollback(records, off_t(n - 1) * length_);
