@@ -9,7 +9,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 idle_seconds=${2:-30}
-runs=5
+runs=9
 
 # The X server, window and menu steps are those of the end-to-end test.
 here=$(cd "$(dirname "$0")/../tests/e2e" && pwd)
@@ -42,8 +42,16 @@ peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 # Nanoseconds the process has run on a processor (all its threads).
 cpu_ns() { awk '{ s += $1 } END { print s }' /proc/"$1"/task/*/schedstat; }
 
-minimal=$(for _ in $(seq $runs); do startup_ms "$build/bench/bench_minimal_window" "Minimal Window"; done | median)
-tolva_runs=$(for _ in $(seq $runs); do rm -f "$work"/data/*.Dat; startup_ms "$build/tolva" "Well Come Screen" "Rizuz Azuz"; done)
+# The two programs take turns, so that a machine that grows busier or quieter during the runs
+# weighs on both alike.
+minimal_runs="" tolva_runs=""
+for _ in $(seq $runs); do
+  minimal_runs+="$(startup_ms "$build/bench/bench_minimal_window" "Minimal Window")"$'\n'
+  rm -f "$work"/data/*.Dat
+  tolva_runs+="$(startup_ms "$build/tolva" "Well Come Screen" "Rizuz Azuz")"$'\n'
+done
+minimal=$(grep . <<<"$minimal_runs" | median)
+tolva_runs=$(grep . <<<"$tolva_runs")
 welcome=$(awk '{ print $1 }' <<<"$tolva_runs" | median)
 tolva=$(awk '{ print $2 }' <<<"$tolva_runs" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

@@ -56,6 +56,7 @@ public:
     cForm& window(WindowKind kind);
 
     // Whether a window exists now, without creating it.
+    bool hasAddressBook() const { return bool(rizuzAzuz_); }
     bool hasPrint() const { return bool(print_); }
     bool hasLottery() const { return bool(lottery_); }
     bool hasAbout() const { return bool(about_); }

@@ -8,9 +8,11 @@
 #include "shell/Ui.h"
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -65,13 +67,42 @@ void FrmWellcome::Form_Load()
 {
     SendToBack();
     LblWellcome->clear();
-    app.window(WindowKind::RizuzAzuz); // the address book loads hidden, and may leave the alarm notice here
 }
 
 void FrmWellcome::Start()
 {
     ShowMaximised();
     Timer1.start();
+    // The address book loads hidden (and may leave the alarm notice here) once the backdrop has
+    // been drawn, so that the program is on screen without waiting for the book's files; the
+    // first tick loads it if nothing was drawn by then.
+    winId();
+    windowHandle()->installEventFilter(this);
+}
+
+bool FrmWellcome::eventFilter(QObject* watched, QEvent* event)
+{
+    // The backdrop is drawn as this exposure is handled; the book loads right after that.
+    if (!bookAsked_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        bookAsked_ = true;
+        QTimer::singleShot(0, this, [this] { LoadAddressBook(); });
+    }
+    return cForm::eventFilter(watched, event);
+}
+
+void FrmWellcome::LoadAddressBook()
+{
+    // A box that the book's load shows (a damaged file, say) runs the event loop while it waits:
+    // the tick is held back meanwhile, so it never brings up a book that is still loading.
+    if (!Timer1.isActive()) {
+        app.window(WindowKind::RizuzAzuz);
+        return;
+    }
+    const QDeadlineTimer due(Timer1.remainingTime());
+    Timer1.stop();
+    app.window(WindowKind::RizuzAzuz);
+    if (!app.ended())
+        Timer1.start(int(due.remainingTime()));
 }
 
 QString FrmWellcome::ShowAlarmNotice()
@@ -92,7 +123,9 @@ void FrmWellcome::ShowMaximised()
 void FrmWellcome::Timer1_Timer()
 {
     Timer1.stop();
-    app.window(WindowKind::RizuzAzuz).BringUp();
+    cForm& book = app.window(WindowKind::RizuzAzuz);
+    if (!app.ended())
+        book.BringUp();
 }
 
 void FrmWellcome::Form_Click()

@@ -35,8 +35,10 @@ public:
     QAction* MnuHelper;
     QAction* MnuAbout;
 
-    // Start-up: shows the backdrop maximised and starts the one-shot.
+    // Start-up: shows the backdrop maximised and starts the one-shot; the address book loads as
+    // soon as the backdrop is drawn.
     void Start();
+    void LoadAddressBook();
     void ShowMaximised();
     // The address book's alarm search found today's date: the notice turns red and says so.
     // Returns the notice, which the desktop's notification repeats.
@@ -59,4 +61,8 @@ protected:
     void changeEvent(QEvent* event) override;
     // The close box a window manager draws: Exit.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool bookAsked_ = false; // the load after the first drawing is on its way
 };

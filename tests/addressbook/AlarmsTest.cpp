@@ -63,7 +63,7 @@ TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)
     writeRecords({WithAlarm(QStringLiteral("Past"), ShortDate("14/03/2024")),
                   WithAlarm(QStringLiteral("First"), QStringLiteral("  ") + ShortDate("15/03/2024")),
                   WithAlarm(QStringLiteral("Second"), ShortDate("15/03/2024"))});
-    app().wellcome(); // the welcome screen's load steps create the book
+    startUp(); // the book loads behind the welcome screen
     FrmRizuzAzuz& b = book();
     EXPECT_EQ(b.LblDate->text(), ShortDate("15/03/2024"));
     EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
@@ -86,7 +86,7 @@ TEST_F(AlarmTest, StartUpAlarmSoundsAndTellsTheDesktopWhichRecordItIsOn)
     AddressRecord alarmed = WithAlarm(QStringLiteral("Jones"), ShortDate("15/03/2024"));
     alarmed.FirstName = QStringLiteral("Mary");
     writeRecords({WithAlarm(QStringLiteral("Smith"), QString()), alarmed});
-    app().wellcome();
+    startUp();
     FrmRizuzAzuz& b = book();
     EXPECT_THAT(platform.sounds, ::testing::ElementsAre(EventSound::AlarmClockElapsed));
     ASSERT_EQ(platform.notifications.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(AlarmTest, StartUpAlarmSoundsAndTellsTheDesktopWhichRecordItIsOn)
     // Delete Alarm on that record takes the notification down when it is still up.
     restart();
     platform.notifications.clear();
-    app().wellcome();
+    startUp();
     ASSERT_EQ(platform.openNotifications().size(), 1u);
     book().CmdDeleteAlarm_Click();
     EXPECT_TRUE(platform.openNotifications().empty());
@@ -125,7 +125,7 @@ TEST_F(AlarmTest, AnAlarmTriggersOnItsDayOnly)
     for (const auto& d : days) {
         restart();
         platform.clock = QDateTime(d.day, QTime(7, 30));
-        app().wellcome();
+        startUp();
         EXPECT_EQ(notice()->text(), d.triggers ? kNotice : QString()) << d.day.toString().toStdString();
         EXPECT_EQ(book().currentRecord, d.triggers ? 2 : 1);
         EXPECT_EQ(book().TxtComments->isHidden(), !d.triggers);

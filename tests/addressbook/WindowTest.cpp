@@ -52,7 +52,8 @@ TEST_F(BookTest, StartUpLoadsTheBookHiddenAndShowsItOnTheFirstTick)
     AddressRecord r;
     r.LastName = QStringLiteral("First");
     writeRecords({r});
-    app().Start();
+    startUp();
+    ASSERT_TRUE(app().hasAddressBook());
     FrmRizuzAzuz& b = book();
     EXPECT_FALSE(b.isVisible());
     EXPECT_TRUE(app().wellcome().isVisible());

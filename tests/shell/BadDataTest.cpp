@@ -175,9 +175,9 @@ TEST_F(BadData, AReadOnlyWorkingFolderEndsTheStartWithAClearMessage)
             return bytes;
         }();
         platform.answerMessage(MsgResult::Ok);
-        app().Start();
+        startUp();
         EXPECT_TRUE(platform.ended);
-        EXPECT_FALSE(app().wellcome().isVisible());
+        EXPECT_FALSE(app().wellcome().Timer1.isActive()); // the book is never brought up
         EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!",
                                                     .textHas = {"Records.Dat", c.reason},
                                                     .icon = MsgIcon::Critical})));
@@ -201,7 +201,7 @@ TEST_F(BadData, TheMessageNamesTheFileThatCannotBeOpened)
         restart();
         faults.emplace(FileFaults::Plan{.fail = [name](FileOp op, const QString& path) { return op == FileOp::Open && path == name; }});
         platform.answerMessage(MsgResult::Ok);
-        app().Start();
+        startUp();
         EXPECT_TRUE(platform.ended);
         EXPECT_THAT(takeShown(),
                     ElementsAre(IsBox({.title = "File Problem!", .textHas = {name, QString::fromLocal8Bit(std::strerror(EACCES))}})));

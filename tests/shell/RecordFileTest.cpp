@@ -10,6 +10,7 @@
 #include "support/Faults.h"
 
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 #include <array>
 #include <functional>
@@ -277,6 +278,27 @@ TEST_F(RecordFileTest, TheUserIsToldOfAJournalSetAside)
     restart();
     app().rizuzAzuz(); // no box a second time
     EXPECT_TRUE(takeShown().empty());
+}
+
+// The box comes as the address book loads behind the drawn backdrop. While it waits for the user,
+// the tick that brings the book up is held back, so a book still loading never comes up; it comes
+// up once the box is answered.
+TEST_F(RecordFileTest, ABoxWhileTheBookLoadsHoldsBackItsShowing)
+{
+    LeaveACrashJournal(QStringLiteral("Other.Dat"));
+    ASSERT_TRUE(QFile::rename(cRecordFile::journalName(QStringLiteral("Other.Dat")),
+                              cRecordFile::journalName(QStringLiteral("Records.Dat"))));
+    platform.answerMessage(MsgResult::Ok);
+    bool bookShownUnderTheBox = true;
+    platform.whileBoxOpen = [&] {
+        QTest::qWait(300); // three ticks' time
+        bookShownUnderTheBox = app().rizuzAzuz().isVisible();
+    };
+    startUp();
+    platform.whileBoxOpen = nullptr;
+    EXPECT_EQ(takeShown().size(), 1u);
+    EXPECT_FALSE(bookShownUnderTheBox);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app().rizuzAzuz().isVisible(); }, 5000));
 }
 
 TEST_F(RecordFileTest, FailuresAreReportedAndLeaveTheFileAsItWas)

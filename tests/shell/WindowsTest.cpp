@@ -15,6 +15,7 @@
 #include "support/Boxes.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,13 +34,30 @@ TEST_F(WelcomeScreen, StartsBehindAndBringsTheAddressBookUpOnce)
     EXPECT_TRUE(screen.isVisible());
     EXPECT_TRUE(screen.Timer1.isActive());
     EXPECT_EQ(screen.Timer1.interval(), 100);
-    EXPECT_FALSE(app().rizuzAzuz().isVisible()); // loaded by the welcome screen, still hidden
+    EXPECT_FALSE(app().hasAddressBook()); // the backdrop comes first
+    // Once the backdrop is drawn the book loads, hidden, and the tick is still to come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().hasAddressBook(); }, 5000));
+    EXPECT_FALSE(app().rizuzAzuz().isVisible());
+    EXPECT_TRUE(screen.Timer1.isActive());
     screen.Timer1_Timer();
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
     EXPECT_FALSE(screen.Timer1.isActive());
     app().rizuzAzuz().hide();
     QCoreApplication::processEvents();
     EXPECT_FALSE(app().rizuzAzuz().isVisible());
+}
+
+// A desktop that has not drawn the backdrop by the first tick does not hold the book back.
+TEST_F(WelcomeScreen, TheTickLoadsTheBookWhenNothingWasDrawnYet)
+{
+    app().Start();
+    FrmWellcome& screen = app().wellcome();
+    screen.Timer1_Timer();
+    ASSERT_TRUE(app().hasAddressBook());
+    EXPECT_TRUE(app().rizuzAzuz().isVisible());
+    QCoreApplication::processEvents(); // the drawing that comes later loads nothing a second time
+    EXPECT_TRUE(app().rizuzAzuz().isVisible());
+    EXPECT_FALSE(screen.Timer1.isActive());
 }
 
 TEST_F(WelcomeScreen, TheFirstProgramsSwitchCreatesEveryProgramWindowHidden)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QTest>
 
 AppFixture::AppFixture() : previousFolder_(QDir::currentPath())
 {
@@ -36,6 +37,13 @@ void AppFixture::restart()
     app_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform.ended = false;
+}
+
+void AppFixture::startUp()
+{
+    app().Start();
+    const bool loaded = QTest::qWaitFor([this] { return app().ended() || app().hasAddressBook(); }, 5000);
+    EXPECT_TRUE(loaded) << "the address book did not load after the welcome screen was drawn";
 }
 
 QString AppFixture::path(const QString& name) const { return QDir(folder_.path()).filePath(name); }

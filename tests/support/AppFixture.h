@@ -23,6 +23,9 @@ protected:
     App& app();
     // Throws the registry away, as ending and starting the program again does.
     void restart();
+    // Starts the program as its main does and runs the event loop until the address book has
+    // loaded behind the drawn backdrop, or the start-up ended the program.
+    void startUp();
 
     // Files of the working folder.
     QByteArray readFile(const QString& name) const;

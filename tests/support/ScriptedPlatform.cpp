@@ -94,6 +94,8 @@ MsgResult ScriptedPlatform::messageBox(const MessageBoxSpec& request)
                  .icon = request.icon,
                  .buttons = request.buttons,
                  .secondIsDefault = request.secondIsDefault};
+    if (whileBoxOpen)
+        whileBoxOpen();
     const auto answer = take<MsgResult>(box);
     if (!answer)
         return request.buttons == MsgButtons::YesNo ? MsgResult::No

@@ -49,6 +49,8 @@ public:
     // Accepting the printer dialog sends the print to this PDF file.
     void answerPrinter(bool accept, const QString& pdfPath = QString()) { answers_.push_back(PrinterAnswer{accept, pdfPath}); }
     size_t pendingAnswers() const { return answers_.size(); }
+    // Runs while each message box waits for its answer, as the event loop does under a real box.
+    std::function<void()> whileBoxOpen;
 
     // ---- what happened
     std::vector<ShownBox> shown;
