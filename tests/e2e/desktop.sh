@@ -41,6 +41,13 @@ fail() {
     import -window root "$shots/failure.png" 2>/dev/null && echo "the screen at the failure: $shots/failure.png" >&2
   fi
   [[ -s $work/tolva.log ]] && { echo "--- the program's output:" >&2; tail -n 40 "$work/tolva.log" >&2; }
+  # A window manager that ended under the run explains a failure that the program did not cause.
+  local pid
+  for pid in $wm_pids; do
+    running "$pid" && continue
+    echo "--- ${E2E_WM:-the window manager} (process $pid) had ended; its output:" >&2
+    tail -n 20 "$work/wm.log" >&2 2>/dev/null
+  done
   exit 1
 }
 
