@@ -114,6 +114,24 @@ expect_on_top() {
     (($(date +%s) < deadline)) || fail "\"$1\" is not on top of the backdrop with the focus: $stack"
     sleep "$POLL"
   done
+  expect_fixed_border "$1"
+}
+
+# A program window's form has no minimise, maximise or close box and a fixed size. Both window
+# managers take the program's word on maximising and resizing; xfwm4 on minimising too (openbox
+# draws minimise and close whatever a program asks, and its maximise button stays disabled).
+fixed_border() {
+  actions=$(xprop -id "$(window_id "$1")" _NET_WM_ALLOWED_ACTIONS)
+  [[ $actions == *_NET_WM_ACTION_MOVE* && $actions != *MAXIMIZE* && $actions != *RESIZE* ]] &&
+    [[ $E2E_WM != xfwm4 || $actions != *MINIMIZE* ]]
+}
+expect_fixed_border() {
+  [[ ${E2E_WM:-} == openbox || ${E2E_WM:-} == xfwm4 ]] || return 0
+  local actions="" deadline=$(($(date +%s) + TIMEOUT))
+  until fixed_border "$1"; do
+    (($(date +%s) < deadline)) || fail "\"$1\" is offered more than moving: $actions"
+    sleep "$POLL"
+  done
 }
 
 
