@@ -46,9 +46,9 @@ namespace {
 // Qt asks an X11 window manager for a caption without buttons through the Motif hints'
 // decorations alone and leaves their functions at "all", which window managers that go by the
 // functions (GNOME's and KDE's among them) take as leave to offer minimise, maximise and close. A
-// window whose form has no such box asks to be moved and nothing else. (openbox draws its buttons
-// whatever the hints say; there the buttons do no harm: close is ignored, a minimised window
-// comes back when it is next shown.) Qt writes its own hints as it makes the native window, so
+// window whose form has no such box asks to be moved and nothing else. (openbox draws minimise and
+// close whatever the hints say, and maximise disabled; there the buttons do no harm: close is
+// ignored, a minimised window comes back when it is next shown.) Qt writes its own hints as it makes the native window, so
 // ours are written at each show, after it. Nothing to do off X11.
 void AskToBeMovedOnly(QWidget& window)
 {
