@@ -15,6 +15,7 @@
 #include "support/MenuSwitch.h"
 
 #include <QAction>
+#include <QImage>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -74,6 +75,26 @@ TEST_F(BookTest, StartUpLoadsTheBookHiddenAndShowsItOnTheFirstTick)
 
     app().wellcome().Timer1_Timer();
     EXPECT_TRUE(b.isVisible());
+}
+
+// The frame's caption, 131 blanks and "Commands", puts the word over the column of buttons
+// between the two lines that frame it, whole on the window: each blank counts whole pixels.
+TEST_F(BookTest, TheCommandsCaptionStandsAboveTheButtonColumn)
+{
+    FrmRizuzAzuz& b = book();
+    QImage image(b.FrmBook->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    b.FrmBook->render(&image, {}, {}, QWidget::DrawWindowBackground); // the frame and its caption alone
+    int left = image.width(), right = -1;
+    for (int y = 0; y < Px(300); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "no caption drawn";
+    EXPECT_GT(left, Px(5880) + 2);                                 // right of Line1
+    EXPECT_LT(right, std::min(Px(7200) - 2, b.client()->width())); // left of Line2, on the window
 }
 
 TEST_F(BookTest, TheExitButtonSavesAndMenuExitDoesNot)
