@@ -25,32 +25,10 @@ const QString kFinished = QStringLiteral("Finished");
 
 QFont SansBold(double points) { return MakeFont(QStringLiteral("MS Sans Serif"), points, true); }
 
-// A label that draws its text smaller when the text is wider than the label, as a long short-date
-// form in the large date font would be: the date stays readable whole.
-class cFitLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        drawFrame(&painter);
-        const QRect room = contentsRect().adjusted(1, 0, -1, 0);
-        QFont shown = font();
-        while (shown.pointSizeF() > 6 && QFontMetricsF(shown).horizontalAdvance(text()) > room.width())
-            shown.setPointSizeF(shown.pointSizeF() - 0.5);
-        painter.setFont(shown);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(room, int(alignment()), text());
-    }
-};
-
 // A label with a background of its own and a single border, its text centred.
 QLabel* NewBoxedLabel(QWidget* parent, int left, int top, int width, int height, Bgr back, const QFont& font)
 {
-    QLabel* label = new cFitLabel(parent);
-    PlaceTwips(label, left, top, width, height);
+    QLabel* label = NewLabel(parent, QString(), left, top, width, height);
     label->setFrameShape(QFrame::Box);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);

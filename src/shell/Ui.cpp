@@ -1,6 +1,7 @@
 #include "Ui.h"
 
 #include "Codepage.h"
+#include "Label.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +86,7 @@ void UseSystemColours(QWidget* widget)
 
 QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new cLabel(caption, parent);
     PlaceTwips(label, left, top, width, height);
     return label;
 }

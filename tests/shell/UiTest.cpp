@@ -53,8 +53,10 @@ TEST(Twips, FifteenToAPixel)
 }
 
 #include "shell/Form.h"
+#include "shell/Label.h"
 #include "support/AppFixture.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -176,4 +178,53 @@ TEST_F(Accessibility, EveryControlThatTakesTheFocusHasASpokenName)
     EXPECT_GT(controls, 50); // every window was built, not an empty shell
     // A planner box is named by the day beside it, which moves on with the date.
     EXPECT_EQ(Spoken(app().planner().Text3), app().planner().Label3->text());
+}
+
+// The installed fonts run wider than the ones the windows were laid out for. A one-line caption
+// that would be cut at its label's edge is drawn smaller, never below four fifths of its size; a
+// caption that wraps has the height it needs.
+TEST_F(Accessibility, EveryCaptionIsShownWhole)
+{
+    const std::vector<cForm*> windows = {&app().rizuzAzuz(), &app().clock(), &app().planner(), &app().finance(),
+                                         &app().lottery(),   &app().print(), &app().game(),    &app().help(),
+                                         &app().about(),     &app().wellcome()};
+    int shrunk = 0;
+    for (cForm* window : windows) {
+        for (QLabel* label : window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) + window->client()->findChildren<QLabel*>()) {
+            const QString text = label->text();
+            if (text.trimmed().isEmpty() || Qt::mightBeRichText(text))
+                continue;
+            const QString where = window->windowTitle() + QStringLiteral(": \"") + text + QStringLiteral("\"");
+            const QRect room = label->contentsRect();
+            if (label->wordWrap()) {
+                const QRect needed = label->fontMetrics().boundingRect(room, Qt::TextWordWrap | int(label->alignment()), text);
+                EXPECT_LE(needed.height(), room.height()) << where.toStdString();
+                continue;
+            }
+            auto* own = dynamic_cast<cLabel*>(label);
+            ASSERT_NE(own, nullptr) << where.toStdString();
+            const QFont shown = own->FittedFont();
+            EXPECT_LE(QFontMetricsF(shown).horizontalAdvance(text), room.width()) << where.toStdString();
+            EXPECT_GE(shown.pointSizeF(), 0.8 * label->font().pointSizeF()) << where.toStdString();
+            shrunk += shown != label->font();
+        }
+    }
+    EXPECT_GT(shrunk, 0); // the game's "Final  Position" is one
+}
+
+// The game's "Final  Position" was cut to "Final  Positio": drawn whole, no letter reaches the
+// label's right edge.
+TEST_F(Accessibility, ACaptionWiderThanItsLabelIsDrawnSmallerNotCut)
+{
+    QLabel* label = app().game().LblFinal;
+    QImage image(label->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label->render(&image, {}, {}, QWidget::DrawWindowBackground);
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                right = std::max(right, x);
+    ASSERT_GE(right, 0) << "nothing drawn";
+    EXPECT_LT(right, image.width() - 1);
 }
