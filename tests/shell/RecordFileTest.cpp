@@ -294,11 +294,11 @@ TEST_F(RecordFileTest, ABoxWhileTheBookLoadsHoldsBackItsShowing)
         QTest::qWait(300); // three ticks' time
         bookShownUnderTheBox = app().rizuzAzuz().isVisible();
     };
-    startUp();
+    app().Start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app().hasAddressBook() && app().rizuzAzuz().isVisible(); }, 5000));
     platform.whileBoxOpen = nullptr;
     EXPECT_EQ(takeShown().size(), 1u);
     EXPECT_FALSE(bookShownUnderTheBox);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app().rizuzAzuz().isVisible(); }, 5000));
 }
 
 TEST_F(RecordFileTest, FailuresAreReportedAndLeaveTheFileAsItWas)

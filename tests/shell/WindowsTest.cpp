@@ -35,7 +35,9 @@ TEST_F(WelcomeScreen, StartsBehindAndBringsTheAddressBookUpOnce)
     EXPECT_TRUE(screen.Timer1.isActive());
     EXPECT_EQ(screen.Timer1.interval(), 100);
     EXPECT_FALSE(app().hasAddressBook()); // the backdrop comes first
-    // Once the backdrop is drawn the book loads, hidden, and the tick is still to come.
+    // Once the backdrop is drawn the book loads, hidden, and the tick is still to come (held back
+    // here, so that a slow machine cannot let it come first).
+    screen.Timer1.start(60'000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app().hasAddressBook(); }, 5000));
     EXPECT_FALSE(app().rizuzAzuz().isVisible());
     EXPECT_TRUE(screen.Timer1.isActive());

@@ -24,7 +24,8 @@ protected:
     // Throws the registry away, as ending and starting the program again does.
     void restart();
     // Starts the program as its main does and runs the event loop until the address book has
-    // loaded behind the drawn backdrop, or the start-up ended the program.
+    // loaded behind the drawn backdrop, or the start-up ended the program. The book stays hidden:
+    // its tick is held back for an hour.
     void startUp();
 
     // Files of the working folder.
