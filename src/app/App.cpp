@@ -120,6 +120,12 @@ bool App::SaveWindows()
     return book && planner && clock;
 }
 
+void App::SaveAndEnd()
+{
+    if (SaveWindows())
+        EndProgram();
+}
+
 void App::EndProgram()
 {
     if (ended_)

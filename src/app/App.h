@@ -87,6 +87,11 @@ public:
     // even when one before it could not be stored; false when any could not.
     bool SaveWindows();
 
+    // The welcome screen's Exit, also run when the system asks the program to end: every window
+    // is stored, then the program ends; one that could not be stored (its box told why) keeps the
+    // program open, so that nothing typed is lost.
+    void SaveAndEnd();
+
     // Ends the program at once: no window's closing steps run, only what was saved survives.
     void EndProgram();
     bool ended() const { return ended_; }

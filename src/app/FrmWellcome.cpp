@@ -152,13 +152,7 @@ void FrmWellcome::ProgramsSwitch(cForm& target)
     }
 }
 
-void FrmWellcome::MnuExit_Click()
-{
-    // Each window is stored; one that could not be (its box told why) keeps the program open, so
-    // that nothing typed is lost.
-    if (app.SaveWindows())
-        app.EndProgram();
-}
+void FrmWellcome::MnuExit_Click() { app.SaveAndEnd(); }
 
 void FrmWellcome::MnuBlanker_Click() { hide(); }
 

@@ -2,11 +2,13 @@
 // the welcome screen. Data files live in the working folder the program is started in.
 
 #include "App.h"
+#include "shell/EndSignals.h"
 #include "shell/QtPlatform.h"
 #include "shell/Random.h"
 #include "shell/Ui.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <cstdio>
 
 namespace {
@@ -32,6 +34,13 @@ int main(int argc, char** argv)
     QtPlatform platform;
     SystemRandom random;
     App app(platform, random);
+    // Logout, shutdown and Ctrl+C end the program as its Exit does. A session manager asks for a
+    // save before it logs out; a store that fails (its box told why) holds the logout back.
+    cEndSignals endSignals([&app] { app.SaveAndEnd(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, [&app](QSessionManager& manager) {
+        if (!app.SaveWindows())
+            manager.cancel();
+    });
     app.Start();
     if (app.ended())
         return 1;

@@ -345,6 +345,23 @@ other_windows() {
     fail "Planner.Dat does not hold the reminder typed before Exit"
 }
 
+# ---- 6. ended by the system: the SIGTERM a desktop sends at logout stores what was typed, as
+# Exit does, and ends the program cleanly
+ended_by_the_system() {
+  start_tolva
+  programs_menu n
+  wait_window Planner
+  click Planner 1680 0 4335 375
+  wait_until "the focus in \"Planner\"" focused Planner
+  xdotool key ctrl+a
+  xdotool type --delay 15 "Ring the plumber"
+  wait_texts Planner text 1680 0 "Ring the plumber"
+  kill -TERM "$tolva_pid"
+  wait_tolva_end
+  [[ $(tail -c +3501 "$(data_file Planner.Dat)" | head -c 250) == "$(printf '%-250s' "Ring the plumber")" ]] ||
+    fail "Planner.Dat does not hold the reminder typed before the program was told to end"
+}
+
 # Runs one part of the run and tells how long it took.
 part() {
   local from
@@ -363,4 +380,5 @@ part two_records
 part alarm_today
 part clock_alarm
 part other_windows
+part ended_by_the_system
 say "passed in $((($(now_ms) - started) / 1000)) s; screenshots in $shots"

@@ -1,0 +1,28 @@
+#pragma once
+// The system's requests to end the program, turned into a call on the event loop: SIGTERM (sent
+// at logout and shutdown), SIGHUP (the terminal it was started from closed) and SIGINT (Ctrl+C
+// there). Without this they would end the program on the spot, and what the user typed since the
+// last save would be lost; with it the program ends as its Exit does, saving first.
+
+#include <QObject>
+#include <functional>
+#include <signal.h>
+
+class QSocketNotifier;
+
+class cEndSignals final : public QObject {
+public:
+    // One at a time: the signals have one handler each.
+    explicit cEndSignals(std::function<void()> onEndRequest);
+    ~cEndSignals() override;
+
+    static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+private:
+    void Take();
+
+    std::function<void()> onEndRequest_;
+    int pipe_[2] = {-1, -1};
+    QSocketNotifier* notifier_ = nullptr;
+    struct sigaction before_[std::size(kSignals)] = {};
+};
