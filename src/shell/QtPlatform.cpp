@@ -15,14 +15,20 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
+#include <unistd.h>
 
 QtPlatform::QtPlatform()
 {
-    // The first copy holds the lock for as long as it runs; a later copy finds it taken.
-    const QString name = QStringLiteral("tolva-%1.lock").arg(QString::fromLocal8Bit(qgetenv("USER")));
-    lock_ = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(name));
+    // The user's first copy holds the lock for as long as it runs; a later copy finds it taken.
+    // It lies in the user's own runtime folder, where no one else can put a file in its place;
+    // the shared temporary folder only when there is none, under the user's number.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("tolva-%1.lock").arg(getuid())));
     lock_->setStaleLockTime(0);
     previous_ = !lock_->tryLock(0);
     if (qApp)
