@@ -38,7 +38,6 @@ public:
     // Start-up: shows the backdrop maximised and starts the one-shot; the address book loads as
     // soon as the backdrop is drawn.
     void Start();
-    void LoadAddressBook();
     void ShowMaximised();
     // The address book's alarm search found today's date: the notice turns red and says so.
     // Returns the notice, which the desktop's notification repeats.
@@ -64,5 +63,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LoadAddressBook();
     bool bookAsked_ = false; // the load after the first drawing is on its way
 };

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <functional>
+#include <iterator>
 #include <signal.h>
 
 class QSocketNotifier;

@@ -48,8 +48,8 @@ namespace {
 // functions (GNOME's and KDE's among them) take as leave to offer minimise, maximise and close. A
 // window whose form has no such box asks to be moved and nothing else. (openbox draws minimise and
 // close whatever the hints say, and maximise disabled; there the buttons do no harm: close is
-// ignored, a minimised window comes back when it is next shown.) Qt writes its own hints as it makes the native window, so
-// ours are written at each show, after it. Nothing to do off X11.
+// ignored, a minimised window comes back when it is next shown.) Qt writes its own hints as it
+// makes the native window, so ours are written at each show, after it. Nothing to do off X11.
 void AskToBeMovedOnly(QWidget& window)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
