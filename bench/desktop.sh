@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Desktop figures of the real program under its own Xvfb, each against a baseline of the same run:
-#   start-up: from starting tolva to the welcome screen being mapped, against a minimal Qt program
-#             showing a window with one line of text (both match and load a font), and how long
-#             after the welcome screen the address book follows (by design a tenth of a second);
+#   start-up: from starting tolva to the X server mapping the welcome screen, against a minimal
+#             Qt program showing a window with one line of text (both match and load a font), and
+#             how long after the welcome screen the address book follows (by design a tenth of a
+#             second);
 #   idle:     CPU time over a stretch of wall time with every window created and the game open;
 #   memory:   peak resident memory with every window created, against the minimal program.
 # Usage: bench/desktop.sh <build folder> [idle seconds]
@@ -24,18 +25,13 @@ export QT_QPA_PLATFORM=xcb TMPDIR="$work/tmp"
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-startup_ms() { # program, then the titles of the windows to wait for in turn; prints each time
-  local program=$1 start pid title times=()
+# Program, then the titles of its windows in the order they come; prints the milliseconds from
+# the start to each window's map, as the X server reports them (looking for the windows from
+# outside would add the lookups' own time, and more of it to a busier program).
+startup_ms() {
+  local program=$1
   shift
-  start=$(now_ms)
-  (cd "$work/data" && exec "$program") >/dev/null 2>&1 &
-  pid=$!
-  for title in "$@"; do
-    wait_window "$title"
-    times+=($(( $(now_ms) - start )))
-  done
-  echo "${times[@]}"
-  kill "$pid"; wait "$pid" 2>/dev/null || true
+  (cd "$work/data" && "$build/bench/bench_map_watch" "$@" -- "$program" 2>/dev/null)
 }
 
 peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
