@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QFontMetricsF>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>

@@ -25,8 +25,8 @@ cEndSignals::cEndSignals(std::function<void()> onEndRequest) : onEndRequest_(std
     if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // the signals keep their default action: the program still ends, unsaved
     g_writeEnd = pipe_[1];
-    notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { Take(); });
+    auto* notifier = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] { Take(); });
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);

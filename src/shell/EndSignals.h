@@ -9,8 +9,6 @@
 #include <iterator>
 #include <signal.h>
 
-class QSocketNotifier;
-
 class cEndSignals final : public QObject {
 public:
     // One at a time: the signals have one handler each.
@@ -24,6 +22,5 @@ private:
 
     std::function<void()> onEndRequest_;
     int pipe_[2] = {-1, -1};
-    QSocketNotifier* notifier_ = nullptr;
     struct sigaction before_[std::size(kSignals)] = {};
 };
