@@ -201,12 +201,16 @@ QByteArray SafeSvg(const QByteArray& svg)
 
 QImage MetafileImage(const QByteArray& bytes)
 {
-    if (bytes.size() > kLargestMetafile || !IsMetafile(bytes))
+    // The player checks again before it plays; checked here, a damaged file costs no process.
+    if (!MetafileSound(bytes))
         return {};
     const MetafilePlay play = PlayMetafile(bytes);
-    if (play.outcome != MetafilePlay::Outcome::Played)
-        return {};
-    const QByteArray svg = SafeSvg(play.svg);
+    return play.outcome == MetafilePlay::Outcome::Played ? SvgPicture(play.svg) : QImage();
+}
+
+QImage SvgPicture(const QByteArray& played)
+{
+    const QByteArray svg = SafeSvg(played);
     if (svg.isEmpty())
         return {};
     QSvgRenderer renderer(svg);

@@ -56,6 +56,10 @@ MetafilePlay PlayMetafile(const QByteArray& bytes);
 QString MetafilePlayer();
 void SetMetafilePlayer(const QString& path);
 
+// The picture of an SVG the player returned, drawn as MetafileImage draws it (made safe first); a
+// null image when SafeSvg refuses it or Qt cannot draw it.
+QImage SvgPicture(const QByteArray& svg);
+
 // The SVG rebuilt from the elements and attributes that draw shapes, text and inline PNG images
 // only: an empty result when it holds anything else that could reach outside it (another element,
 // a reference that is not an inline PNG, a url() in a style, an entity) or is no well-formed XML.

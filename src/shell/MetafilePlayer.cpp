@@ -1,25 +1,15 @@
-// The metafile player, a program of its own beside the main one: it reads a Windows metafile on
-// its standard input, checks it (MetafileCheck), lets libwmf play it into SVG and writes the SVG
-// on its standard output. libwmf is not safe against hostile files (a bitmap header can make it
-// loop for ever, a damaged record read past its buffers), so it never runs inside the program:
-// the program starts this player with limits on its memory and processor time and kills it at a
-// deadline (see Metafile.cpp). Exit status 0 with the SVG, kMetafileNotPlayable when the bytes cannot be
-// played; anything else is a fault of the player.
-//
-// The player never calls setlocale: the C library stays in the C locale, so libwmf writes the
-// SVG's numbers with a decimal point whatever the user's settings.
+// libwmf's side of the metafile player: the checks, then libwmf playing the records into SVG.
+
+#include "MetafilePlayer.h"
 
 #include "shell/Codepage.h"
-#include "shell/MetafileCheck.h"
 
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
 #include <libwmf/api.h>
 #include <libwmf/ipa.h>
@@ -152,42 +142,12 @@ QByteArray PlayToSvg(QByteArray bytes, cBudget& budget)
     return QByteArray(text, qsizetype(length)); // a copy: the text goes with the API
 }
 
-// Up to one byte more than the largest metafile, so that a larger input is seen as such.
-QByteArray ReadInput()
-{
-    QByteArray bytes;
-    char chunk[65536];
-    while (bytes.size() <= kLargestMetafile) {
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got < 0)
-            return {};
-        if (got == 0)
-            break;
-        bytes.append(chunk, qsizetype(got));
-    }
-    return bytes;
-}
-
-bool WriteAll(const QByteArray& bytes)
-{
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t put = write(STDOUT_FILENO, bytes.constData() + written, size_t(bytes.size() - written));
-        if (put <= 0)
-            return false;
-        written += put;
-    }
-    return true;
-}
 } // namespace
 
-int main()
+QByteArray MetafileSvg(const QByteArray& bytes)
 {
-    const QByteArray bytes = ReadInput();
     if (!MetafileSound(bytes))
-        return kMetafileNotPlayable;
+        return {};
     cBudget budget;
-    const QByteArray svg = PlayToSvg(bytes, budget);
-    if (svg.isEmpty())
-        return kMetafileNotPlayable;
-    return WriteAll(svg) ? 0 : EXIT_FAILURE;
+    return PlayToSvg(bytes, budget);
 }

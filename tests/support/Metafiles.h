@@ -52,7 +52,7 @@ inline QByteArray Placeable(QByteArray records)
     Put16(plain, 9);    // header size in words
     Put16(plain, 0x0300);
     Put32(plain, quint32((18 + records.size()) / 2));
-    Put16(plain, 1);    // objects
+    Put16(plain, 4);    // objects at most at once
     Put32(plain, longest); // longest record, in words
     Put16(plain, 0);
 
