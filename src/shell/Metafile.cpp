@@ -51,7 +51,6 @@ void KillPlayer(QProcess& player)
     if (player.processId() > 0)
         ::kill(-pid_t(player.processId()), SIGKILL);
     player.kill();
-    player.waitForFinished();
 }
 
 MetafilePlay::Outcome OutcomeOf(const QProcess& player)
@@ -130,6 +129,7 @@ MetafilePlay PlayMetafile(const QByteArray& bytes)
         player.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())));
     if (player.state() != QProcess::NotRunning) {
         KillPlayer(player);
+        player.waitForFinished();
         play.outcome = MetafilePlay::Outcome::TimedOut;
         return play;
     }
