@@ -10,6 +10,8 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== address records (32767 records)"
 (cd "$(mktemp -d)" && "$build/bench/bench_records")
+echo "== loading a metafile through its player"
+"$build/bench/bench_metafile"
 echo "== the clock's time lists"
 "$build/bench/bench_ClockLists"
 echo "== the football game's processor use"

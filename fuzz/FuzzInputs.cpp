@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to everything that reads bytes or text from outside the program. The
 // first byte picks the reader and the rest is what it reads: a text (in the code page or in
 // UTF-8) for the number and date readings, the date patterns and the clock's answers, or the
-// bytes of one data file, read back the way its window reads it, or a picture file played as a
-// metafile. One reader an input keeps each
+// bytes of one data file, read back the way its window reads it, a picture file played as a
+// metafile, or the SVG a metafile's player could return. One reader an input keeps each
 // run short, so the fuzzer tries thousands of inputs a second.
 
 #include "addressbook/AddressRecord.h"
@@ -16,14 +16,18 @@
 #include "shell/Metafile.h"
 #include "shell/RecordFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -160,23 +164,78 @@ void ReadFootball(const QByteArray& bytes)
 }
 
 // A picture chosen in the print window's Browse that starts as a metafile does. The placeable
-// header is put in front when the input lacks one, so that most runs reach the records.
+// header is put in front when the input lacks one, so that most runs reach the records. The checks
+// run here, where the fuzzer sees what they cover; a metafile that passes is played by the player
+// the build made, with the same sanitizers, and a player that crashes or that a sanitizer stops is a
+// finding (a player killed at its deadline is not: that is how a hang ends).
 void ReadMetafile(const QByteArray& bytes)
 {
     const QByteArray placeable = QByteArray::fromHex("d7cdc69a 0000 0000 0000 400b a005 a005 00000000 0000");
     const QByteArray file = bytes.startsWith(placeable.left(4)) ? bytes : placeable + bytes;
-    const QImage image = MetafileImage(file);
+    if (!MetafileSound(file))
+        return; // as MetafileImage, which starts no player for it
+    const MetafilePlay play = PlayMetafile(file);
+    if (play.outcome == MetafilePlay::Outcome::Failed) {
+        fprintf(stderr, "The metafile player failed:\n%s\n", play.errors.constData());
+        abort();
+    }
+    if (play.outcome != MetafilePlay::Outcome::Played)
+        return;
+    const QImage image = SvgPicture(play.svg);
     if (!image.isNull() && (image.width() > kMetafileSide || image.height() > kMetafileSide))
         abort();
 }
+
+// What a player could return, made safe and drawn: whatever SafeSvg lets through must hold no
+// reference but an inline PNG.
+void ReadSvg(const QByteArray& bytes)
+{
+    const QByteArray safe = SafeSvg(bytes);
+    if (safe.isEmpty())
+        return;
+    QXmlStreamReader reader(safe);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute& attribute : reader.attributes())
+            if (attribute.qualifiedName().endsWith(QLatin1String("href")) &&
+                !attribute.value().startsWith(QLatin1String("data:image/png;base64,")))
+                abort();
+    }
+    (void)SvgPicture(bytes);
+}
 } // namespace
+
+// The metafile player the build made; the text in metafiles is drawn with the offscreen platform's
+// fonts.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    SetMetafilePlayer(QStringLiteral(TOLVA_METAFILE_PLAYER));
+    if (!QFileInfo(MetafilePlayer()).isExecutable())
+        abort();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
+    // Fonts and the PNG reader are looked up once for the process and kept; done here, before the
+    // first input, so that the leak check does not take them for a leak of the input that drew
+    // the first text or bitmap.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    if (SvgPicture("<svg width=\"9\" height=\"9\"><text style=\"font-family:Times; font-size:4\">x</text>"
+                   "<image width=\"9\" height=\"9\" xlink:href=\"data:image/png;base64," + png.toBase64() +
+                   "\"/></svg>")
+            .isNull())
+        abort();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
     case 0: ReadText(FromCp1252(bytes.left(kLongestText))); break;
     case 1: ReadText(QString::fromUtf8(bytes.left(kLongestText))); break;
     case 2: ReadRecords(bytes); break;
@@ -185,6 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 5: ReadPlanner(bytes); break;
     case 6: ReadFootball(bytes); break;
     case 7: ReadMetafile(bytes); break;
+    case 8: ReadSvg(bytes); break;
     }
     return 0;
 }

@@ -25,13 +25,15 @@ cmake --build "$fuzz" -j"$(nproc)" --target fuzz_inputs
 mkdir -p "$fuzz/corpus"
 cp -n "$here"/fuzz/corpus/* "$fuzz/corpus/"
 # The stack of a crash is reported whole; allocation stacks are cut short, which makes each run
-# of the fuzzer far cheaper. A crash's input is kept, to be run again with every stack.
-ASAN_OPTIONS=malloc_context_size=2 "$fuzz/fuzz_inputs" -max_total_time="${TOLVA_FUZZ_SECONDS:-60}" -print_final_stats=0 \
+# of the fuzzer far cheaper. A crash's input is kept, to be run again with every stack. Fontconfig's
+# caches, which live as long as the process, are no leak (as in the tests).
+ASAN_OPTIONS=malloc_context_size=2 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp":print_suppressions=0 \
+  "$fuzz/fuzz_inputs" -max_total_time="${TOLVA_FUZZ_SECONDS:-60}" -print_final_stats=0 \
   -artifact_prefix="$fuzz/" "$fuzz/corpus" 2>"$fuzz/fuzz.log" || { tail -n 60 "$fuzz/fuzz.log"; exit 1; }
 echo "fuzz: $(grep -o "Done [0-9]* runs" "$fuzz/fuzz.log" | tail -n 1), no crash"
 
 # The benchmarks, on a Release build of their own.
 release="$here/build/release"
 cmake -S "$here" -B "$release" -DCMAKE_BUILD_TYPE=Release -DTOLVA_TESTS=ON >/dev/null
-cmake --build "$release" -j"$(nproc)" --target tolva bench_records bench_ClockLists bench_game_idle bench_minimal_window bench_map_watch
+cmake --build "$release" -j"$(nproc)" --target tolva bench_records bench_metafile bench_ClockLists bench_game_idle bench_minimal_window bench_map_watch
 bash "$here/bench/run.sh" "$release"

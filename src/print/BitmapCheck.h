@@ -12,3 +12,10 @@ constexpr int kBitmapHeadBytes = 54;
 // True when `head` (the first bytes of a file of `fileSize` bytes) is the header of a bitmap that
 // promises more bytes than the file holds. Anything that is not a bitmap header gives false.
 bool BitmapCutShort(const QByteArray& head, qint64 fileSize);
+
+// True when `dib` starts with a bitmap header a reader can take: the old 12-byte header, or one
+// of 40 bytes or more that the bytes hold whole, with one plane and a depth bitmaps have. A
+// metafile's bitmap records carry such a header without the file's 14 bytes in front, and libwmf
+// loops for ever on a header size below 40 other than 12, so metafiles are checked before they
+// are played.
+bool DibHeaderSound(const QByteArray& dib);

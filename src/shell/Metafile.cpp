@@ -1,184 +1,216 @@
 #include "Metafile.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPainter>
+#include <QProcess>
 #include <QSvgRenderer>
-#include <QtEndian>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <csignal>
+#include <iterator>
 
-#include <clocale>
-#include <locale.h>
-
-#include <libwmf/api.h>
-#include <libwmf/svg.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
-constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
-constexpr int kPlaceableHeaderBytes = 22;
-constexpr int kPlainHeaderBytes = 18;
+using L1 = QLatin1String;
 
-template <class T> T At(const QByteArray& bytes, qsizetype offset)
+// The SVG of a metafile at the largest size, bitmaps and all, comes nowhere near this.
+constexpr qint64 kLargestSvg = 4 * kLargestMetafile;
+// libwmf writes a flat list of shapes; Qt draws nested groups by recursion, so deeper nesting is
+// refused before it can exhaust the stack.
+constexpr int kDeepestSvg = 32;
+
+QString& PlayerPath()
 {
-    return qFromLittleEndian<T>(bytes.constData() + offset);
+    static QString path;
+    return path;
 }
 
-// Where the plain header starts: after the placeable header when there is one.
-qsizetype PlainHeaderAt(const QByteArray& bytes)
+// Runs in the player's process between fork and exec: nothing here may allocate or lock. The
+// player gets a process group of its own, so that the deadline kills whatever it started too, and
+// leaves no core file in the user's folder when a limit ends it.
+void LimitPlayer()
 {
-    return bytes.size() >= 4 && At<quint32>(bytes, 0) == kPlaceableKey ? kPlaceableHeaderBytes : 0;
+    setpgid(0, 0);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    // The soft limit sends SIGXCPU, the hard one a second later SIGKILL.
+    const rlimit processor{kMetafileProcessorSeconds, kMetafileProcessorSeconds + 1};
+    setrlimit(RLIMIT_CPU, &processor);
+    if (kMetafileMemoryLimited) {
+        const rlimit memory{rlim_t(kMetafileMemoryBytes), rlim_t(kMetafileMemoryBytes)};
+        setrlimit(RLIMIT_AS, &memory);
+    }
 }
 
-bool HasPlainHeader(const QByteArray& bytes, qsizetype at)
+void KillPlayer(QProcess& player)
 {
-    if (bytes.size() < at + kPlainHeaderBytes)
-        return false;
-    const quint16 type = At<quint16>(bytes, at);          // 1 in memory, 2 on disk
-    const quint16 headerWords = At<quint16>(bytes, at + 2); // always 9
-    const quint16 version = At<quint16>(bytes, at + 4);
-    return (type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300);
+    if (player.processId() > 0)
+        ::kill(-pid_t(player.processId()), SIGKILL);
+    player.kill();
 }
 
-// libwmf takes all its memory from here. A metafile declares the sizes of its records and its
-// bitmaps itself, so a damaged one could ask for gigabytes; past the budget the allocation
-// fails, and libwmf reports that as an error instead of taking the memory.
-class cBudget {
-public:
-    static constexpr size_t kBytes = 256 * 1024 * 1024;
-
-    static void* Malloc(void* context, size_t size) { return static_cast<cBudget*>(context)->take(nullptr, size); }
-    static void* Realloc(void* context, void* block, size_t size)
-    {
-        return static_cast<cBudget*>(context)->take(block, size);
-    }
-    static void Free(void* context, void* block) { static_cast<cBudget*>(context)->give(block); }
-
-private:
-    // Each block carries its size in front of it, so that a realloc or free can give it back.
-    static constexpr size_t kFront = alignof(std::max_align_t);
-
-    void* take(void* block, size_t size)
-    {
-        const size_t old = block ? sizeOf(block) : 0;
-        if (size > kBytes || used_ - old + size > kBytes)
-            return nullptr;
-        void* front = std::realloc(block ? static_cast<char*>(block) - kFront : nullptr, kFront + size);
-        if (!front)
-            return nullptr;
-        used_ = used_ - old + size;
-        std::memcpy(front, &size, sizeof size);
-        return static_cast<char*>(front) + kFront;
-    }
-    void give(void* block)
-    {
-        if (!block)
-            return;
-        used_ -= sizeOf(block);
-        std::free(static_cast<char*>(block) - kFront);
-    }
-    static size_t sizeOf(void* block)
-    {
-        size_t size = 0;
-        std::memcpy(&size, static_cast<char*>(block) - kFront, sizeof size);
-        return size;
-    }
-
-    size_t used_ = 0;
-};
-
-// libwmf writes the SVG's numbers with the C library's printf, which follows the process's
-// LC_NUMERIC: under German settings a width of 12.5 comes out as "12,5" and the SVG no longer
-// parses. While a metafile plays, this thread writes its numbers in the C locale.
-class cCNumbers {
-public:
-    cCNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", nullptr)), old_(c_ ? uselocale(c_) : nullptr) {}
-    ~cCNumbers()
-    {
-        if (c_) {
-            uselocale(old_);
-            freelocale(c_);
-        }
-    }
-    cCNumbers(const cCNumbers&) = delete;
-    cCNumbers& operator=(const cCNumbers&) = delete;
-    bool ok() const { return c_ != nullptr; }
-
-private:
-    locale_t c_;
-    locale_t old_;
-};
-
-struct ApiDeleter {
-    void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
-};
-using Api = std::unique_ptr<wmfAPI, ApiDeleter>;
-
-// The metafile played into SVG text; empty when libwmf finds it damaged.
-QByteArray PlayToSvg(QByteArray bytes, cBudget& budget)
+MetafilePlay::Outcome OutcomeOf(const QProcess& player)
 {
-    const cCNumbers numbers;
-    if (!numbers.ok())
-        return {};
-    wmfAPI_Options options{};
-    options.context = &budget;
-    options.malloc = &cBudget::Malloc;
-    options.realloc = &cBudget::Realloc;
-    options.free = &cBudget::Free;
-    options.function = wmf_svg_function;
-    // Errors come back as results; nothing is written to the terminal.
-    const unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    wmfAPI* created = nullptr;
-    const wmf_error_t madeApi = wmf_api_create(&created, flags, &options);
-    Api api(created); // destroyed also when creating it failed half way
-    if (madeApi != wmf_E_None)
-        return {};
+    using Outcome = MetafilePlay::Outcome;
+    if (player.exitStatus() == QProcess::CrashExit) // the exit code is the signal's number
+        return player.exitCode() == SIGXCPU || player.exitCode() == SIGKILL ? Outcome::TimedOut : Outcome::Failed;
+    if (player.exitCode() == 0)
+        return Outcome::Played;
+    return player.exitCode() == kMetafileNotPlayable ? Outcome::NotPlayable : Outcome::Failed;
+}
 
-    if (wmf_mem_open(api.get(), reinterpret_cast<unsigned char*>(bytes.data()), long(bytes.size())) != wmf_E_None)
-        return {};
-    // The picture is what the records draw, in points.
-    wmfD_Rect box{};
-    if (wmf_scan(api.get(), 0, &box) != wmf_E_None)
-        return {};
-    const double points = std::min(double(box.BR.x) - box.TL.x, double(box.BR.y) - box.TL.y);
-    if (!(points > 0)) // also when not a number
-        return {};
-    const auto pixels = [](double extent) { return unsigned(std::clamp(extent * 96 / 72, 1.0, 1e6)); };
-    const unsigned width = pixels(double(box.BR.x) - box.TL.x);
-    const unsigned height = pixels(double(box.BR.y) - box.TL.y);
+// The elements and attributes libwmf's SVG draws with; everything else is left out or refused.
+bool Allowed(QStringView name, std::initializer_list<QLatin1String> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+bool AllowedElement(QStringView name)
+{
+    return Allowed(name, {L1("svg"), L1("g"), L1("rect"), L1("ellipse"), L1("circle"), L1("line"), L1("polyline"),
+                          L1("polygon"), L1("path"), L1("text"), L1("tspan"), L1("image")});
+}
+bool AllowedAttribute(QStringView name)
+{
+    return Allowed(name, {L1("x"), L1("y"), L1("width"), L1("height"), L1("rx"), L1("ry"), L1("cx"), L1("cy"), L1("r"),
+                          L1("x1"), L1("y1"), L1("x2"), L1("y2"), L1("points"), L1("d"), L1("style"), L1("transform"),
+                          L1("viewBox")});
+}
 
-    wmf_svg_t* svg = WMF_SVG_GetData(api.get());
-    svg->out = wmf_stream_create(api.get(), nullptr); // into memory
-    if (!svg->out)
+// An image's reference, rewritten, when it is an inline PNG; empty otherwise. Qt reads an inline
+// image by what its bytes are, not by the type the reference names, so the bytes must be a PNG's.
+QString InlinePng(QStringView reference)
+{
+    const QLatin1String kPrefix("data:image/png;base64,");
+    if (!reference.startsWith(kPrefix))
         return {};
-    svg->bbox = box;
-    svg->width = width;
-    svg->height = height;
-    svg->flags |= WMF_SVG_INLINE_IMAGES;
-    const wmf_error_t played = wmf_play(api.get(), 0, &box);
-    char* text = nullptr;
-    unsigned long length = 0;
-    wmf_stream_destroy(api.get(), svg->out, &text, &length);
-    if (played != wmf_E_None || !text)
+    QByteArray base64 = reference.mid(kPrefix.size()).toLatin1();
+    base64.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }); // libwmf breaks lines
+    const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || !decoded.decoded.startsWith("\x89PNG\r\n\x1a\n"))
         return {};
-    return QByteArray(text, qsizetype(length)); // a copy: the text goes with the API
+    return kPrefix + QString::fromLatin1(decoded.decoded.toBase64());
 }
 } // namespace
 
-bool IsMetafile(const QByteArray& head) { return HasPlainHeader(head, PlainHeaderAt(head)); }
+QString MetafilePlayer()
+{
+    if (!PlayerPath().isEmpty())
+        return PlayerPath();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tolva-metafile");
+}
+
+void SetMetafilePlayer(const QString& path) { PlayerPath() = path; }
+
+MetafilePlay PlayMetafile(const QByteArray& bytes)
+{
+    MetafilePlay play;
+    const QDeadlineTimer deadline(qint64(kMetafileSeconds) * 1000);
+    QProcess player;
+    player.setProgram(MetafilePlayer());
+    player.setWorkingDirectory(QStringLiteral("/"));
+    player.setChildProcessModifier(&LimitPlayer);
+    bool tooLong = false;
+    QObject::connect(&player, &QProcess::readyReadStandardOutput, [&] {
+        if (!tooLong && player.bytesAvailable() > kLargestSvg) {
+            tooLong = true;
+            KillPlayer(player);
+        }
+    });
+    player.start(QIODevice::ReadWrite);
+    if (!player.waitForStarted(int(deadline.remainingTime())))
+        return play;
+    player.write(bytes);
+    player.closeWriteChannel();
+    while (player.state() != QProcess::NotRunning && !deadline.hasExpired())
+        player.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())));
+    if (player.state() != QProcess::NotRunning) {
+        KillPlayer(player);
+        player.waitForFinished();
+        play.outcome = MetafilePlay::Outcome::TimedOut;
+        return play;
+    }
+    play.errors = player.readAllStandardError();
+    play.outcome = tooLong ? MetafilePlay::Outcome::Failed : OutcomeOf(player);
+    if (play.outcome == MetafilePlay::Outcome::Played)
+        play.svg = player.readAllStandardOutput();
+    return play;
+}
+
+QByteArray SafeSvg(const QByteArray& svg)
+{
+    QXmlStreamReader reader(svg);
+    // libwmf names xlink:href without declaring the prefix; the names are taken as written.
+    reader.setNamespaceProcessing(false);
+    QByteArray safe;
+    QXmlStreamWriter writer(&safe);
+    writer.writeStartDocument();
+    QList<QString> open; // the elements open at this point, outermost first
+    while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
+        switch (reader.tokenType()) {
+        case QXmlStreamReader::DTD:
+            if (!reader.entityDeclarations().isEmpty() || !reader.notationDeclarations().isEmpty())
+                return {};
+            break;
+        case QXmlStreamReader::EntityReference: return {};
+        case QXmlStreamReader::StartElement: {
+            const QString name = reader.qualifiedName().toString();
+            if (!AllowedElement(name) || (open.isEmpty() != (name == L1("svg"))) || open.size() >= kDeepestSvg)
+                return {};
+            writer.writeStartElement(name);
+            if (open.isEmpty()) {
+                writer.writeAttribute(L1("xmlns"), L1("http://www.w3.org/2000/svg"));
+                writer.writeAttribute(L1("xmlns:xlink"), L1("http://www.w3.org/1999/xlink"));
+            }
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                const QStringView attributeName = attribute.qualifiedName();
+                if (attributeName == L1("xlink:href") || attributeName == L1("href")) {
+                    const QString png = name == L1("image") ? InlinePng(attribute.value()) : QString();
+                    if (png.isEmpty())
+                        return {};
+                    writer.writeAttribute(L1("xlink:href"), png);
+                } else if (AllowedAttribute(attributeName)) {
+                    // A style's url() could name something outside the picture; CSS escapes could hide one.
+                    if (attribute.value().contains(L1("url("), Qt::CaseInsensitive) || attribute.value().contains(u'\\'))
+                        return {};
+                    writer.writeAttribute(attributeName.toString(), attribute.value().toString());
+                }
+            }
+            open.append(name);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            open.removeLast();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!open.isEmpty() && (open.last() == L1("text") || open.last() == L1("tspan")))
+                writer.writeCharacters(reader.text().toString());
+            break;
+        default: break; // the declaration, comments, processing instructions
+        }
+    }
+    if (reader.hasError() || !open.isEmpty())
+        return {};
+    writer.writeEndDocument();
+    return safe;
+}
 
 QImage MetafileImage(const QByteArray& bytes)
 {
-    if (bytes.size() > kLargestMetafile || !IsMetafile(bytes))
+    // The player checks again before it plays; checked here, a damaged file costs no process.
+    if (!MetafileSound(bytes))
         return {};
-    // The longest record, as the header gives it in words, must fit in the file.
-    const qsizetype at = PlainHeaderAt(bytes);
-    const quint32 longestRecordWords = At<quint32>(bytes, at + 12);
-    if (longestRecordWords < 3 || qint64(longestRecordWords) * 2 > bytes.size() - at)
-        return {};
+    const MetafilePlay play = PlayMetafile(bytes);
+    return play.outcome == MetafilePlay::Outcome::Played ? SvgPicture(play.svg) : QImage();
+}
 
-    cBudget budget;
-    const QByteArray svg = PlayToSvg(bytes, budget);
+QImage SvgPicture(const QByteArray& played)
+{
+    const QByteArray svg = SafeSvg(played);
     if (svg.isEmpty())
         return {};
     QSvgRenderer renderer(svg);

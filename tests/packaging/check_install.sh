@@ -7,12 +7,17 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/tolva libexec/tolva/tolva share/applications/tolva.desktop share/icons/hicolor/64x64/apps/tolva.png \
+for f in bin/tolva libexec/tolva/tolva libexec/tolva/tolva-metafile share/applications/tolva.desktop share/icons/hicolor/64x64/apps/tolva.png \
          libexec/tolva/Face0.ico libexec/tolva/Face3.ico libexec/tolva/No000.ico libexec/tolva/No007.ico; do
   [[ -e "$prefix/$f" ]] || { echo "missing after install: $f"; exit 1; }
 done
 grep -q '^Exec=tolva$' "$prefix/share/applications/tolva.desktop"
 grep -q '^Icon=tolva$' "$prefix/share/applications/tolva.desktop"
+
+# The metafile player lies beside the program, which starts it from there, and plays a metafile.
+player_out=$(printf '\x01\x00\x09\x00\x00\x03\x0c\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00' |
+             "$prefix/libexec/tolva/tolva-metafile"; echo "status $?")
+[[ "$player_out" == *"status "[02] ]] || { echo "the installed metafile player does not run: $player_out"; exit 1; }
 
 # Without a display the launcher still makes the data folder, and the program says why it stops.
 home="$prefix/home"
@@ -30,7 +35,7 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
     { cat "$prefix/cpack.log"; echo "cpack failed"; exit 1; }
   deb=$(ls "$prefix"/deb/*.deb)
   contents=$(dpkg-deb -c "$deb")
-  for f in usr/bin/tolva usr/libexec/tolva/tolva usr/share/applications/tolva.desktop \
+  for f in usr/bin/tolva usr/libexec/tolva/tolva usr/libexec/tolva/tolva-metafile usr/share/applications/tolva.desktop \
            usr/share/icons/hicolor/64x64/apps/tolva.png usr/libexec/tolva/Face0.ico usr/libexec/tolva/No007.ico; do
     grep -q " \./$f\$" <<<"$contents" || { echo "missing from the package: $f"; exit 1; }
   done

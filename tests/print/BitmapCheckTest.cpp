@@ -65,3 +65,35 @@ TEST(BitmapCheck, OtherFilesAndOddHeadersAreLeftToTheReader)
     EXPECT_FALSE(BitmapCutShort(head, 54 + 4 * 4 * 3));
     EXPECT_TRUE(BitmapCutShort(head, 54 + 4 * 4 * 3 - 1));
 }
+
+TEST(BitmapCheck, MetafileBitmapHeadersOfOddSizesOrDepthsAreRefused)
+{
+    const auto header = [](quint32 bytes, int planes = 1, int depth = 24, qsizetype held = -1) {
+        QByteArray dib(std::max<qsizetype>(bytes, 16), '\0');
+        qToLittleEndian<quint32>(bytes, dib.data());
+        const int planesAt = bytes == 12 ? 8 : 12;
+        qToLittleEndian<quint16>(quint16(planes), dib.data() + planesAt);
+        qToLittleEndian<quint16>(quint16(depth), dib.data() + planesAt + 2);
+        return held < 0 ? dib : dib.left(held);
+    };
+    for (const quint32 bytes : {12u, 40u, 52u, 108u, 124u})
+        EXPECT_TRUE(DibHeaderSound(header(bytes))) << bytes;
+    for (const int depth : {1, 4, 8, 16, 32})
+        EXPECT_TRUE(DibHeaderSound(header(40, 1, depth))) << depth;
+    const struct {
+        const char* what;
+        QByteArray dib;
+    } refused[] = {
+        {"no bytes", QByteArray()},
+        {"a size of 0", header(0)},
+        {"a size of 20", header(20)},
+        {"a size of 39", header(39)},
+        {"a header longer than the bytes", header(108, 1, 24, 60)},
+        {"an old header cut short", header(12, 1, 24, 10)},
+        {"two planes", header(40, 2)},
+        {"a depth of 0", header(40, 1, 0)},
+        {"a depth of 3", header(40, 1, 3)},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(DibHeaderSound(r.dib)) << r.what;
+}

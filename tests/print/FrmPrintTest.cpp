@@ -392,6 +392,8 @@ TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
         // A placeable metafile header over no metafile, and a metafile cut inside its records.
         {"drawing.wmf", QByteArray::fromHex("d7cdc69a00000000000010270010e8030000000000000000") + QByteArray(64, '\0')},
         {"cut.wmf", metafile::RedRectangle().chopped(20)},
+        // A bitmap header that sends libwmf into an endless loop.
+        {"loops.wmf", metafile::RedRectangleWith(metafile::GreenBitmap(20))},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);

@@ -2,8 +2,9 @@
 // the program does: QApplication hands it to the C library, and QLocale's default follows it.
 // Where the environment names none (the C locale) they run in English (UK), so that the short date
 // and the number texts they expect do not depend on the machine; the test command runs them once
-// more under German settings.
+// more under German settings. Metafiles are played by the player the build made.
 
+#include "shell/Metafile.h"
 #include "shell/Ui.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv); // calls setlocale(LC_ALL, "")
     InstallFontSubstitutes();
+    SetMetafilePlayer(QStringLiteral(TOLVA_METAFILE_PLAYER)); // the build's own, not one beside the test
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     ::testing::InitGoogleTest(&argc, argv);
