@@ -274,7 +274,10 @@ void RecordEvents(const CalendarData& data, const QLocale& locale, QList<Event>&
 {
     const int count = data.records.isEmpty() ? 0 : RecordCountForLength(data.records.size());
     for (int n = 1; n <= count; ++n) {
-        const QByteArray bytes = data.records.mid(qsizetype(n - 1) * kAddressRecordLength, kAddressRecordLength);
+        // A last record more than half there counts, the rest of it read as zero bytes as the
+        // book reads it.
+        const QByteArray bytes = data.records.mid(qsizetype(n - 1) * kAddressRecordLength, kAddressRecordLength)
+                                     .leftJustified(kAddressRecordLength, '\0');
         const QString alarmText = FieldText(bytes, kAlarmDateOffset, kAlarmDateWidth);
         if (alarmText.isEmpty())
             continue;

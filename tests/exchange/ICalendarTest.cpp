@@ -150,7 +150,7 @@ struct Case {
     const char* what;
     CalendarData data;
     std::vector<Found> events;
-    std::vector<const char*> notes; // a part of each note, in order
+    std::vector<QString> notes; // a part of each note, in order
 };
 
 std::vector<Case> Cases()
@@ -211,6 +211,14 @@ std::vector<Case> Cases()
          {{"Jane Smith", "20240320", false, true, "Ring about the\nbirthday"},
           {"Address record 4", "20240320", false, true}},
          {"Record 2 (Bob Jones): the alarm date \"99/99/99\""}},
+        {"a last record more than half there counts; its alarm date lies beyond the cut, so it has none",
+         {.records = Book({Person("Jane", "Smith", friday), Person("Cut", "Short", friday)}).chopped(100)},
+         {{"Jane Smith", "20240320", false, true}},
+         {}},
+        {"a last record cut inside its alarm date: the part that is there is no date",
+         {.records = Book({Person("Cut", "Short", friday)}).chopped(20)},
+         {},
+         {QStringLiteral("Record 1 (Cut Short): the alarm date \"") + friday.left(5) + QLatin1Char('"')}},
         {"an alarm date written in another locale is no date here",
          {.records = Book({Person("Hans", "Meier", ShortDate(QDate(2024, 3, 20), kGerman))})},
          {},
@@ -236,7 +244,7 @@ TEST(ICalendarExport, EachAlarmAndPlannerDayBecomesItsEvent)
         EXPECT_EQ(back.timezones, 1);
         ASSERT_EQ(out.notes.size(), qsizetype(c.notes.size())) << out.notes.join(QLatin1Char('\n')).toStdString();
         for (size_t k = 0; k < c.notes.size(); ++k)
-            EXPECT_TRUE(out.notes[qsizetype(k)].contains(QString::fromUtf8(c.notes[k])))
+            EXPECT_TRUE(out.notes[qsizetype(k)].contains(c.notes[k]))
                 << out.notes[qsizetype(k)].toStdString();
     }
 }
