@@ -1,14 +1,15 @@
 // Feeds arbitrary bytes to everything that reads bytes or text from outside the program. The
 // first byte picks the reader and the rest is what it reads: a text (in the code page or in
 // UTF-8) for the number and date readings, the date patterns and the clock's answers, or the
-// bytes of one data file, read back the way its window reads it, a picture file played as a
-// metafile, or the SVG a metafile's player could return. One reader an input keeps each
+// bytes of one data file, read back the way its window reads it and exported as a calendar, a
+// picture file played as a metafile, or the SVG a metafile's player could return. One reader an input keeps each
 // run short, so the fuzzer tries thousands of inputs a second.
 
 #include "addressbook/AddressRecord.h"
 #include "addressbook/AlarmDates.h"
 #include "addressbook/HiddenPassword.h"
 #include "clock/AlarmMoments.h"
+#include "exchange/ICalendar.h"
 #include "game/GameRules.h"
 #include "planner/WeekCheck.h"
 #include "shell/Codepage.h"
@@ -52,6 +53,9 @@ void ReadText(const QString& text)
     if (const auto date = ReadDate(text))
         (void)FormatDate(*date, QStringLiteral("Short Date"));
     (void)AlarmText(text);
+    (void)AlarmTextDate(text);
+    (void)AlarmTextDate(text, german);
+    (void)TwentyFourHourTextTime(text);
     // As a date pattern, on a date-time and on one that holds no date.
     (void)FormatDate(QDateTime(QDate(1997, 7, 5), QTime(15, 5, 7)), text.left(64));
     (void)FormatDate(QDateTime(), text.left(64));
@@ -69,6 +73,16 @@ QString ScratchPath(const QString& name)
                                                                                 : QDir::tempPath()) +
                                 QStringLiteral("/fuzz_inputs-XXXXXX"));
     return folder.filePath(name);
+}
+
+// The data file's bytes exported as a calendar, as `tolva export ical` does; the file must come
+// out whole.
+void Export(const CalendarData& data)
+{
+    static const QTimeZone berlin("Europe/Berlin");
+    const CalendarExport out = CalendarFile(data, berlin, kNow);
+    if (!out.ok() || !out.bytes.startsWith("BEGIN:VCALENDAR\r\n") || !out.bytes.endsWith("END:VCALENDAR\r\n"))
+        abort();
 }
 
 // Records.Dat: its first records as the book shows them, then the whole file as the start-up's
@@ -104,6 +118,7 @@ void ReadRecords(const QByteArray& bytes)
         abort();
     if (tmp.sizeInBytes() != qint64(count - 1) * kAddressRecordLength)
         abort();
+    Export({.records = bytes});
 }
 
 // Hidden.Dat: the password field is told apart as a verifier or an older plain password. Only a
@@ -131,21 +146,19 @@ void ReadClock(const QByteArray& bytes)
     }
     if (const auto at = ListItemTime(programmed))
         (void)ProgrammedDueAtStart(*at, kNow.addDays(-3), kNow);
+    Export({.clock = bytes, .twentyFourHour = FromCp1252(bytes.left(25))});
 }
 
 // Planner.Dat: the seven days, the reminders and the week check, moved on to today.
 void ReadPlanner(const QByteArray& bytes)
 {
     const QStringList fields = DecodeRecord(bytes, kPlannerFields);
-    PlannerWeek week;
-    for (size_t k = 0; k < week.days.size(); ++k)
-        week.days[k] = ShownText(TrimBlanks(fields[qsizetype(k)]));
+    const PlannerWeek week = StoredWeek(fields);
     (void)TrimBlanks(fields[7]);
-    week.checkDate = TrimBlanks(fields[8]);
-    week.checkDay = TrimBlanks(fields[9]);
     const WeekCheckResult result = CheckWeek(week, kNow.date());
     for (const QString& day : result.week.days)
         (void)StoredText(day);
+    Export({.planner = bytes});
 }
 
 // Football.Dat: the team a saved row names, the last final position and the capital.

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-wayland qt6-svg-dev libgl-dev libsodium-dev libwmf-dev libxcb1-dev libcanberra-dev libglib2.0-dev
+  libical-dev
   sound-theme-freedesktop libcanberra-pulse
   fonts-liberation
   libgtest-dev libgmock-dev
@@ -14,7 +15,7 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils dbus-daemon at-spi2-core clang libclang-rt-14-dev
-             pulseaudio pulseaudio-utils openbox xfwm4 weston)
+             pulseaudio pulseaudio-utils openbox xfwm4 weston python3-icalendar)
 fi
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -16,3 +17,7 @@ QString CalendarStartText(const QDateTime& now);
 QString CalendarPickText(const std::optional<QDate>& picked);
 // The alarm kept with a record for the calendar text; empty when that text holds no date.
 QString AlarmText(const QString& calendarText);
+// The day an alarm text stands for: the day whose short date text in the locale (the user's, as
+// the alarm search compares) is exactly that text, the century of a two-digit year taken as the
+// date texts take it. Nothing for a text that is no day's short date text.
+std::optional<QDate> AlarmTextDate(const QString& alarmText, const QLocale& locale = QLocale());

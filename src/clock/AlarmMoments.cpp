@@ -50,6 +50,21 @@ QTime TwentyFourHourTime(double hour, double minute, QChar halfDay)
     return QTime(0, 0).addSecs(int(((seconds % kSecondsADay) + kSecondsADay) % kSecondsADay));
 }
 
+std::optional<QTime> TwentyFourHourTextTime(const QString& text)
+{
+    // "hour:minute:0 letter": the hour answer, a number, holds no colon; the rest ends in ":0 "
+    // and the letter.
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0 || text.size() < colon + 5 || text.sliced(text.size() - 4, 3) != QLatin1String(":0 "))
+        return std::nullopt;
+    const std::optional<double> hour = HourAnswer(text.left(colon));
+    const std::optional<double> minute = MinuteAnswer(text.sliced(colon + 1, text.size() - 4 - colon - 1));
+    const std::optional<QChar> halfDay = HalfDayAnswer(text.right(1));
+    if (!hour || !minute || !halfDay)
+        return std::nullopt;
+    return TwentyFourHourTime(*hour, *minute, *halfDay);
+}
+
 QString ListItemText(const QTime& time)
 {
     // Built in one go rather than through the pattern reader: a list opening makes 1440 of them.

@@ -14,6 +14,11 @@
 // programmed clock's time.
 inline constexpr int kClockFields[] = {25, 25, 25};
 
+// The alarms' names, as the desktop's notifications and an exported calendar give them.
+inline const QString kTwentyFourHourName = QStringLiteral("Clock alarm");
+inline const QString kProgrammedClockName = QStringLiteral("Programmed clock");
+inline const QString kDateAlarmName = QStringLiteral("Date and time alarm");
+
 // ---- the three answers of "Set 24 Hour Clock" ---------------------------------------------------
 
 // Each answer is checked as soon as it is typed; nothing means the action ends.
@@ -34,6 +39,9 @@ QString TwentyFourHourText(const QString& hour, const QString& minute, const QSt
 //   60 minutes carry into the next hour (11:60 p is midnight), and a fraction of an hour counts
 //   as minutes (7.5 a is 7:30).
 QTime TwentyFourHourTime(double hour, double minute, QChar halfDay);
+// The time of day of an alarm's text, read as its answers were when they were typed; nothing for
+// a text that no three answers make.
+std::optional<QTime> TwentyFourHourTextTime(const QString& text);
 
 // ---- the time lists ----------------------------------------------------------------------------
 

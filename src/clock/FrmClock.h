@@ -133,9 +133,9 @@ private:
     // Ends the alarm sound, if a ring step left it playing.
     void StopAlarmSound();
 
-    cRinger ringer24_{alarm24, QStringLiteral("Clock alarm")};
-    cRinger programmedRinger_{programmedClock, QStringLiteral("Programmed clock")};
-    cRinger dateRinger_{dateAlarm, QStringLiteral("Date and time alarm")};
+    cRinger ringer24_{alarm24, kTwentyFourHourName};
+    cRinger programmedRinger_{programmedClock, kProgrammedClockName};
+    cRinger dateRinger_{dateAlarm, kDateAlarmName};
     bool soundPlaying_ = false;
 
     // The pattern LblDate is shown in, and the day it shows, so it can follow the date.

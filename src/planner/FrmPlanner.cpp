@@ -142,11 +142,12 @@ void FrmPlanner::FormatTheTime()
 void FrmPlanner::ShowPlanner()
 {
     const QStringList fields = DecodeRecord(plannerFile.read(1), kPlannerFields);
+    const PlannerWeek week = StoredWeek(fields);
     for (size_t k = 0; k < dayBoxes_.size(); ++k)
-        dayBoxes_[k]->setPlainText(ShownText(TrimBlanks(fields[qsizetype(k)])));
+        dayBoxes_[k]->setPlainText(week.days[k]);
     Text8->setText(TrimBlanks(fields[7]));
-    LblCheck->setText(TrimBlanks(fields[8]));
-    LblCheck2->setText(TrimBlanks(fields[9]));
+    LblCheck->setText(week.checkDate);
+    LblCheck2->setText(week.checkDay);
 }
 
 bool FrmPlanner::SavePlanner()

@@ -25,6 +25,24 @@ QString ShownText(const QString& stored)
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+PlannerWeek StoredWeek(const QStringList& fields)
+{
+    PlannerWeek week;
+    for (size_t k = 0; k < week.days.size(); ++k)
+        week.days[k] = ShownText(TrimBlanks(fields.value(qsizetype(k))));
+    week.checkDate = TrimBlanks(fields.value(8));
+    week.checkDay = TrimBlanks(fields.value(9));
+    return week;
+}
+
+std::optional<QDate> WeekStart(const PlannerWeek& week)
+{
+    const std::optional<QDate> end = ReadDate(week.checkDate);
+    if (!end)
+        return std::nullopt;
+    return end->addDays(-kDays);
+}
+
 std::array<QString, 7> WeekdayNames(const QDate& today)
 {
     std::array<QString, 7> names;
@@ -37,11 +55,11 @@ WeekCheckResult CheckWeek(const PlannerWeek& week, const QDate& today)
 {
     if (week.checkDate.isEmpty())
         return NewWeek(week, today);
-    const std::optional<QDate> end = ReadDate(week.checkDate);
-    if (!end)
+    const std::optional<QDate> start = WeekStart(week);
+    if (!start)
         return NewWeek(week, today); // a damaged end date: nothing the user typed is lost
 
-    const qint64 passed = end->addDays(-kDays).daysTo(today); // days since the week started
+    const qint64 passed = start->daysTo(today); // days since the week started
     if (passed == 0 || passed == kDays)
         return {.week = week, .save = false};
     if (passed > kDays) {

@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
 
 // The fields of Planner.Dat's one record: Day1 to Day7, Reminders, CheckDate, CheckDay.
 inline constexpr int kPlannerFields[] = {500, 500, 500, 500, 500, 500, 500, 250, 100, 100};
@@ -19,6 +21,13 @@ struct PlannerWeek {
     QString checkDate;           // the week's end, "dd:mm:yy"; empty before the first week
     QString checkDay;            // the weekday name of the week's first day
 };
+
+// The week of Planner.Dat's record, its fields as stored: each without its padding blanks, the
+// days with their line breaks as a box shows them.
+PlannerWeek StoredWeek(const QStringList& fields);
+// The day the week started, row 1's day (row k is k - 1 days later); nothing before the first
+// week or when its end date does not read as a date.
+std::optional<QDate> WeekStart(const PlannerWeek& week);
 
 struct WeekCheckResult {
     PlannerWeek week;

@@ -5,6 +5,7 @@
 
 #include "addressbook/AlarmDates.h"
 #include "app/FrmWellcome.h"
+#include "shell/Convert.h"
 #include "shell/ImageBox.h"
 
 #include <QAccessible>
@@ -56,6 +57,26 @@ TEST(AlarmDates, TheTodayTextAndTheAlarmTextOfADayAreEqual)
     // Every day of a few years: the alarm made on the calendar equals that day's today text.
     for (QDate d(1999, 1, 1); d <= QDate(2070, 12, 31); d = d.addDays(17))
         EXPECT_EQ(AlarmText(CalendarPickText(d)), TodayText(QDateTime(d, QTime(8, 0)))) << d.toString().toStdString();
+}
+
+TEST(AlarmDates, AnAlarmTextReadsBackAsItsDayInTheLocaleItWasWrittenIn)
+{
+    const QLocale locales[] = {QLocale(), QLocale(QLocale::English, QLocale::UnitedKingdom),
+                               QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)};
+    for (const QLocale& locale : locales) {
+        // The alarm texts the book makes: their years run from 1969 to 2068.
+        for (const QDate day : {QDate(1969, 1, 1), QDate(1999, 12, 31), QDate(2000, 2, 29), QDate(2024, 3, 5),
+                                QDate(2068, 12, 31)})
+            EXPECT_EQ(AlarmTextDate(FormatDate(day, QStringLiteral("Short Date"), locale), locale), day)
+                << locale.name().toStdString() << " " << day.toString().toStdString();
+        for (const char* no : {"", "not a date", "31/02/2024", "31.02.24", "2/31/24", "1/2/3/4", "99/99/99"})
+            EXPECT_FALSE(AlarmTextDate(QString::fromLatin1(no), locale)) << locale.name().toStdString() << " " << no;
+    }
+    // A text of other settings is no day here, even where its numbers would make one.
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    EXPECT_FALSE(AlarmTextDate(FormatDate(QDate(2024, 3, 5), QStringLiteral("Short Date"), american), british));
+    EXPECT_FALSE(AlarmTextDate(FormatDate(QDate(2024, 3, 5), QStringLiteral("Short Date"), british), american));
 }
 
 TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)

@@ -55,6 +55,19 @@ TEST(TwentyFourHourAlarm, EachAnswerIsCheckedAndTheTextKeepsThemAsTyped)
     EXPECT_EQ(TwentyFourHourText(QStringLiteral("07"), QStringLiteral("5"), QStringLiteral("PM")), "07:5:0 P");
 }
 
+TEST(TwentyFourHourAlarm, TheTextReadsBackAsTheTimeItsAnswersMean)
+{
+    const struct {
+        const char* text;
+        QTime time;
+    } cases[] = {{"7:30:0 a", QTime(7, 30)}, {"07:5:0 P", QTime(19, 5)}, {"24:0:0 a", QTime(0, 0)},
+                 {"7:60:0 a", QTime(8, 0)},  {"0:15:0 p", QTime(12, 15)}, {"13:0:0 a", QTime(13, 0)}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TwentyFourHourTextTime(QString::fromLatin1(c.text)), c.time) << c.text;
+    for (const char* no : {"", "7:30 a", "7:30:0 ", "7:30:0 x", "25:0:0 a", ":30:0 a", "7::0 a", "7:30:0:a", "a:b:0 a"})
+        EXPECT_FALSE(TwentyFourHourTextTime(QString::fromLatin1(no))) << no;
+}
+
 TEST(TimeLists, ItemsAreTheMinutesOfADayFromTheNextOne)
 {
     // The direct formatting agrees with the date pattern, minute by minute round the clock.

@@ -97,3 +97,26 @@ TEST(WeekCheck, ANewWeekStartsWithoutEmptyingWhenThereIsNoneOrItsDateIsDamaged)
     EXPECT_EQ(result.week.checkDate, "22:03:24");
     EXPECT_TRUE(result.save);
 }
+
+TEST(WeekCheck, TheStoredWeekAndTheDayItStarted)
+{
+    QStringList fields;
+    for (int k = 1; k <= 7; ++k)
+        fields.append(QStringLiteral("  day %1\r\nline two  ").arg(k));
+    fields << QStringLiteral("reminders") << QStringLiteral("22:03:24   ") << QStringLiteral("Friday   ");
+    const PlannerWeek week = StoredWeek(fields);
+    EXPECT_EQ(week.days[0], "day 1\nline two");
+    EXPECT_EQ(week.days[6], "day 7\nline two");
+    EXPECT_EQ(week.checkDate, "22:03:24");
+    EXPECT_EQ(week.checkDay, "Friday");
+    EXPECT_EQ(WeekStart(week), QDate(2024, 3, 15));
+
+    for (const char* end : {"", "31:02:24", "xx"}) {
+        PlannerWeek damaged = week;
+        damaged.checkDate = QString::fromLatin1(end);
+        EXPECT_FALSE(WeekStart(damaged)) << end;
+    }
+    const PlannerWeek old = StoredWeek({QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                        QString(), QStringLiteral("11:08:97"), QString()});
+    EXPECT_EQ(WeekStart(old), QDate(1997, 8, 4));
+}
