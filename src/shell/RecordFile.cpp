@@ -493,7 +493,21 @@ bool cRecordFile::replaceWhole(const QByteArray& records)
     }
     if (const int injected = Injected(FileOp::Write, name_))
         return fail(injected);
-    const QString scratchPath = scratchName(name_);
+    // A second name of the file (a hard link) would go on holding the old bytes, parted silently
+    // from this one: such a file is not replaced. Through a symbolic link the user made, the file it
+    // leads to is replaced, from a scratch file beside it.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return fail(errno);
+    if (st.st_nlink > 1) {
+        error_ = QStringLiteral("it has a second name (a hard link), which would keep what it holds now");
+        return false;
+    }
+    const QFileInfo info(name_);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : name_;
+    if (target.isEmpty())
+        return fail(ENOENT);
+    const QString scratchPath = scratchName(target);
     cRecordFile scratch;
     QString error;
     if (!scratch.open(scratchPath, length_, Durability::Scratch) || !scratch.write(1, records)) {
@@ -501,17 +515,15 @@ bool cRecordFile::replaceWhole(const QByteArray& records)
         Unlink(scratchPath);
         return false;
     }
-    if (!replace(scratchPath, name_, &error)) {
+    if (!replace(scratchPath, target, &error)) {
         error_ = error;
         Unlink(scratchPath);
         return false;
     }
     // The old copy, nameless now but still open here, is overwritten before it is let go, so that
     // its blocks go back to the file system without its bytes. Only once the rename is surely on
-    // the disk: a power cut could otherwise bring the name back onto the wiped copy. A copy that
-    // another name still holds (a hard link) is that name's and is left alone.
-    struct stat st {};
-    if (SyncFolderOf(name_) == 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 0) {
+    // the disk: a power cut could otherwise bring the name back onto the wiped copy.
+    if (SyncFolderOf(target) == 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 0) {
         const QByteArray zeros(st.st_size, '\0');
         if (WriteAll(fd_, zeros.constData(), zeros.size(), 0, name_) == 0)
             SyncFile(fd_, name_);

@@ -443,7 +443,8 @@ TEST_F(RecordFileTest, AWriteCountsOnlyOnceTheRemovalOfItsJournalIsOnTheDisk)
 }
 
 // A whole new content put in place of the file goes through no journal, and the old copy's bytes
-// are overwritten before its blocks are let go, unless another name still holds it.
+// are overwritten before its blocks are let go. Through a symbolic link, the file it leads to is
+// replaced; a file with a second name (a hard link) is not replaced at all.
 TEST_F(RecordFileTest, ReplaceWholeKeepsNoJournalAndWipesTheOldCopy)
 {
     writeFile(kTest, QByteArray("clearnote1clearnote2"));
@@ -469,13 +470,36 @@ TEST_F(RecordFileTest, ReplaceWholeKeepsNoJournalAndWipesTheOldCopy)
     EXPECT_EQ(old, QByteArray(20, '\0'));
     ::close(oldCopy);
 
-    // The file goes on as the data file: a write in place, then a copy a hard link still holds.
+    // The file goes on as the data file: a write in place works on the new copy.
     ASSERT_TRUE(file.write(1, QByteArray("writtenin1")));
     EXPECT_EQ(readFile(kTest), QByteArray("writtenin1"));
-    ASSERT_EQ(::link("Test.Dat", "Linked.Dat"), 0);
-    ASSERT_TRUE(file.replaceWhole(QByteArray("replaced1.replaced2.")));
-    EXPECT_EQ(readFile(kTest), QByteArray("replaced1.replaced2."));
-    EXPECT_EQ(readFile(QStringLiteral("Linked.Dat")), QByteArray("writtenin1"));
+
+    ASSERT_EQ(::link("Test.Dat", "Second.Dat"), 0);
+    EXPECT_FALSE(file.replaceWhole(QByteArray("replaced1.")));
+    EXPECT_TRUE(file.errorString().contains(QStringLiteral("hard link")));
+    EXPECT_EQ(readFile(kTest), QByteArray("writtenin1"));
+    EXPECT_EQ(readFile(QStringLiteral("Second.Dat")), QByteArray("writtenin1"));
+    EXPECT_FALSE(fileExists(QStringLiteral("Test.Tmp")));
+
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("Real.Dat"));
+    {
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("oldoldold1");
+    }
+    Plant(real, QStringLiteral("Linked.Dat"));
+    cRecordFile linked;
+    ASSERT_TRUE(linked.open(QStringLiteral("Linked.Dat"), 10));
+    ASSERT_TRUE(linked.replaceWhole(QByteArray("replaced1.")));
+    EXPECT_TRUE(IsLink(QStringLiteral("Linked.Dat")));
+    EXPECT_EQ(readFile(QStringLiteral("Linked.Dat")), QByteArray("replaced1."));
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("Real.Tmp"))));
+    EXPECT_FALSE(fileExists(QStringLiteral("Linked.Tmp")));
+    ASSERT_TRUE(linked.write(1, QByteArray("writtenin2")));
+    QFile f(real);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("writtenin2"));
 }
 
 // Should a step of the replacement fail, the file is as it was and no scratch file stays.
