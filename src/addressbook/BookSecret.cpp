@@ -71,29 +71,38 @@ bool FrmRizuzAzuz::OpenHidden()
 
 bool FrmRizuzAzuz::SaveHidden()
 {
+    // Without the password there is nothing new to write: the page, and with it any change to the
+    // notes, is open only with it. The file keeps what it holds: sealed notes, or an older file's
+    // clear form, which is sealed once its page opens and never written again in the clear.
+    if (!heldPassword)
+        return true;
+    if (!WriteHidden())
+        return false;
+    if (TxtSecret->isHidden())
+        ReleaseHidden();
+    return true;
+}
+
+bool FrmRizuzAzuz::WriteHidden()
+{
     const QByteArray notes =
         EncodeRecord({NotesForFile(TxtSecret->toPlainText(), secretRead_)}, FieldWidths(kHiddenWidths).last(1));
-    QByteArray record;
-    if (heldPassword) {
-        record = SealHidden(*heldPassword, notes);
-        if (record.isEmpty()) {
-            TellCannotSeal(app.platform);
-            return false;
-        }
-    } else if (IsSealed(LblSecret->text())) {
-        // Sealed notes are not in memory without their password, and the file holds them as they are.
-        return true;
-    } else {
-        // No password yet, or an older file's clear form, which the page seals once it is opened.
-        record = EncodeRecord({LblSecret->text()}, FieldWidths(kHiddenWidths).first(1)) + notes;
+    const QByteArray record = SealHidden(*heldPassword, notes);
+    if (record.isEmpty()) {
+        TellCannotSeal(app.platform);
+        return false;
     }
-    if (!hiddenFile.write(1, record)) {
+    // A sealed record is written in place; its journal keeps the sealed record before it. The
+    // older, clear forms are never written in place: the journal would keep the clear notes and
+    // password, and a power cut could bring it back and play them back into the file. The sealed
+    // file takes their place whole instead.
+    const bool written =
+        IsSealed(LblSecret->text()) ? hiddenFile.write(1, record) : hiddenFile.replaceWhole(record);
+    if (!written) {
         app.DataWriteFailed(hiddenFile);
         return false;
     }
     LblSecret->setText(QString::fromLatin1(record.left(kHiddenPasswordWidth)).trimmed());
-    if (heldPassword && TxtSecret->isHidden())
-        ReleaseHidden();
     return true;
 }
 
@@ -195,6 +204,12 @@ void FrmRizuzAzuz::MnuSecret_Click()
             heldPassword.reset();
         return;
     }
+    // An older file keeps its notes (and maybe its password) in the clear: they are sealed before
+    // the page opens, and a page that cannot be saved is not offered.
+    if (olderForm && !WriteHidden()) {
+        ReleaseHidden();
+        return;
+    }
 
     CmdDeleteAlarm->setText(QStringLiteral("Finished"));
     Label1->setText(QStringLiteral("Finished!"));
@@ -202,7 +217,4 @@ void FrmRizuzAzuz::MnuSecret_Click()
     HideNotesBox(TxtComments);
     TxtSecret->setFocus();
     ShowAddressBoxes(false);
-    // An older file kept its notes (and maybe its password) in the clear: they are sealed at once.
-    if (olderForm)
-        SaveHidden();
 }

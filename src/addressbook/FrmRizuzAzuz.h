@@ -172,6 +172,8 @@ private:
 
     bool OpenRecords();
     bool OpenHidden();
+    // Seals the private page under the held password and writes it to Hidden.Dat.
+    bool WriteHidden();
     // Forgets the private page's password and notes once they are safe in the file.
     void ReleaseHidden();
     // The six boxes below the last name, which the notes and private pages cover.

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 FileFaults::Plan& Faults()
@@ -73,6 +74,8 @@ int SyncFile(int fd, const QString& path)
 int SyncFolderOf(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
+    if (const int injected = Injected(FileOp::Sync, folder))
+        return injected;
     const int dir = ::open(PathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return errno;
@@ -336,7 +339,17 @@ int cRecordFile::restore(const Rollback& undo)
     return SyncFile(fd_, name_);
 }
 
-int cRecordFile::removeJournal() { return Unlink(journalName(name_)); }
+int cRecordFile::removeJournal()
+{
+    const QString path = journalName(name_);
+    if (const int error = Unlink(path))
+        return error;
+    // A removal that is not on the disk yet can be undone by a power cut, and the journal that comes
+    // back would be played back at the next open over what was written since: the journal is gone
+    // only once the folder is on the disk. (EINVAL: a file system that cannot make a folder durable.)
+    const int error = SyncFolderOf(path);
+    return error == EINVAL ? 0 : error;
+}
 
 bool cRecordFile::playBackJournal()
 {
@@ -468,6 +481,58 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
     return error ? fail(error) : true;
 }
 
+bool cRecordFile::replaceWhole(const QByteArray& records)
+{
+    if (fd_ < 0 || durability_ != Durability::Journaled) {
+        error_ = QStringLiteral("the file is not open");
+        return false;
+    }
+    if (length_ <= 0 || records.isEmpty() || records.size() % length_ != 0) {
+        error_ = QStringLiteral("bad record");
+        return false;
+    }
+    if (const int injected = Injected(FileOp::Write, name_))
+        return fail(injected);
+    // A second name of the file (a hard link) would go on holding the old bytes, parted silently
+    // from this one: such a file is not replaced. Through a symbolic link the user made, the file it
+    // leads to is replaced, from a scratch file beside it.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return fail(errno);
+    if (st.st_nlink > 1) {
+        error_ = QStringLiteral("it has a second name (a hard link), which would keep what it holds now");
+        return false;
+    }
+    const QFileInfo info(name_);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : name_;
+    if (target.isEmpty())
+        return fail(ENOENT);
+    const QString scratchPath = scratchName(target);
+    cRecordFile scratch;
+    QString error;
+    if (!scratch.open(scratchPath, length_, Durability::Scratch) || !scratch.write(1, records)) {
+        error_ = scratch.errorString();
+        Unlink(scratchPath);
+        return false;
+    }
+    if (!replace(scratchPath, target, &error)) {
+        error_ = error;
+        Unlink(scratchPath);
+        return false;
+    }
+    // The old copy, nameless now but still open here, is overwritten before it is let go, so that
+    // its blocks go back to the file system without its bytes. Only once the rename is surely on
+    // the disk: a power cut could otherwise bring the name back onto the wiped copy.
+    if (SyncFolderOf(target) == 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 0) {
+        const QByteArray zeros(st.st_size, '\0');
+        if (WriteAll(fd_, zeros.constData(), zeros.size(), 0, name_) == 0)
+            SyncFile(fd_, name_);
+    }
+    std::swap(fd_, scratch.fd_); // the scratch file's descriptor is the data file's now
+    rollback_.reset();
+    return true;
+}
+
 bool cRecordFile::sync()
 {
     if (fd_ < 0)
@@ -483,6 +548,12 @@ qint64 cRecordFile::sizeInBytes() const
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return 0;
     return st.st_size;
+}
+
+QString cRecordFile::scratchName(const QString& name)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    return suffix.isEmpty() ? name + QStringLiteral(".Tmp") : name.chopped(suffix.size()) + QStringLiteral("Tmp");
 }
 
 qint64 cRecordFile::length(const QString& name) { return QFileInfo(name).size(); }

@@ -76,6 +76,11 @@ public:
     // gap is filled with zero bytes). The bytes have reached the operating system when this
     // returns true (and the disk, when journaled); on false the file holds the old records.
     bool write(qint64 n, const QByteArray& records);
+    // Puts the records in place of the whole file without a journal, for a file whose old bytes
+    // must not be kept anywhere: they are built in the scratch file beside it (scratchName), which
+    // then replaces it (replace); the old copy is overwritten with zero bytes before it is let go.
+    // On false the file is as it was.
+    bool replaceWhole(const QByteArray& records);
     // Makes what was written durable on the disk.
     bool sync();
     qint64 sizeInBytes() const;
@@ -88,6 +93,8 @@ public:
     // back onto it first.
     static bool replace(const QString& from, const QString& to, QString* error);
 
+    // The scratch file beside a data file that replaces it whole: Records.Tmp beside Records.Dat.
+    static QString scratchName(const QString& name);
     // The journal beside a data file.
     static QString journalName(const QString& name) { return name + QStringLiteral("-journal"); }
 

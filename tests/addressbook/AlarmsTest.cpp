@@ -237,8 +237,8 @@ TEST_F(AlarmTest, DeleteAlarmEmptiesTheAlarmAndReturnsToTheAddressPage)
     EXPECT_EQ(focused(), b.TxtLastName);
     EXPECT_EQ(b.Label1->text(), "Notes!");
     EXPECT_EQ(b.CmdDeleteAlarm->text(), "De&lete Alarm");
-    // The private notes are written too.
-    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), QByteArray(5025, ' '));
+    // No private notes without a password: Hidden.Dat is left as it is.
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), QByteArray());
 }
 
 TEST_F(AlarmTest, TheNotesPicturesSwitchPagesAndTheCardPicture)

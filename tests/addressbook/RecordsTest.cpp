@@ -399,20 +399,30 @@ TEST_F(BookTest, NotesLeftAloneKeepTheirLineBreaksAndEditedNotesTakeCrLf)
     writeFile(QStringLiteral("Hidden.Dat"), hidden);
     const QByteArray records = readFile(QStringLiteral("Records.Dat"));
 
+    // The private notes as the file holds them, unsealed with their password.
+    auto privateNotes = [this] {
+        const QByteArray file = readFile(QStringLiteral("Hidden.Dat"));
+        const HeldPassword held(QStringLiteral("secret"));
+        return UnsealNotes(QString::fromLatin1(file.left(25)).trimmed(), held, file.mid(25)).left(10);
+    };
+
     FrmRizuzAzuz& b = book();
     EXPECT_EQ(b.TxtComments->toPlainText(), "one\ntwo\nthree\nfour");
     b.CmdNext_Click();
     b.CmdPrevious_Click();
-    ASSERT_TRUE(b.SaveHidden());
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), records);
-    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), hidden);
+    // The private page opens, and its older file is sealed, with its notes as they were.
+    platform.answerInput(QStringLiteral("secret"));
+    b.MnuSecret_Click();
+    ASSERT_TRUE(IsSealed(b.LblSecret->text()));
+    EXPECT_EQ(privateNotes(), QByteArray("a\nb\rc").leftJustified(10));
 
-    b.TxtComments->moveCursor(QTextCursor::End);
-    b.TxtComments->insertPlainText(QStringLiteral("!"));
     b.TxtSecret->moveCursor(QTextCursor::End);
     b.TxtSecret->insertPlainText(QStringLiteral("!"));
+    b.CmdDeleteAlarm_Click(); // Finished
+    b.TxtComments->moveCursor(QTextCursor::End);
+    b.TxtComments->insertPlainText(QStringLiteral("!"));
     b.CmdNext_Click();
-    ASSERT_TRUE(b.SaveHidden());
     EXPECT_EQ(stored(1).Comments.trimmed(), "one\r\ntwo\r\nthree\r\nfour!");
-    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")).mid(25, 10), "a\r\nb\r\nc!  ");
+    EXPECT_EQ(privateNotes(), QByteArray("a\r\nb\r\nc!  "));
 }

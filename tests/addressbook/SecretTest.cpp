@@ -4,6 +4,7 @@
 
 #include "addressbook/HiddenPassword.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 
@@ -267,6 +268,73 @@ TEST_F(SecretTest, EveryFormOfThePasswordFieldOpensThePageAndIsSealed)
     }
 }
 
+// An older Hidden.Dat keeps its notes, and maybe its password, in the clear. Its page seals it
+// without writing them ever again: at no step of the saves does a journal, a scratch file or any
+// other file of the folder hold them (a journal that did would bring them back after a power cut),
+// and once the page is open Hidden.Dat holds them no more.
+TEST_F(SecretTest, AnOlderFileIsSealedWithoutItsClearNotesEverLandingInAnotherFile)
+{
+    const QString password = QStringLiteral("Open Sesame");
+    const QByteArray notes = "bank PIN 4711 and the safe code";
+    const auto typePassword = [&] { platform.answerInput(password); };
+    const struct {
+        const char* what;
+        QByteArray field;
+        // Queues the answers that open the page.
+        std::function<void()> answers;
+        size_t boxes;
+    } forms[] = {
+        {"a password in the clear", password.toLatin1(), typePassword, 1},
+        {"a verifier beside notes in the clear", MakeVerifier(password).toLatin1(), typePassword, 1},
+        {"notes without a password, which the user then chooses", QByteArray(),
+         [&] {
+             platform.answerMessage(MsgResult::Ok); // the reminder
+             platform.answerInput(password);
+             platform.answerMessage(MsgResult::Ok); // "Your Password Is."
+             platform.answerInput(password);
+         },
+         4},
+    };
+    const QDir folder(path(QString()));
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(form.field, notes));
+        restart();
+        FrmRizuzAzuz& b = book();
+        // Every file but Hidden.Dat, at every step the saves take.
+        QStringList holding;
+        faults.emplace(FileFaults::Plan{.fail = [&](FileOp, const QString&) {
+            for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                const QByteArray bytes = readFile(name);
+                if (name != QLatin1String("Hidden.Dat") && (bytes.contains("4711") || bytes.contains("Sesame")))
+                    holding.append(name);
+            }
+            return false;
+        }});
+        form.answers();
+        b.MnuSecret_Click();
+        EXPECT_EQ(takeShown().size(), form.boxes);
+        ASSERT_TRUE(pageOpen());
+        EXPECT_EQ(b.TxtSecret->toPlainText(), QString::fromLatin1(notes));
+        const QByteArray sealed = readFile(QStringLiteral("Hidden.Dat"));
+        b.TxtSecret->appendPlainText(QStringLiteral("and more"));
+        b.CmdDeleteAlarm_Click(); // Finished: a save of the sealed file
+        faults.reset();
+        EXPECT_TRUE(holding.isEmpty()) << holding.join(QLatin1Char(' ')).toStdString();
+        for (const QByteArray& file : {sealed, readFile(QStringLiteral("Hidden.Dat"))}) {
+            ASSERT_EQ(file.size(), 5025);
+            EXPECT_TRUE(IsSealed(QString::fromLatin1(file.left(25)).trimmed()));
+            EXPECT_FALSE(file.contains("4711"));
+            EXPECT_FALSE(file.contains("Sesame"));
+        }
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  (QStringList{QStringLiteral("Hidden.Dat"), QStringLiteral("Records.Dat")}));
+        restart();
+        EXPECT_EQ(secret({password}).size(), 1u);
+        EXPECT_EQ(book().TxtSecret->toPlainText(), QString::fromLatin1(notes) + QStringLiteral("\nand more"));
+    }
+}
+
 // Damaged sealed notes open the page with what can be shown, tell the user, and write nothing
 // until Finished.
 TEST_F(SecretTest, DamagedSealedNotesOpenWithWhatCanBeShown)
@@ -340,13 +408,18 @@ TEST_F(SecretTest, HiddenDatThatCannotBeOpenedOrWrittenIsReported)
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Hidden.Dat"}})));
     EXPECT_TRUE(platform.ended);
 
-    // A private page that cannot be saved is not offered: the user is told, no password is asked.
+    // A private page that cannot be saved is not offered: an older file's is sealed once the
+    // password is right, and when that fails the user is told and the page stays closed.
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Hidden.Dat"); }});
     writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord("plain", "notes"));
     restart();
+    platform.answerInput(QStringLiteral("plain"));
     platform.answerMessage(MsgResult::Ok);
     book().MnuSecret_Click();
-    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Hidden.Dat"}})));
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Password Time"}),
+                                         IsBox({.title = "File Problem!", .textHas = {"Hidden.Dat"}})));
     EXPECT_TRUE(book().TxtSecret->isHidden());
+    EXPECT_TRUE(book().TxtSecret->toPlainText().isEmpty());
+    EXPECT_EQ(book().heldPassword, nullptr);
     EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), HiddenRecord("plain", "notes"));
 }

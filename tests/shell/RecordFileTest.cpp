@@ -9,10 +9,12 @@
 #include "support/Boxes.h"
 #include "support/Faults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTemporaryDir>
 #include <array>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -410,6 +412,126 @@ TEST_F(RecordFileTest, AWriteThatCouldNotBeUndoneIsUndoneBeforeTheNextOne)
     EXPECT_TRUE(file.write(2, QByteArray("newnewnew2")));
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("oldoldold1newnewnew2"));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+}
+
+// A journal whose removal is not on the disk yet can come back at a power cut and be played back
+// over the write it was for: the write counts only once the folder is on the disk without it.
+TEST_F(RecordFileTest, AWriteCountsOnlyOnceTheRemovalOfItsJournalIsOnTheDisk)
+{
+    const QString journal = cRecordFile::journalName(kTest);
+    const QString folder = QDir::currentPath();
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    ASSERT_TRUE(file.write(1, QByteArray("oldoldold1")));
+
+    // The folder cannot be made durable once the record is on the disk and its journal gone: the
+    // write fails, and the file keeps the record before it.
+    faults.emplace(FileFaults::Plan{.fail = [&, synced = false, removed = false](FileOp op, const QString& path) mutable {
+        synced = synced || (op == FileOp::Sync && path == kTest);
+        removed = removed || (synced && op == FileOp::Remove && path == journal);
+        return removed && op == FileOp::Sync && path == folder;
+    }});
+    EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
+    EXPECT_FALSE(file.errorString().isEmpty());
+    faults.reset();
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
+    EXPECT_EQ(file.read(1), QByteArray("oldoldold1"));
+    EXPECT_FALSE(fileExists(journal));
+
+    ASSERT_TRUE(file.write(1, QByteArray("newnewnew1")));
+    EXPECT_EQ(readFile(kTest), QByteArray("newnewnew1"));
+}
+
+// A whole new content put in place of the file goes through no journal, and the old copy's bytes
+// are overwritten before its blocks are let go. Through a symbolic link, the file it leads to is
+// replaced; a file with a second name (a hard link) is not replaced at all.
+TEST_F(RecordFileTest, ReplaceWholeKeepsNoJournalAndWipesTheOldCopy)
+{
+    writeFile(kTest, QByteArray("clearnote1clearnote2"));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    const int oldCopy = ::open(QFile::encodeName(kTest).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(oldCopy, 0);
+    QStringList touched;
+    faults.emplace(FileFaults::Plan{.fail = [&](FileOp, const QString& path) {
+        touched.append(path);
+        return false;
+    }});
+    ASSERT_TRUE(file.replaceWhole(QByteArray("sealedsea1")));
+    faults.reset();
+    EXPECT_TRUE(touched.filter(QStringLiteral("-journal")).isEmpty()) << touched.join(' ').toStdString();
+    EXPECT_TRUE(touched.contains(QStringLiteral("Test.Tmp"))) << touched.join(' ').toStdString();
+    EXPECT_EQ(readFile(kTest), QByteArray("sealedsea1"));
+    EXPECT_EQ(file.read(1), QByteArray("sealedsea1"));
+    EXPECT_EQ(ModeOf(kTest) & 0777, 0600u);
+    EXPECT_FALSE(fileExists(QStringLiteral("Test.Tmp")));
+    QByteArray old(20, 'x');
+    EXPECT_EQ(::pread(oldCopy, old.data(), size_t(old.size()), 0), 20);
+    EXPECT_EQ(old, QByteArray(20, '\0'));
+    ::close(oldCopy);
+
+    // The file goes on as the data file: a write in place works on the new copy.
+    ASSERT_TRUE(file.write(1, QByteArray("writtenin1")));
+    EXPECT_EQ(readFile(kTest), QByteArray("writtenin1"));
+
+    ASSERT_EQ(::link("Test.Dat", "Second.Dat"), 0);
+    EXPECT_FALSE(file.replaceWhole(QByteArray("replaced1.")));
+    EXPECT_TRUE(file.errorString().contains(QStringLiteral("hard link")));
+    EXPECT_EQ(readFile(kTest), QByteArray("writtenin1"));
+    EXPECT_EQ(readFile(QStringLiteral("Second.Dat")), QByteArray("writtenin1"));
+    EXPECT_FALSE(fileExists(QStringLiteral("Test.Tmp")));
+
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("Real.Dat"));
+    {
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("oldoldold1");
+    }
+    Plant(real, QStringLiteral("Linked.Dat"));
+    cRecordFile linked;
+    ASSERT_TRUE(linked.open(QStringLiteral("Linked.Dat"), 10));
+    ASSERT_TRUE(linked.replaceWhole(QByteArray("replaced1.")));
+    EXPECT_TRUE(IsLink(QStringLiteral("Linked.Dat")));
+    EXPECT_EQ(readFile(QStringLiteral("Linked.Dat")), QByteArray("replaced1."));
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("Real.Tmp"))));
+    EXPECT_FALSE(fileExists(QStringLiteral("Linked.Tmp")));
+    ASSERT_TRUE(linked.write(1, QByteArray("writtenin2")));
+    QFile f(real);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("writtenin2"));
+}
+
+// Should a step of the replacement fail, the file is as it was and no scratch file stays.
+TEST_F(RecordFileTest, ReplaceWholeThatFailsLeavesTheFileAsItWas)
+{
+    const QString scratch = cRecordFile::scratchName(kTest);
+    ASSERT_EQ(scratch, QStringLiteral("Test.Tmp"));
+    const struct {
+        const char* what;
+        FileFaults::Plan plan;
+    } cases[] = {
+        {"the data file cannot be written", {.fail = [](FileOp op, const QString& p) { return op == FileOp::Write && p == kTest; }}},
+        {"the scratch file cannot be made", {.fail = [&](FileOp op, const QString& p) { return op == FileOp::Open && p == scratch; }}},
+        {"the disk fills", {.writeLimit = NextWriteCutAfter(scratch, 4)}},
+        {"the scratch file cannot be made durable", {.fail = [&](FileOp op, const QString& p) { return op == FileOp::Sync && p == scratch; }}},
+        {"the rename fails", {.fail = [](FileOp op, const QString&) { return op == FileOp::Rename; }}},
+    };
+    writeFile(kTest, QByteArray("oldoldold1"));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        faults.emplace(c.plan);
+        EXPECT_FALSE(file.replaceWhole(QByteArray("newnewnew1")));
+        faults.reset();
+        EXPECT_FALSE(file.errorString().isEmpty());
+        EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
+        EXPECT_EQ(file.read(1), QByteArray("oldoldold1"));
+        EXPECT_FALSE(fileExists(scratch));
+    }
+    ASSERT_TRUE(file.replaceWhole(QByteArray("newnewnew1")));
+    EXPECT_EQ(readFile(kTest), QByteArray("newnewnew1"));
 }
 
 TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)

@@ -12,14 +12,18 @@
 #include "support/Boxes.h"
 #include "support/Faults.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 const QString kRecords = QStringLiteral("Records.Dat");
@@ -279,6 +283,39 @@ TEST_F(WindowSaves, DeleteAfterASaveThatCouldNotBeUndoneKeepsEveryOtherRecord)
     EXPECT_EQ(app().rizuzAzuz().TxtLastName->text(), "Birch");
     EXPECT_EQ(readFile(kRecords), birchAndCedar);
     EXPECT_FALSE(fileExists(cRecordFile::journalName(kRecords)));
+}
+
+// A journal whose removal is not on the disk yet can come back at a power cut and be played back
+// over the save: each save in place makes the folder durable right after it removes its journal.
+TEST_F(WindowSaves, EachSaveInPlaceMakesTheRemovalOfItsJournalDurable)
+{
+    for (const Save& save : kSaves) {
+        if (save.written != save.file)
+            continue; // Delete's rewrite builds a new file and keeps no journal
+        SCOPED_TRACE(save.name);
+        restart();
+        save.put(app(), platform, QStringLiteral("old"));
+        save.save(app(), QStringLiteral("old"));
+        restart();
+        save.put(app(), platform, QStringLiteral("new"));
+        using Step = std::pair<FileOp, QString>;
+        std::vector<Step> steps;
+        faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+            steps.emplace_back(op, path);
+            return false;
+        }});
+        save.save(app(), QStringLiteral("new"));
+        faults.reset();
+        EXPECT_TRUE(takeShown().empty());
+        // The journal goes once the record is on the disk; the folder follows at once.
+        const Step recordSync{FileOp::Sync, save.file};
+        const Step removal{FileOp::Remove, cRecordFile::journalName(save.file)};
+        const Step folderSync{FileOp::Sync, QDir::currentPath()};
+        const auto synced = std::find(steps.begin(), steps.end(), recordSync);
+        const auto removed = std::find(synced, steps.end(), removal);
+        ASSERT_NE(removed, steps.end());
+        EXPECT_TRUE(removed + 1 != steps.end() && removed[1] == folderSync);
+    }
 }
 
 // An exit that saves first ends the program only once the save is made: what was typed stays on
