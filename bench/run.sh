@@ -10,6 +10,8 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== address records (32767 records)"
 (cd "$(mktemp -d)" && "$build/bench/bench_records")
+echo "== vCard import and export (32767 cards)"
+(cd "$(mktemp -d)" && "$build/bench/bench_exchange")
 echo "== the clock's time lists"
 "$build/bench/bench_ClockLists"
 echo "== the football game's processor use"

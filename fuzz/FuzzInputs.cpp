@@ -2,13 +2,14 @@
 // first byte picks the reader and the rest is what it reads: a text (in the code page or in
 // UTF-8) for the number and date readings, the date patterns and the clock's answers, or the
 // bytes of one data file, read back the way its window reads it, or a picture file played as a
-// metafile. One reader an input keeps each
+// metafile, or a vCard file as the import reads it. One reader an input keeps each
 // run short, so the fuzzer tries thousands of inputs a second.
 
 #include "addressbook/AddressRecord.h"
 #include "addressbook/AlarmDates.h"
 #include "addressbook/HiddenPassword.h"
 #include "clock/AlarmMoments.h"
+#include "exchange/VCard.h"
 #include "game/GameRules.h"
 #include "planner/WeekCheck.h"
 #include "shell/Codepage.h"
@@ -169,6 +170,19 @@ void ReadMetafile(const QByteArray& bytes)
     if (!image.isNull() && (image.width() > kMetafileSide || image.height() > kMetafileSide))
         abort();
 }
+// A vCard file to import: every card it gives, written out again and read back, is the same record.
+void ReadVCardFile(const QByteArray& bytes)
+{
+    QByteArray records;
+    for (const VCardReading& card : ReadVCards(bytes).cards)
+        if (!card.damaged)
+            records += card.record.Encode();
+    QByteArray again;
+    for (const VCardReading& card : ReadVCards(WriteVCards(records)).cards)
+        again += card.record.Encode();
+    if (again != records)
+        abort();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -176,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
     case 0: ReadText(FromCp1252(bytes.left(kLongestText))); break;
     case 1: ReadText(QString::fromUtf8(bytes.left(kLongestText))); break;
     case 2: ReadRecords(bytes); break;
@@ -185,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 5: ReadPlanner(bytes); break;
     case 6: ReadFootball(bytes); break;
     case 7: ReadMetafile(bytes); break;
+    case 8: ReadVCardFile(bytes); break;
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -81,7 +82,7 @@ QList<LogicalLine> UnfoldedLines(QByteArrayView bytes)
                 continue;
             }
         }
-        if (!line.trimmed().isEmpty())
+        if (!std::all_of(line.begin(), line.end(), IsBlank))
             lines.append({number, line.toByteArray()});
     }
     return lines;
@@ -380,8 +381,10 @@ QString Abbreviated(const QString& text)
 // characters are remembered to be named.
 class cFitting {
 public:
-    QString Fit(const QString& text)
+    QString Fit(QString text)
     {
+        // A zero byte in a field reads as nothing: none is stored.
+        text.remove(QChar(0));
         if (Cp1252Holds(text))
             return text;
         QString out;
@@ -471,9 +474,16 @@ QString PhoneText(const ContentLine& line)
 qsizetype Preferred(const QList<ContentLine>& lines, QByteArrayView name)
 {
     qsizetype best = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].name == name && (best < 0 || Preference(lines[i]) < Preference(lines[best])))
+    int bestPreference = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].name != name)
+            continue;
+        const int preference = Preference(lines[i]);
+        if (best < 0 || preference < bestPreference) {
             best = i;
+            bestPreference = preference;
+        }
+    }
     return best;
 }
 
@@ -562,7 +572,7 @@ VCardReading MakeReading(int index, const CardLines& card)
     const int room = kAddressWidths[7];
     r.Comments = fit.Field(QStringLiteral("Notes"), note, room, notes);
     for (const QString& line : extra) {
-        const QString fitted = fit.Fit(line);
+        const QString fitted = fit.Fit(OneLine(line));
         const qsizetype need = (r.Comments.isEmpty() ? 0 : 2) + fitted.size();
         if (r.Comments.size() + need > room) {
             notes.append(QStringLiteral("no room in the notes for \"%1\"").arg(Abbreviated(fitted)));
@@ -578,8 +588,11 @@ VCardReading MakeReading(int index, const CardLines& card)
 
 bool IsCardLine(const LogicalLine& line, QByteArrayView word)
 {
-    const QByteArray text = line.text.trimmed().toUpper();
-    return text.startsWith(word) && text.sliced(word.size()).trimmed() == ":VCARD";
+    const QByteArrayView text = QByteArrayView(line.text).trimmed();
+    if (text.size() < word.size() + 6 || QByteArrayView(text).first(word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    const QByteArrayView rest = text.sliced(word.size()).trimmed();
+    return rest.compare(":VCARD", Qt::CaseInsensitive) == 0;
 }
 
 // Bytes in UTF-8: a UTF-16 file (with its byte-order mark) is turned into UTF-8, a UTF-8 mark dropped.
@@ -654,13 +667,41 @@ const std::array<QByteArray, 256>& Utf8OfByte()
 
 // A stored field without the blanks that pad it, in UTF-8 and escaped as a text value: backslash,
 // comma and semicolon behind a backslash, each line break (CR LF, or a lone CR or LF) as \n.
-void AppendField(QByteArray& out, QByteArrayView field)
+// Where the field's text ends: before the blanks (or zero bytes) that pad it.
+qsizetype TextEnd(QByteArrayView field)
 {
     qsizetype end = field.size();
+    // Most of a field is padding: whole words of blanks are passed at a time.
+    constexpr quint64 kBlanks = 0x2020202020202020ull;
+    while (end >= 8) {
+        quint64 word;
+        std::memcpy(&word, field.data() + end - 8, 8);
+        if (word != kBlanks)
+            break;
+        end -= 8;
+    }
     while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == '\0'))
         --end;
+    return end;
+}
+
+// Bytes that are written as they are: printable ASCII but the three a text value escapes.
+bool IsPlain(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != ',' && c != ';'; }
+
+void AppendField(QByteArray& out, QByteArrayView field)
+{
+    const qsizetype end = TextEnd(field);
     const auto& utf8 = Utf8OfByte();
     for (qsizetype i = 0; i < end; ++i) {
+        qsizetype run = i;
+        while (run < end && IsPlain(field[run]))
+            ++run;
+        if (run > i) {
+            out.append(field.data() + i, run - i);
+            i = run;
+            if (i == end)
+                break;
+        }
         const char c = field[i];
         switch (c) {
         case '\0':
@@ -686,10 +727,7 @@ void AppendField(QByteArray& out, QByteArrayView field)
     }
 }
 
-bool IsEmptyField(QByteArrayView field)
-{
-    return std::all_of(field.begin(), field.end(), [](char c) { return c == ' ' || c == '\0'; });
-}
+bool IsEmptyField(QByteArrayView field) { return TextEnd(field) == 0; }
 
 // The line with its CR LF, folded so that no line is longer than 75 octets and no character of
 // several bytes is split: each further line starts with a blank.

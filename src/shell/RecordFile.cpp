@@ -218,13 +218,15 @@ FileFaults::~FileFaults() { Faults() = std::move(previous_); }
 
 QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths)
 {
-    QByteArray out;
-    out.reserve(RecordLength(widths));
+    // Blanks throughout, each field's text over the start of its place.
+    QByteArray out(RecordLength(widths), ' ');
+    qsizetype at = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
-        QByteArray field = ToCp1252(qsizetype(i) < fields.size() ? fields[qsizetype(i)] : QString());
-        field.truncate(widths[i]);
-        field.append(QByteArray(widths[i] - field.size(), ' '));
-        out.append(field);
+        if (qsizetype(i) < fields.size() && !fields[qsizetype(i)].isEmpty()) {
+            const QByteArray field = ToCp1252(QStringView(fields[qsizetype(i)]).left(widths[i]).toString());
+            std::memcpy(out.data() + at, field.constData(), size_t(std::min<qsizetype>(field.size(), widths[i])));
+        }
+        at += widths[i];
     }
     return out;
 }
