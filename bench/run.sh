@@ -12,6 +12,8 @@ echo "== address records (32767 records)"
 (cd "$(mktemp -d)" && "$build/bench/bench_records")
 echo "== loading a metafile through its player"
 "$build/bench/bench_metafile"
+echo "== vCard import and export (32767 cards)"
+(cd "$(mktemp -d)" && "$build/bench/bench_exchange")
 echo "== the clock's time lists"
 "$build/bench/bench_ClockLists"
 echo "== the football game's processor use"

@@ -2,7 +2,8 @@
 // first byte picks the reader and the rest is what it reads: a text (in the code page or in
 // UTF-8) for the number and date readings, the date patterns and the clock's answers, or the
 // bytes of one data file, read back the way its window reads it and exported as a calendar, a
-// picture file played as a metafile, or the SVG a metafile's player could return. One reader an input keeps each
+// picture file played as a metafile, the SVG a metafile's player could return, or a vCard file as
+// the import reads it. One reader an input keeps each
 // run short, so the fuzzer tries thousands of inputs a second.
 
 #include "addressbook/AddressRecord.h"
@@ -10,6 +11,7 @@
 #include "addressbook/HiddenPassword.h"
 #include "clock/AlarmMoments.h"
 #include "exchange/ICalendar.h"
+#include "exchange/VCard.h"
 #include "game/GameRules.h"
 #include "planner/WeekCheck.h"
 #include "shell/Codepage.h"
@@ -217,6 +219,20 @@ void ReadSvg(const QByteArray& bytes)
     }
     (void)SvgPicture(bytes);
 }
+
+// A vCard file to import: every card it gives, written out again and read back, is the same record.
+void ReadVCardFile(const QByteArray& bytes)
+{
+    QByteArray records;
+    for (const VCardReading& card : ReadVCards(bytes).cards)
+        if (!card.damaged)
+            records += card.record.Encode();
+    QByteArray again;
+    for (const VCardReading& card : ReadVCards(WriteVCards(records)).cards)
+        again += card.record.Encode();
+    if (again != records)
+        abort();
+}
 } // namespace
 
 // The metafile player the build made; the text in metafiles is drawn with the offscreen platform's
@@ -248,7 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    switch (data[0] % 9) {
+    switch (data[0] % 10) {
     case 0: ReadText(FromCp1252(bytes.left(kLongestText))); break;
     case 1: ReadText(QString::fromUtf8(bytes.left(kLongestText))); break;
     case 2: ReadRecords(bytes); break;
@@ -258,6 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 6: ReadFootball(bytes); break;
     case 7: ReadMetafile(bytes); break;
     case 8: ReadSvg(bytes); break;
+    case 9: ReadVCardFile(bytes); break;
     }
     return 0;
 }

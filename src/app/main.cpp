@@ -2,12 +2,15 @@
 // the welcome screen. Data files live in the working folder the program is started in.
 
 #include "App.h"
+#include "exchange/Commands.h"
 #include "shell/EndSignals.h"
+#include "shell/FolderLock.h"
 #include "shell/QtPlatform.h"
 #include "shell/Random.h"
 #include "shell/Ui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSessionManager>
 #include <cstdio>
 
@@ -22,6 +25,13 @@ bool DisplayAvailable()
 
 int main(int argc, char** argv)
 {
+    // The terminal commands need no display and build no application.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (IsCommandLine(arguments))
+        return RunCommandLine(arguments, {stdin, stdout, stderr});
+
     if (!DisplayAvailable()) {
         std::fprintf(stderr, "tolva: no display to open its windows on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
         return 2;
@@ -31,6 +41,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
 
+    // The data folder is ours for the run: no terminal command writes it meanwhile.
+    cFolderLock folderLock(QDir::currentPath());
+    folderLock.HoldForWindows();
     QtPlatform platform;
     SystemRandom random;
     App app(platform, random);

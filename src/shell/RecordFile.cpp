@@ -112,8 +112,11 @@ bool IsOwnRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.
 constexpr char kJournalMarker[8] = {'T', 'O', 'L', 'V', 'A', 'J', 'N', '2'};
 constexpr qsizetype kJournalHead = sizeof kJournalMarker + 6 * 8;
 constexpr qsizetype kChecksumBytes = 8;
-// Far above any write the program makes (a few records); a bigger file is no journal of ours.
+// A journal holds the bytes a write covers in the file as it was: far above any the program
+// overwrites (a few records; an import only appends), so a bigger file is no journal of ours.
 constexpr qint64 kJournalMost = qint64(64) << 20;
+// The longest write a journal can undo: an import appends a whole book of 32767 records at once.
+constexpr qint64 kWriteMost = kJournalMost * 1024;
 
 quint64 Checksum(QByteArrayView bytes)
 {
@@ -182,8 +185,8 @@ JournalForm ParseJournal(const QByteArray& bytes, Journal& j)
 // journal) is not played back.
 bool Fits(const Journal& j, const struct stat& file)
 {
-    const bool sane = j.offset >= 0 && j.oldSize >= 0 && j.newLength > 0 && j.offset <= kJournalMost * 1024 &&
-                      j.oldSize <= kJournalMost * 1024 && j.newLength <= kJournalMost &&
+    const bool sane = j.offset >= 0 && j.oldSize >= 0 && j.newLength > 0 && j.offset <= kWriteMost &&
+                      j.oldSize <= kWriteMost && j.newLength <= kWriteMost &&
                       j.old.size() == std::clamp<qint64>(j.oldSize - j.offset, 0, j.newLength);
     return sane && j.device == quint64(file.st_dev) && j.inode == quint64(file.st_ino) && file.st_size >= j.oldSize &&
            file.st_size <= std::max(j.oldSize, j.offset + j.newLength);
@@ -218,13 +221,15 @@ FileFaults::~FileFaults() { Faults() = std::move(previous_); }
 
 QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths)
 {
-    QByteArray out;
-    out.reserve(RecordLength(widths));
+    // Blanks throughout, each field's text over the start of its place.
+    QByteArray out(RecordLength(widths), ' ');
+    qsizetype at = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
-        QByteArray field = ToCp1252(qsizetype(i) < fields.size() ? fields[qsizetype(i)] : QString());
-        field.truncate(widths[i]);
-        field.append(QByteArray(widths[i] - field.size(), ' '));
-        out.append(field);
+        if (qsizetype(i) < fields.size() && !fields[qsizetype(i)].isEmpty()) {
+            const QByteArray field = ToCp1252(QStringView(fields[qsizetype(i)]).left(widths[i]).toString());
+            std::memcpy(out.data() + at, field.constData(), size_t(std::min<qsizetype>(field.size(), widths[i])));
+        }
+        at += widths[i];
     }
     return out;
 }
@@ -459,7 +464,9 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
     const bool journaled = durability_ == Durability::Journaled;
     Rollback undo{offset, QByteArray(), sizeInBytes()};
     if (journaled) {
-        undo.old = read(n, size / length_).left(std::clamp<qint64>(undo.size - offset, 0, size));
+        // Only what the write covers of the file as it is: an append keeps nothing.
+        const qint64 covered = std::clamp<qint64>(undo.size - offset, 0, size);
+        undo.old = read(n, (covered + length_ - 1) / length_).left(covered);
         if (const int error = writeJournal(undo, size))
             return fail(error);
     }

@@ -29,6 +29,15 @@ set -e
 [[ $status -ne 0 ]] || { echo "started without a display"; exit 1; }
 [[ "$message" == *"no display"* ]] || { echo "unclear message: $message"; exit 1; }
 [[ -d "$home/.local/share/tolva" ]] || { echo "no per-user data folder"; exit 1; }
+# The terminal commands work on the same data folder without a display, with file names taken from
+# where they were typed.
+printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:Launcher;Test;;;\r\nEND:VCARD\r\n' >"$prefix/card.vcf"
+(cd "$prefix" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME= "$prefix/bin/tolva" import card.vcf 2>/dev/null) ||
+  { echo "the launcher's import failed"; exit 1; }
+[[ $(stat -c %s "$home/.local/share/tolva/Records.Dat") -eq 2905 ]] || { echo "the import missed the data folder"; exit 1; }
+(cd "$prefix" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME= "$prefix/bin/tolva" export vcard out.vcf) ||
+  { echo "the launcher's export failed"; exit 1; }
+grep -q '^N:Launcher;Test;;;' "$prefix/out.vcf" || { echo "the export is not where it was typed"; exit 1; }
 # The Debian package carries the same files, and the fonts the windows are laid out in.
 if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
   (cd "$prefix" && cpack -G DEB -B "$prefix/deb" --config "$build/CPackConfig.cmake") >"$prefix/cpack.log" 2>&1 ||

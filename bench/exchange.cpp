@@ -1,0 +1,134 @@
+// vCard in and out of a full book of 32767 records. The import of a 32767-card vCard 3.0 file into
+// an empty folder is printed as a ratio to copying the Records.Dat it makes and syncing the copy,
+// the export of that book as a ratio to reading Records.Dat with cat; both measured in the same
+// run on the same files.
+
+#include "BenchSupport.h"
+#include "exchange/BookExchange.h"
+
+#include <QFile>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+constexpr int kCards = 32767;
+constexpr int kRuns = 5;
+
+double Millis(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Run(std::vector<const char*> argv)
+{
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ) != 0) {
+        std::fprintf(stderr, "cannot run %s\n", argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(1);
+    }
+}
+
+// Cards as a phone or a mail program exports them: a name, an address, two phones, an e-mail and
+// a note, some of it folded.
+QByteArray BuildCards()
+{
+    QByteArray bytes;
+    for (int i = 1; i <= kCards; ++i)
+        bytes += QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Example//Contacts 1.0//EN\r\n"
+                                "N:Surname%1;Firstname;Middle;;\r\nFN:Firstname Middle Surname%1\r\n"
+                                "ADR;TYPE=home,pref:;;%1 High Street;Leeds;West Yorkshire;LS1 %1;United Kingdom\r\n"
+                                "TEL;TYPE=cell,pref:+44 7700 9%1\r\nTEL;TYPE=work:+44 113 496 %1\r\n"
+                                "EMAIL;TYPE=INTERNET:person%1@example.org\r\n"
+                                "NOTE:Met at the conference in %1\\, talked about the garden and the new ro\r\n"
+                                " of at the back of the house\r\nUID:%1-uid\r\nEND:VCARD\r\n")
+                     .arg(i)
+                     .toUtf8();
+    return bytes;
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+        std::exit(1);
+    }
+}
+} // namespace
+
+int main()
+{
+    WorkingFolder folder;
+    if (!folder.entered())
+        return 1;
+    const QByteArray cards = BuildCards();
+    const QString book = QStringLiteral("Records.Dat");
+
+    std::vector<double> import, cpSync, cat, exportMs;
+    for (int run = 0; run <= kRuns; ++run) { // run 0 warms the caches and is not counted
+        QFile::remove(book);
+        ImportReport report;
+        const double importMs = Millis([&] {
+            cRecordFile file;
+            if (file.open(book, kAddressRecordLength))
+                report = ImportVCards(file, StoredRecords(file), {{QStringLiteral("cards.vcf"), cards}});
+        });
+        if (report.added != kCards) {
+            std::fprintf(stderr, "the import went wrong: %s\n", qPrintable(report.Text()));
+            return 1;
+        }
+        const double cpSyncMs = Millis([] {
+            Run({"/bin/cp", "Records.Dat", "Copy.Dat"});
+            Run({"/bin/sync", "Copy.Dat"});
+        });
+        QFile::remove(QStringLiteral("Copy.Dat"));
+        const double catMs = Millis([] { Run({"/bin/cat", "Records.Dat"}); });
+        qsizetype exported = 0;
+        const double exportOne = Millis([&] {
+            cRecordFile file;
+            if (!file.open(book, kAddressRecordLength))
+                return;
+            const QByteArray out = ExportVCards(file, StoredRecords(file));
+            WriteFile(QStringLiteral("out.vcf"), out);
+            exported = out.size();
+        });
+        if (exported == 0)
+            return 1;
+        if (run == 0)
+            continue;
+        import.push_back(importMs);
+        cpSync.push_back(cpSyncMs);
+        cat.push_back(catMs);
+        exportMs.push_back(exportOne);
+    }
+    const double importM = Median(import), cpSyncM = Median(cpSync), catM = Median(cat), exportM = Median(exportMs);
+    std::printf("%d cards, vCard 3.0 file %.1f MiB, Records.Dat %.1f MiB; medians of %d runs\n", kCards,
+                double(cards.size()) / (1024.0 * 1024.0), double(cRecordFile::length(book)) / (1024.0 * 1024.0), kRuns);
+    std::printf("cp Records.Dat, then sync the copy %8.2f ms\n", cpSyncM);
+    std::printf("cat Records.Dat                    %8.2f ms\n", catM);
+    std::printf("import into an empty folder        %8.2f ms   %.2fx cp and sync (aim: within 2x)\n", importM,
+                importM / cpSyncM);
+    std::printf("export the book                    %8.2f ms   %.2fx cat (aim: within 3x)\n", exportM, exportM / catM);
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The address book's records in and out of vCard files: the import that appends the cards of some
+// files to Records.Dat in one journaled write, with the report the user is given, and the export
+// of every record. The windows and the terminal commands both call these.
+
+#include "exchange/VCard.h"
+#include "shell/RecordFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Record numbers are 16-bit in the book's window: a book holds at most this many.
+inline constexpr int kMostRecords = 32767;
+
+// The records Records.Dat holds: none in an empty file (the book still shows a blank record 1 there),
+// else the count the book shows.
+int StoredRecords(const cRecordFile& book);
+
+struct ImportSource {
+    QString name; // as the user gave it, to name it in the report
+    QByteArray bytes;
+};
+
+struct ImportReport {
+    enum class Outcome { Added, Same, Damaged, NoRoom };
+    // A card the user should hear about: added with something changed, or damaged.
+    struct Card {
+        QString file;
+        int index = 0;
+        QString label;
+        Outcome outcome = Outcome::Added;
+        QStringList notes;
+    };
+
+    int read = 0;    // cards found in all files
+    int added = 0;   // new records
+    int same = 0;    // equal to a record the book held (or an earlier file of the import gave)
+    int damaged = 0; // skipped: no name
+    int noRoom = 0;  // not added: the book was full
+    int firstNew = 0; // the number of the first new record; 0 when none was added
+    QStringList problems; // about files as a whole
+    QList<Card> cards;
+    QString failure; // the write failed: nothing was added
+
+    // Everything above in sentences, one a line, for a box or the terminal.
+    QString Text() const;
+};
+
+// Appends the cards of the files the book does not hold yet after its `storedRecords` records, all
+// in one journaled write: a failure or a kill leaves the book as it was. Cards equal to a record
+// already there, or to a card of an earlier file, are skipped; two equal cards of one file are both
+// added, as the file has them. The book takes no more than kMostRecords.
+ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<ImportSource>& files);
+
+// Every stored record as a vCard 4.0 card, in record order.
+QByteArray ExportVCards(const cRecordFile& book, int storedRecords);

@@ -1,0 +1,240 @@
+#include "Commands.h"
+
+#include "exchange/BookExchange.h"
+#include "shell/FolderLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+const QString kRecords = QStringLiteral("Records.Dat");
+
+void Say(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fprintf(stream, "%s\n", bytes.constData());
+}
+
+int UsageError(const CommandStreams& io, const QString& why)
+{
+    Say(io.err, QStringLiteral("tolva: %1\nTry 'tolva --help'.").arg(why));
+    return 2;
+}
+
+QString HelpText()
+{
+    QStringList lines = {QStringLiteral("Usage: tolva [--folder DIR] COMMAND OPERANDS"), QString()};
+    for (const CommandEntry& c : CommandTable())
+        lines.append(QStringLiteral("  tolva %1 %2").arg(c.words.join(QLatin1Char(' ')), c.operands).leftJustified(32) +
+                     c.summary);
+    lines += {QString(),
+              QStringLiteral("Without a command, tolva opens its windows."),
+              QString(),
+              QStringLiteral("  --folder DIR   the data folder to work on (without it, the working folder)"),
+              QStringLiteral("  --help         show this text"),
+              QString(),
+              QStringLiteral("A FILE of - is standard input or output. A command refuses a data folder the program's"),
+              QStringLiteral("windows have open. Exit status: 0 when all went well, 1 when cards were not added"),
+              QStringLiteral("(damaged, or no room in the book), 2 on a usage or file error.")};
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The folder for the command alone, or why not.
+std::optional<QString> TakeFolder(cFolderLock& lock, const QString& folder)
+{
+    switch (lock.TakeForCommand()) {
+    case cFolderLock::Take::Taken:
+        return std::nullopt;
+    case cFolderLock::Take::WindowsRunning:
+        return QStringLiteral("Tolva PIM is running on the data folder %1; close it and try again").arg(folder);
+    case cFolderLock::Take::CommandRunning:
+        return QStringLiteral("another tolva command is working on the data folder %1; try again when it is done").arg(folder);
+    case cFolderLock::Take::NoFolder:
+        break;
+    }
+    return QStringLiteral("%1 is not a folder").arg(folder);
+}
+
+std::optional<QByteArray> ReadInput(const QString& name, FILE* in, QString* failure)
+{
+    QFile file;
+    const bool opened = name == QStringLiteral("-") ? file.open(in, QIODevice::ReadOnly) : (file.setFileName(name), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        *failure = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *failure = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Opens the folder's Records.Dat, saying so on failure.
+bool OpenBook(cRecordFile& book, const CommandContext& context, QString* failure)
+{
+    const QString path = QDir(context.folder).filePath(kRecords);
+    if (!book.open(path, kAddressRecordLength)) {
+        *failure = QStringLiteral("cannot open %1: %2").arg(path, book.errorString());
+        return false;
+    }
+    if (!book.journalSetAside().isEmpty())
+        Say(context.io.err, QStringLiteral("tolva: a journal that did not belong to %1 was set aside as %2")
+                                .arg(path, book.journalSetAside()));
+    return true;
+}
+
+int RunImport(const CommandContext& context)
+{
+    if (context.operands.isEmpty())
+        return UsageError(context.io, QStringLiteral("import needs at least one vCard file"));
+    QList<ImportSource> sources;
+    QString failure;
+    // Every file is read before the book is touched: one that cannot be read imports nothing.
+    for (const QString& name : context.operands) {
+        const std::optional<QByteArray> bytes = ReadInput(name, context.io.in, &failure);
+        if (!bytes) {
+            Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(failure));
+            return 2;
+        }
+        sources.append({name == QStringLiteral("-") ? QStringLiteral("standard input") : name, *bytes});
+    }
+    cFolderLock lock(context.folder);
+    if (const std::optional<QString> refused = TakeFolder(lock, context.folder)) {
+        Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(*refused));
+        return 2;
+    }
+    cRecordFile book;
+    if (!OpenBook(book, context, &failure)) {
+        Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(failure));
+        return 2;
+    }
+    const ImportReport report = ImportVCards(book, StoredRecords(book), sources);
+    Say(context.io.err, report.Text());
+    if (!report.failure.isEmpty())
+        return 2;
+    return report.damaged > 0 || report.noRoom > 0 ? 1 : 0;
+}
+
+bool WriteOutput(const QString& name, const QByteArray& bytes, FILE* out, QString* failure)
+{
+    if (name == QStringLiteral("-")) {
+        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) != size_t(bytes.size()) || std::fflush(out) != 0) {
+            *failure = QStringLiteral("cannot write to standard output");
+            return false;
+        }
+        return true;
+    }
+    // Written beside the file and put in its place whole: a failure leaves what was there.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *failure = QStringLiteral("cannot write %1: %2").arg(name, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+int RunExportVCard(const CommandContext& context)
+{
+    return RunExport(context, [&](QString* failure) -> std::optional<QByteArray> {
+        const QString path = QDir(context.folder).filePath(kRecords);
+        if (!QFileInfo::exists(path)) {
+            *failure = QStringLiteral("%1 holds no address book (%2)").arg(context.folder, kRecords);
+            return std::nullopt;
+        }
+        cRecordFile book;
+        if (!OpenBook(book, context, failure))
+            return std::nullopt;
+        return ExportVCards(book, StoredRecords(book));
+    });
+}
+} // namespace
+
+const QList<CommandEntry>& CommandTable()
+{
+    static const QList<CommandEntry> table = {
+        {{QStringLiteral("import")}, QStringLiteral("FILE..."),
+         QStringLiteral("add the cards of vCard files (2.1, 3.0, 4.0) to the address book"), RunImport},
+        {{QStringLiteral("export"), QStringLiteral("vcard")}, QStringLiteral("FILE"),
+         QStringLiteral("write every address record as vCard 4.0"), RunExportVCard},
+    };
+    return table;
+}
+
+int RunExport(const CommandContext& context, const std::function<std::optional<QByteArray>(QString* failure)>& make)
+{
+    if (context.operands.size() != 1)
+        return UsageError(context.io, QStringLiteral("export writes one file (- for standard output)"));
+    QString failure;
+    std::optional<QByteArray> bytes;
+    {
+        cFolderLock lock(context.folder);
+        if (const std::optional<QString> refused = TakeFolder(lock, context.folder)) {
+            Say(context.io.err, QStringLiteral("tolva: %1; nothing was exported").arg(*refused));
+            return 2;
+        }
+        bytes = make(&failure);
+    }
+    if (!bytes || !WriteOutput(context.operands[0], *bytes, context.io.out, &failure)) {
+        Say(context.io.err, QStringLiteral("tolva: %1; nothing was exported").arg(failure));
+        return 2;
+    }
+    return 0;
+}
+
+bool IsCommandLine(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return false;
+    const QString& first = arguments[0];
+    if (first == QStringLiteral("--help") || first == QStringLiteral("-h") || first == QStringLiteral("--folder") ||
+        first.startsWith(QStringLiteral("--folder=")))
+        return true;
+    for (const CommandEntry& c : CommandTable())
+        if (c.words[0] == first)
+            return true;
+    return false;
+}
+
+int RunCommandLine(const QStringList& arguments, const CommandStreams& io)
+{
+    QString folder = QStringLiteral(".");
+    QStringList words;
+    bool help = false;
+    bool options = true;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (options && a == QStringLiteral("--")) {
+            options = false;
+        } else if (options && (a == QStringLiteral("--help") || a == QStringLiteral("-h"))) {
+            help = true;
+        } else if (options && a == QStringLiteral("--folder")) {
+            if (++i == arguments.size())
+                return UsageError(io, QStringLiteral("--folder needs a folder"));
+            folder = arguments[i];
+        } else if (options && a.startsWith(QStringLiteral("--folder="))) {
+            folder = a.mid(9);
+        } else if (options && a.startsWith(QLatin1Char('-')) && a != QStringLiteral("-")) {
+            return UsageError(io, QStringLiteral("unknown option %1").arg(a));
+        } else {
+            words.append(a);
+        }
+    }
+    if (help) {
+        Say(io.out, HelpText());
+        return 0;
+    }
+    const CommandEntry* command = nullptr;
+    for (const CommandEntry& c : CommandTable())
+        if (words.mid(0, c.words.size()) == c.words && (!command || c.words.size() > command->words.size()))
+            command = &c;
+    if (!command)
+        return UsageError(io, words.isEmpty() ? QStringLiteral("no command given")
+                                              : QStringLiteral("unknown command %1").arg(words.join(QLatin1Char(' '))));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return UsageError(io, QStringLiteral("%1 is not a folder").arg(folder));
+    return command->run({QFileInfo(folder).absoluteFilePath(), words.mid(command->words.size()), io});
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The terminal commands, which need no display: `tolva import FILE...` and `tolva export vcard FILE`,
+// on the data folder that --folder names or the working folder. Messages go to standard error;
+// the status is 0 when all went well, 1 when cards were not added (damaged, or the book full), 2 on
+// a usage or file error.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+struct CommandStreams {
+    FILE* in;
+    FILE* out;
+    FILE* err;
+};
+
+// What a command is given: the data folder (absolute), the operands after its words (file names
+// relative to where the command was typed, "-" for standard input or output) and the streams.
+struct CommandContext {
+    QString folder;
+    QStringList operands;
+    CommandStreams io;
+};
+
+struct CommandEntry {
+    QStringList words;  // "export", "vcard"
+    QString operands;   // as the usage shows them
+    QString summary;
+    std::function<int(const CommandContext&)> run;
+};
+
+// The commands the program knows, in the order --help lists them. A new one is one more entry.
+const QList<CommandEntry>& CommandTable();
+
+// True when the arguments (without the program's name) ask for a command or for --help rather
+// than for the windows.
+bool IsCommandLine(const QStringList& arguments);
+int RunCommandLine(const QStringList& arguments, const CommandStreams& io);
+
+// The run of an export command: takes the folder, has `make` build the file's bytes from the data
+// files in context.folder (nothing when it failed, with `failure` saying why), lets the folder go
+// and writes the bytes to the operand, the one file name it takes.
+int RunExport(const CommandContext& context, const std::function<std::optional<QByteArray>(QString* failure)>& make);

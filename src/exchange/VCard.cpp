@@ -1,0 +1,823 @@
+#include "VCard.h"
+
+#include "shell/Codepage.h"
+#include "shell/Convert.h"
+
+#include <QStringDecoder>
+#include <QUuid>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+
+namespace {
+// ---- lines -------------------------------------------------------------------------------------
+
+struct Param {
+    QByteArray name; // upper case; a bare 2.1 parameter gets the name it stands for
+    QByteArray value;
+};
+
+struct ContentLine {
+    int number = 0; // the line of the file it starts on, from 1
+    QByteArray name; // upper case, without its group
+    QList<Param> params;
+    QByteArray value;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the value starts: the first colon outside double quotes; -1 when there is none.
+qsizetype ValueColon(QByteArrayView line)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
+    }
+    return -1;
+}
+
+bool IsQuotedPrintable(QByteArrayView line)
+{
+    const qsizetype colon = ValueColon(line);
+    return colon > 0 && line.first(colon).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+}
+
+struct LogicalLine {
+    int number;
+    QByteArray text;
+};
+
+// The lines as the cards mean them: any line end, folds undone (a line that starts with a blank
+// or a tab goes on the line before, without that blank), quoted-printable soft breaks joined.
+// Bytes are joined before any text is decoded, so a fold inside a character does no harm.
+QList<LogicalLine> UnfoldedLines(QByteArrayView bytes)
+{
+    QList<LogicalLine> lines;
+    int number = 0;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = at;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView line = bytes.sliced(at, end - at);
+        at = end;
+        if (at < bytes.size() && bytes[at] == '\r')
+            ++at;
+        if (at < bytes.size() && bytes[at] == '\n' && (at == end || bytes[at - 1] == '\r'))
+            ++at;
+        ++number;
+        if (!lines.isEmpty()) {
+            QByteArray& last = lines.last().text;
+            if (last.endsWith('=') && IsQuotedPrintable(last)) {
+                last.chop(1);
+                last.append(line);
+                continue;
+            }
+            if (!line.isEmpty() && IsBlank(line[0])) {
+                last.append(line.sliced(1));
+                continue;
+            }
+        }
+        if (!std::all_of(line.begin(), line.end(), IsBlank))
+            lines.append({number, line.toByteArray()});
+    }
+    return lines;
+}
+
+// RFC 6868: ^n is a line break, ^^ a caret and ^' a double quote, in parameter values only.
+QByteArray CaretUnescaped(QByteArrayView value)
+{
+    if (!value.contains('^'))
+        return value.toByteArray();
+    QByteArray out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+        if (value[i] == '^' && (next == 'n' || next == 'N' || next == '^' || next == '\'')) {
+            out.append(next == '^' ? '^' : next == '\'' ? '"' : '\n');
+            ++i;
+        } else {
+            out.append(value[i]);
+        }
+    }
+    return out;
+}
+
+// Splits at the separator where it stands outside double quotes.
+QList<QByteArrayView> SplitOutsideQuotes(QByteArrayView text, char separator)
+{
+    QList<QByteArrayView> parts;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] == '"')
+            quoted = !quoted;
+        if (i == text.size() || (text[i] == separator && !quoted)) {
+            parts.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+QByteArray BareParamName(const QByteArray& upperValue)
+{
+    static const QList<QByteArray> encodings = {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"};
+    if (encodings.contains(upperValue))
+        return "ENCODING";
+    if (upperValue == "UTF-8" || upperValue.startsWith("ISO-8859") || upperValue.startsWith("WINDOWS-"))
+        return "CHARSET";
+    return "TYPE";
+}
+
+std::optional<ContentLine> ParseLine(const LogicalLine& line)
+{
+    const qsizetype colon = ValueColon(line.text);
+    if (colon <= 0)
+        return std::nullopt;
+    ContentLine out;
+    out.number = line.number;
+    out.value = line.text.mid(colon + 1);
+    const QList<QByteArrayView> head = SplitOutsideQuotes(QByteArrayView(line.text).first(colon), ';');
+    QByteArray name = head[0].trimmed().toByteArray().toUpper();
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
+        name = name.mid(dot + 1); // the group ("item1.") ties lines together for Apple's labels only
+    if (name.isEmpty())
+        return std::nullopt;
+    out.name = name;
+    for (qsizetype i = 1; i < head.size(); ++i) {
+        const QByteArrayView param = head[i].trimmed();
+        if (param.isEmpty())
+            continue;
+        const qsizetype eq = param.indexOf('=');
+        const QByteArray key = eq < 0 ? QByteArray() : param.first(eq).trimmed().toByteArray().toUpper();
+        const QByteArrayView values = eq < 0 ? param : param.sliced(eq + 1);
+        for (QByteArrayView value : SplitOutsideQuotes(values, ',')) {
+            QByteArray v = value.trimmed().toByteArray();
+            if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+                v = v.mid(1, v.size() - 2);
+            v = CaretUnescaped(v);
+            const QByteArray name = key.isEmpty() ? BareParamName(v.toUpper()) : key;
+            // Types are often written as one quoted list: TYPE="work,voice,pref".
+            for (const QByteArray& one : name == "TYPE" ? v.split(',') : QList<QByteArray>{v})
+                out.params.append({name, one});
+        }
+    }
+    return out;
+}
+
+QByteArray ParamValue(const ContentLine& line, QByteArrayView name)
+{
+    for (const Param& p : line.params)
+        if (p.name == name)
+            return p.value;
+    return {};
+}
+
+QStringList Types(const ContentLine& line)
+{
+    QStringList types;
+    for (const Param& p : line.params)
+        if (p.name == "TYPE")
+            types.append(QString::fromLatin1(p.value).toLower());
+    return types;
+}
+
+// 1 (most preferred) to 100 by PREF=n; TYPE=pref (3.0, bare PREF in 2.1) counts as 1; 101 for none.
+int Preference(const ContentLine& line)
+{
+    bool ok = false;
+    const int pref = ParamValue(line, "PREF").toInt(&ok);
+    if (ok)
+        return std::clamp(pref, 1, 100);
+    return Types(line).contains(QStringLiteral("pref")) ? 1 : 101;
+}
+
+// ---- values ------------------------------------------------------------------------------------
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+QByteArray QuotedPrintableDecoded(QByteArrayView value)
+{
+    QByteArray out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '=' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 && HexDigit(value[i + 2]) >= 0) {
+            out.append(char(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2])));
+            i += 2;
+        } else {
+            out.append(value[i]);
+        }
+    }
+    return out;
+}
+
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text of a value's bytes in its character set. Without one, or with one this program does
+// not know, bytes that make UTF-8 are read as such and others as Windows-1252, the two that real
+// files carry.
+QString DecodeText(const QByteArray& bytes, const QByteArray& charset)
+{
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes);
+    const QByteArray set = charset.toUpper();
+    if (set == "ISO-8859-1" || set == "ISO8859-1" || set == "LATIN1")
+        return QString::fromLatin1(bytes);
+    if (set == "WINDOWS-1252" || set == "CP1252")
+        return FromCp1252(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? FromCp1252(bytes) : text;
+}
+
+// Splits at the separator where no backslash escapes it.
+QList<QStringView> SplitUnescaped(QStringView text, QChar separator)
+{
+    QList<QStringView> parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\'))
+            ++i;
+        else if (text[i] == separator) {
+            parts.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.append(text.sliced(start));
+    return parts;
+}
+
+// \n and \N are line breaks; \\, \, \; and \: the character itself; any other backslash stays.
+QString Unescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c == QLatin1Char('\\') && (next == QLatin1Char('n') || next == QLatin1Char('N'))) {
+            out.append(QLatin1Char('\n'));
+            ++i;
+        } else if (c == QLatin1Char('\\') && QStringView(u"\\,;:").contains(next) && !next.isNull()) {
+            out.append(next);
+            ++i;
+        } else if (c != QChar(0)) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+// The components of a structured value (N, ADR, ORG), each one's own list joined by `glue`.
+QStringList Components(const QString& value, int count, const QString& glue)
+{
+    QStringList out;
+    const QList<QStringView> parts = SplitUnescaped(value, QLatin1Char(';'));
+    for (int i = 0; i < std::max<int>(count, int(parts.size())); ++i) {
+        QStringList values;
+        if (i < parts.size())
+            for (QStringView v : SplitUnescaped(parts[i], QLatin1Char(',')))
+                if (QString one = Unescaped(v); !one.isEmpty())
+                    values.append(one);
+        out.append(values.join(glue));
+    }
+    return out;
+}
+
+QString JoinNonEmpty(const QStringList& parts, const QString& glue)
+{
+    QStringList kept;
+    for (const QString& p : parts)
+        if (!p.isEmpty())
+            kept.append(p);
+    return kept.join(glue);
+}
+
+// Line breaks as the notes keep them (CR LF), or as ", " on a one-line field.
+QString NotesLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+QString OneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QStringLiteral(", "));
+}
+
+// ---- a card into a record ----------------------------------------------------------------------
+
+// Properties a card carries for other programs' bookkeeping, left out without a word.
+bool IsBookkeeping(const QByteArray& name)
+{
+    static const QList<QByteArray> names = {"VERSION", "PRODID", "REV", "UID", "SORT-STRING", "CLIENTPIDMAP",
+                                            "SOURCE", "NAME", "PROFILE", "MAILER", "KIND", "X-ABUID"};
+    return names.contains(name);
+}
+
+bool IsBinary(const ContentLine& line)
+{
+    static const QList<QByteArray> names = {"PHOTO", "LOGO", "SOUND", "KEY"};
+    const QByteArray encoding = ParamValue(line, "ENCODING").toUpper();
+    return names.contains(line.name) || encoding == "B" || encoding == "BASE64" ||
+           ParamValue(line, "VALUE").toUpper() == "BINARY";
+}
+
+// The labels of the notes lines, for what has no field of its own.
+QString NotesLabel(const QByteArray& name)
+{
+    static const std::map<QByteArray, QString> labels = {
+        {"TEL", QStringLiteral("Phone")},        {"EMAIL", QStringLiteral("E-mail")},
+        {"ADR", QStringLiteral("Address")},      {"ORG", QStringLiteral("Organisation")},
+        {"TITLE", QStringLiteral("Job title")},  {"ROLE", QStringLiteral("Role")},
+        {"BDAY", QStringLiteral("Birthday")},    {"ANNIVERSARY", QStringLiteral("Anniversary")},
+        {"URL", QStringLiteral("Web")},          {"NICKNAME", QStringLiteral("Nickname")},
+        {"IMPP", QStringLiteral("Chat")},        {"CATEGORIES", QStringLiteral("Categories")},
+        {"GEO", QStringLiteral("Position")},     {"TZ", QStringLiteral("Time zone")},
+        {"GENDER", QStringLiteral("Gender")},    {"LANG", QStringLiteral("Language")},
+        {"RELATED", QStringLiteral("Related")}};
+    const auto found = labels.find(name);
+    return found == labels.end() ? QString() : found->second;
+}
+
+QString TypesText(const ContentLine& line)
+{
+    QStringList shown;
+    for (const QString& t : Types(line))
+        if (t != QStringLiteral("pref") && t != QStringLiteral("internet") && !shown.contains(t))
+            shown.append(t);
+    return shown.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(shown.join(QStringLiteral(", ")));
+}
+
+QString AddressText(const QStringList& adr)
+{
+    return OneLine(JoinNonEmpty(adr, QStringLiteral(", ")));
+}
+
+// A text to quote in a report: its first 60 characters.
+QString Abbreviated(const QString& text)
+{
+    return text.size() <= 60 ? text : text.left(60) + QStringLiteral("...");
+}
+
+// Text into the record's code page, each character it cannot hold as near as it goes; those
+// characters are remembered to be named.
+class cFitting {
+public:
+    QString Fit(QString text)
+    {
+        // A zero byte in a field reads as nothing: none is stored.
+        text.remove(QChar(0));
+        if (Cp1252Holds(text))
+            return text;
+        QString out;
+        for (char32_t u : text.toUcs4()) {
+            const QString one = QString::fromUcs4(&u, 1);
+            if (Cp1252Holds(one)) {
+                out += one;
+                continue;
+            }
+            const QString near = Nearest(one);
+            unheld_.emplace(u, near);
+            out += near;
+        }
+        return out;
+    }
+
+    // The text fitted and cut to the field's width; a cut is noted.
+    QString Field(const QString& label, const QString& text, int width, QStringList& notes)
+    {
+        QString fitted = Fit(text);
+        if (fitted.size() > width) {
+            notes.append(QStringLiteral("%1 cut to %2 characters (lost \"%3\")")
+                             .arg(label)
+                             .arg(width)
+                             .arg(Abbreviated(OneLine(fitted.mid(width)))));
+            fitted.truncate(width);
+        }
+        return fitted;
+    }
+
+    void Name(QStringList& notes) const
+    {
+        if (unheld_.empty())
+            return;
+        QStringList named;
+        for (const auto& [u, near] : unheld_)
+            named.append(QStringLiteral("%1 (U+%2) as \"%3\"")
+                             .arg(QString::fromUcs4(&u, 1), QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0')), near));
+        notes.append(QStringLiteral("Windows-1252 cannot hold %1").arg(named.join(QStringLiteral(", "))));
+    }
+
+private:
+    // The character without its accents where that leaves letters the code page holds ("ő" is
+    // "o", "ﬁ" is "fi"), else "?".
+    static QString Nearest(const QString& one)
+    {
+        // Letters with a stroke and dashes have no decomposition to fall back on.
+        static const std::map<char16_t, char16_t> plain = {
+            {u'\u0141', u'L'}, {u'\u0142', u'l'}, {u'\u0110', u'D'}, {u'\u0111', u'd'}, {u'\u0126', u'H'},
+            {u'\u0127', u'h'}, {u'\u0131', u'i'}, {u'\u0166', u'T'}, {u'\u0167', u't'}, {u'\u2010', u'-'},
+            {u'\u2011', u'-'}, {u'\u2212', u'-'}};
+        if (const auto found = plain.find(one[0].unicode()); one.size() == 1 && found != plain.end())
+            return QString(QChar(found->second));
+        QString near;
+        for (QChar c : one.normalized(QString::NormalizationForm_KD))
+            if (!c.isMark())
+                near += c;
+        return !near.isEmpty() && Cp1252Holds(near) ? near : QStringLiteral("?");
+    }
+
+    std::map<char32_t, QString> unheld_;
+};
+
+struct CardLines {
+    QList<ContentLine> lines;
+    QStringList notes;
+};
+
+QString LineText(const ContentLine& line)
+{
+    QByteArray bytes = line.value;
+    if (ParamValue(line, "ENCODING").toUpper() == "QUOTED-PRINTABLE")
+        bytes = QuotedPrintableDecoded(bytes);
+    return DecodeText(bytes, ParamValue(line, "CHARSET"));
+}
+
+QString PhoneText(const ContentLine& line)
+{
+    QString phone = OneLine(Unescaped(LineText(line)));
+    // A phone written as a URI (4.0's "VALUE=uri:tel:+1...") is its number.
+    if (ParamValue(line, "VALUE").toUpper() == "URI" && phone.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive))
+        phone = phone.mid(4);
+    return phone;
+}
+
+// The line of the kind with the best preference; -1 when the card has none.
+qsizetype Preferred(const QList<ContentLine>& lines, QByteArrayView name)
+{
+    qsizetype best = -1;
+    int bestPreference = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].name != name)
+            continue;
+        const int preference = Preference(lines[i]);
+        if (best < 0 || preference < bestPreference) {
+            best = i;
+            bestPreference = preference;
+        }
+    }
+    return best;
+}
+
+VCardReading MakeReading(int index, const CardLines& card)
+{
+    VCardReading reading;
+    reading.index = index;
+    reading.notes = card.notes;
+    const QList<ContentLine>& lines = card.lines;
+    const qsizetype n = Preferred(lines, "N");
+    const qsizetype fn = Preferred(lines, "FN");
+    const qsizetype adr = Preferred(lines, "ADR");
+    const qsizetype tel = Preferred(lines, "TEL");
+
+    const QString fullName = fn >= 0 ? OneLine(Unescaped(LineText(lines[fn]))) : QString();
+    QStringList name = n >= 0 ? Components(OneLine(LineText(lines[n])), 5, QStringLiteral(" ")) : QStringList(5);
+    QString last = OneLine(name[0]);
+    QString first = OneLine(JoinNonEmpty({name[1], name[2]}, QStringLiteral(" ")));
+    if (last.isEmpty() && first.isEmpty() && !TrimBlanks(fullName).isEmpty()) {
+        const QString whole = TrimBlanks(fullName);
+        const qsizetype blank = whole.lastIndexOf(QLatin1Char(' '));
+        last = whole.mid(blank + 1);
+        first = blank < 0 ? QString() : TrimBlanks(whole.left(blank));
+    }
+    reading.label = TrimBlanks(fullName).isEmpty() ? JoinNonEmpty({first, last}, QStringLiteral(" ")) : TrimBlanks(fullName);
+    if (n < 0 && fn < 0) {
+        reading.damaged = true;
+        reading.notes.append(QStringLiteral("skipped: the card has neither N nor FN"));
+        return reading;
+    }
+
+    QStringList extra; // "Label: value" lines for the notes, in the card's order
+    const QString spelled = JoinNonEmpty({name[3], name[1], name[2], name[0], name[4]}, QStringLiteral(" "));
+    const QString whole = TrimBlanks(fullName.isEmpty() ? spelled : fullName);
+    if (!whole.isEmpty() && whole != TrimBlanks(JoinNonEmpty({first, last}, QStringLiteral(" "))))
+        extra.append(QStringLiteral("Name: ") + whole);
+
+    QString note;
+    QStringList leftOut;
+    QStringList address(7);
+    QString phone;
+    QString alarm;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ContentLine& line = lines[i];
+        if (line.name == "N" || line.name == "FN" || IsBookkeeping(line.name))
+            continue;
+        if (IsBinary(line)) {
+            if (!leftOut.contains(QString::fromLatin1(line.name)))
+                leftOut.append(QString::fromLatin1(line.name));
+            continue;
+        }
+        if (line.name == "NOTE") {
+            const QString text = NotesLines(Unescaped(LineText(line)));
+            note = note.isEmpty() ? text : note + QStringLiteral("\r\n") + text;
+        } else if (line.name == "X-TOLVA-ALARM-DATE") {
+            alarm = OneLine(Unescaped(LineText(line)));
+        } else if (i == adr) {
+            address = Components(LineText(line), 7, QStringLiteral(", "));
+        } else if (i == tel) {
+            phone = PhoneText(line);
+        } else if (const QString label = NotesLabel(line.name); !label.isEmpty()) {
+            const QString value = line.name == "ADR"   ? AddressText(Components(LineText(line), 7, QStringLiteral(", ")))
+                                  : line.name == "ORG" ? OneLine(JoinNonEmpty(Components(LineText(line), 1, QStringLiteral(", ")), QStringLiteral(", ")))
+                                  : line.name == "TEL" ? PhoneText(line)
+                                                       : OneLine(Unescaped(LineText(line)));
+            if (!value.isEmpty())
+                extra.append(label + TypesText(line) + QStringLiteral(": ") + value);
+        } else if (!leftOut.contains(QString::fromLatin1(line.name))) {
+            leftOut.append(QString::fromLatin1(line.name));
+        }
+    }
+
+    cFitting fit;
+    QStringList& notes = reading.notes;
+    AddressRecord& r = reading.record;
+    r.LastName = fit.Field(QStringLiteral("Last name"), last, kAddressWidths[0], notes);
+    r.FirstName = fit.Field(QStringLiteral("First name"), first, kAddressWidths[1], notes);
+    r.Address1 = fit.Field(QStringLiteral("Address line 1"), OneLine(JoinNonEmpty(address.mid(0, 3), QStringLiteral(", "))),
+                           kAddressWidths[2], notes);
+    r.Address2 = fit.Field(QStringLiteral("Address line 2"), OneLine(JoinNonEmpty({address[3], address[6]}, QStringLiteral(", "))),
+                           kAddressWidths[3], notes);
+    r.State = fit.Field(QStringLiteral("County"), OneLine(address[4]), kAddressWidths[4], notes);
+    r.Zip = fit.Field(QStringLiteral("Postcode"), OneLine(address[5]), kAddressWidths[5], notes);
+    r.PhoneNumber = fit.Field(QStringLiteral("Phone"), phone, kAddressWidths[6], notes);
+    r.AlarmDate = fit.Field(QStringLiteral("Alarm date"), alarm, kAddressWidths[8], notes);
+    const int room = kAddressWidths[7];
+    r.Comments = fit.Field(QStringLiteral("Notes"), note, room, notes);
+    for (const QString& line : extra) {
+        const QString fitted = fit.Fit(OneLine(line));
+        const qsizetype need = (r.Comments.isEmpty() ? 0 : 2) + fitted.size();
+        if (r.Comments.size() + need > room) {
+            notes.append(QStringLiteral("no room in the notes for \"%1\"").arg(Abbreviated(fitted)));
+            continue;
+        }
+        r.Comments += (r.Comments.isEmpty() ? QString() : QStringLiteral("\r\n")) + fitted;
+    }
+    if (!leftOut.isEmpty())
+        notes.append(QStringLiteral("left out: %1").arg(leftOut.join(QStringLiteral(", "))));
+    fit.Name(notes);
+    return reading;
+}
+
+bool IsCardLine(const LogicalLine& line, QByteArrayView word)
+{
+    const QByteArrayView text = QByteArrayView(line.text).trimmed();
+    if (text.size() < word.size() + 6 || QByteArrayView(text).first(word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    const QByteArrayView rest = text.sliced(word.size()).trimmed();
+    return rest.compare(":VCARD", Qt::CaseInsensitive) == 0;
+}
+
+// Bytes in UTF-8: a UTF-16 file (with its byte-order mark) is turned into UTF-8, a UTF-8 mark dropped.
+QByteArray AsUtf8(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.sliced(3).toByteArray();
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return QString(utf16.decode(bytes.sliced(2))).toUtf8();
+    }
+    return bytes.toByteArray();
+}
+} // namespace
+
+VCardFileReading ReadVCards(QByteArrayView bytes)
+{
+    VCardFileReading file;
+    std::optional<CardLines> card;
+    int outside = 0;
+    auto finish = [&] {
+        file.cards.append(MakeReading(int(file.cards.size()) + 1, *card));
+        card.reset();
+    };
+    for (const LogicalLine& line : UnfoldedLines(AsUtf8(bytes))) {
+        if (IsCardLine(line, "BEGIN")) {
+            if (card) {
+                card->notes.append(QStringLiteral("the card has no END: it ends where the next card begins"));
+                finish();
+            }
+            card.emplace();
+        } else if (IsCardLine(line, "END")) {
+            if (card)
+                finish();
+            else
+                ++outside;
+        } else if (!card) {
+            ++outside;
+        } else if (std::optional<ContentLine> parsed = ParseLine(line)) {
+            card->lines.append(std::move(*parsed));
+        } else {
+            card->notes.append(QStringLiteral("line %1 could not be read: \"%2\"")
+                                   .arg(line.number)
+                                   .arg(OneLine(DecodeText(line.text.left(40), QByteArray()))));
+        }
+    }
+    if (card) {
+        card->notes.append(QStringLiteral("the card has no END: it ends with the file"));
+        finish();
+    }
+    if (outside > 0)
+        file.problems.append(QStringLiteral("%1 line(s) outside any card were ignored").arg(outside));
+    return file;
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+namespace {
+// Each byte of the code page in UTF-8.
+const std::array<QByteArray, 256>& Utf8OfByte()
+{
+    static const std::array<QByteArray, 256> table = [] {
+        std::array<QByteArray, 256> t;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            t[size_t(b)] = FromCp1252(QByteArrayView(&byte, 1)).toUtf8();
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A stored field without the blanks that pad it, in UTF-8 and escaped as a text value: backslash,
+// comma and semicolon behind a backslash, each line break (CR LF, or a lone CR or LF) as \n.
+// Where the field's text ends: before the blanks (or zero bytes) that pad it.
+qsizetype TextEnd(QByteArrayView field)
+{
+    qsizetype end = field.size();
+    // Most of a field is padding: whole words of blanks are passed at a time.
+    constexpr quint64 kBlanks = 0x2020202020202020ull;
+    while (end >= 8) {
+        quint64 word;
+        std::memcpy(&word, field.data() + end - 8, 8);
+        if (word != kBlanks)
+            break;
+        end -= 8;
+    }
+    while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == '\0'))
+        --end;
+    return end;
+}
+
+// Bytes that are written as they are: printable ASCII but the three a text value escapes.
+bool IsPlain(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != ',' && c != ';'; }
+
+void AppendField(QByteArray& out, QByteArrayView field)
+{
+    const qsizetype end = TextEnd(field);
+    const auto& utf8 = Utf8OfByte();
+    for (qsizetype i = 0; i < end; ++i) {
+        qsizetype run = i;
+        while (run < end && IsPlain(field[run]))
+            ++run;
+        if (run > i) {
+            out.append(field.data() + i, run - i);
+            i = run;
+            if (i == end)
+                break;
+        }
+        const char c = field[i];
+        switch (c) {
+        case '\0':
+            break;
+        case '\\':
+        case ',':
+        case ';':
+            out.append('\\').append(c);
+            break;
+        case '\r':
+            if (i + 1 < end && field[i + 1] == '\n')
+                ++i;
+            [[fallthrough]];
+        case '\n':
+            out.append("\\n");
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x80)
+                out.append(c);
+            else
+                out.append(utf8[static_cast<unsigned char>(c)]);
+        }
+    }
+}
+
+bool IsEmptyField(QByteArrayView field) { return TextEnd(field) == 0; }
+
+// The line with its CR LF, folded so that no line is longer than 75 octets and no character of
+// several bytes is split: each further line starts with a blank.
+void AppendFolded(QByteArray& out, QByteArrayView line)
+{
+    qsizetype at = 0;
+    qsizetype room = 75;
+    while (line.size() - at > room) {
+        qsizetype cut = at + room;
+        while (cut > at && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.append(line.sliced(at, cut - at)).append("\r\n ");
+        at = cut;
+        room = 74;
+    }
+    out.append(line.sliced(at)).append("\r\n");
+}
+
+// Any fixed name space serves: it only keeps our UIDs apart from other programs' name-based ones.
+const QUuid kUidSpace = QUuid::fromString(u"6b1d3f0e-52a4-4c1e-9a57-1c0f7e553a21");
+
+struct FieldAt {
+    int offset;
+    int width;
+};
+
+FieldAt Field(int index)
+{
+    int offset = 0;
+    for (int i = 0; i < index; ++i)
+        offset += kAddressWidths[i];
+    return {offset, kAddressWidths[index]};
+}
+} // namespace
+
+void cVCardWriter::Add(QByteArrayView record, QByteArray& out)
+{
+    static const std::array<FieldAt, 9> fields = [] {
+        std::array<FieldAt, 9> f;
+        for (int i = 0; i < 9; ++i)
+            f[size_t(i)] = Field(i);
+        return f;
+    }();
+    auto field = [&](int i) { return record.sliced(fields[size_t(i)].offset, fields[size_t(i)].width); };
+    enum { Last, First, Address1, Address2, State, Zip, Phone, Comments, Alarm };
+
+    QByteArray body;
+    QByteArray line("FN:");
+    AppendField(line, field(First));
+    if (!IsEmptyField(field(First)) && !IsEmptyField(field(Last)))
+        line.append(' ');
+    AppendField(line, field(Last));
+    AppendFolded(body, line);
+    line = "N:";
+    AppendField(line, field(Last));
+    line.append(';');
+    AppendField(line, field(First));
+    line.append(";;;");
+    AppendFolded(body, line);
+    if (!IsEmptyField(record.sliced(fields[Address1].offset, fields[Phone].offset - fields[Address1].offset))) {
+        line = "ADR:;;";
+        for (int i : {Address1, Address2, State, Zip}) {
+            AppendField(line, field(i));
+            line.append(';');
+        }
+        AppendFolded(body, line);
+    }
+    for (auto [i, name] : {std::pair{int(Phone), "TEL:"}, {int(Comments), "NOTE:"}, {int(Alarm), "X-TOLVA-ALARM-DATE:"}}) {
+        if (IsEmptyField(field(i)))
+            continue;
+        line = name;
+        AppendField(line, field(i));
+        AppendFolded(body, line);
+    }
+
+    // The UID comes from the card's own lines, so the same book always gives the same UIDs; a
+    // card equal to one before it is told apart by how many came before.
+    int& before = seen_[body];
+    const QByteArray named = before == 0 ? body : body + '#' + QByteArray::number(before);
+    ++before;
+    out.append("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:");
+    out.append(QUuid::createUuidV5(kUidSpace, named).toByteArray(QUuid::WithoutBraces));
+    out.append("\r\n").append(body).append("END:VCARD\r\n");
+}
+
+QByteArray WriteVCards(QByteArrayView records)
+{
+    cVCardWriter writer;
+    QByteArray out;
+    for (qsizetype at = 0; at + kAddressRecordLength <= records.size(); at += kAddressRecordLength)
+        writer.Add(records.sliced(at, kAddressRecordLength), out);
+    return out;
+}

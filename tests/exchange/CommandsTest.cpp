@@ -1,0 +1,155 @@
+// The terminal commands: their statuses and messages, the data folder they work on, their refusal
+// of a folder whose windows are open, and the real binary run without a display.
+
+#include "exchange/BookExchange.h"
+#include "exchange/Commands.h"
+#include "shell/FolderLock.h"
+#include "support/AppFixture.h"
+
+#include <QDir>
+#include <QProcess>
+
+namespace {
+const QByteArray kGood = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Good;A;;;\r\nEND:VCARD\r\n";
+const QByteArray kDamaged = "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:1\r\nEND:VCARD\r\n";
+
+QByteArray ReadBack(FILE* stream)
+{
+    std::fflush(stream);
+    std::rewind(stream);
+    QByteArray bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
+        bytes.append(buffer, qsizetype(n));
+    return bytes;
+}
+
+struct Ran {
+    int status;
+    QString out;
+    QString err;
+};
+
+class Commands : public AppFixture {
+protected:
+    Ran Run(const QStringList& arguments)
+    {
+        FILE* out = std::tmpfile();
+        FILE* err = std::tmpfile();
+        const int status = RunCommandLine(arguments, {stdin, out, err});
+        Ran ran{status, QString::fromLocal8Bit(ReadBack(out)), QString::fromLocal8Bit(ReadBack(err))};
+        std::fclose(out);
+        std::fclose(err);
+        return ran;
+    }
+};
+} // namespace
+
+TEST_F(Commands, StatusesAndMessages)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    writeFile(QStringLiteral("damaged.vcf"), kGood + kDamaged);
+    QDir().mkdir(QStringLiteral("data"));
+    const struct {
+        QStringList arguments;
+        int status;
+        QString says;
+    } cases[] = {
+        {{"import"}, 2, "import needs at least one vCard file"},
+        {{"import", "missing.vcf"}, 2, "cannot read missing.vcf"},
+        {{"import", "good.vcf", "missing.vcf"}, 2, "nothing was imported"},
+        {{"export", "vcard"}, 2, "export writes one file"},
+        {{"export", "vcard", "a", "b"}, 2, "export writes one file"},
+        {{"export", "pdf", "x"}, 2, "unknown command export pdf x"},
+        {{"--folder"}, 2, "--folder needs a folder"},
+        {{"--bogus", "import", "good.vcf"}, 2, "unknown option --bogus"},
+        {{"--folder", "nowhere", "import", "good.vcf"}, 2, "nowhere is not a folder"},
+        {{"--folder", "data", "export", "vcard", "out.vcf"}, 2, "holds no address book (Records.Dat)"},
+        {{"import", "good.vcf"}, 0, "1 card read: 1 added, 0 already in the book."},
+        {{"import", "damaged.vcf"}, 1, "2 cards read: 0 added, 1 already in the book.\n1 card skipped as damaged."},
+        {{"--folder=data", "import", "--", "good.vcf"}, 0, "1 card read: 1 added"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Ran ran = Run(c.arguments);
+        EXPECT_EQ(ran.status, c.status) << ran.err.toStdString();
+        EXPECT_TRUE(ran.err.contains(c.says)) << ran.err.toStdString();
+    }
+    EXPECT_EQ(cRecordFile::length(QStringLiteral("Records.Dat")), kAddressRecordLength);
+    EXPECT_EQ(cRecordFile::length(QStringLiteral("data/Records.Dat")), kAddressRecordLength);
+
+    const Ran help = Run({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("tolva import FILE...")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("tolva export vcard FILE")));
+
+    const Ran exported = Run({QStringLiteral("--folder"), QStringLiteral("data"), QStringLiteral("export"),
+                              QStringLiteral("vcard"), QStringLiteral("out.vcf")});
+    EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
+    cRecordFile book;
+    ASSERT_TRUE(book.open(QStringLiteral("data/Records.Dat"), kAddressRecordLength));
+    EXPECT_EQ(readFile(QStringLiteral("out.vcf")), ExportVCards(book, 1));
+}
+
+TEST_F(Commands, OnlyCommandsAndHelpLeaveTheWindowsOut)
+{
+    EXPECT_FALSE(IsCommandLine({}));
+    EXPECT_FALSE(IsCommandLine({QStringLiteral("-platform"), QStringLiteral("xcb")}));
+    EXPECT_TRUE(IsCommandLine({QStringLiteral("import"), QStringLiteral("a.vcf")}));
+    EXPECT_TRUE(IsCommandLine({QStringLiteral("export")}));
+    EXPECT_TRUE(IsCommandLine({QStringLiteral("--help")}));
+    EXPECT_TRUE(IsCommandLine({QStringLiteral("--folder"), QStringLiteral("x"), QStringLiteral("import")}));
+}
+
+TEST_F(Commands, AFolderWhoseWindowsAreOpenIsRefused)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    writeFile(QStringLiteral("Records.Dat"), QByteArray());
+    {
+        cFolderLock windows(QDir::currentPath());
+        windows.HoldForWindows();
+        for (const QStringList& arguments : {QStringList{"import", "good.vcf"}, QStringList{"export", "vcard", "out.vcf"}}) {
+            const Ran ran = Run(arguments);
+            EXPECT_EQ(ran.status, 2);
+            EXPECT_TRUE(ran.err.contains(QStringLiteral("Tolva PIM is running on the data folder"))) << ran.err.toStdString();
+        }
+        // The folder by another name is the same folder.
+        QDir().mkdir(QStringLiteral("sub"));
+        EXPECT_EQ(Run({QStringLiteral("--folder"), QStringLiteral("sub/.."), QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 2);
+        // Another folder is free.
+        EXPECT_EQ(Run({QStringLiteral("--folder"), QStringLiteral("sub"), QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 0);
+    }
+    EXPECT_EQ(cRecordFile::length(QStringLiteral("Records.Dat")), 0);
+    EXPECT_FALSE(fileExists(QStringLiteral("out.vcf")));
+    EXPECT_EQ(Run({QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 0) << "the windows let the folder go";
+
+    // A command at work keeps another out.
+    cFolderLock command(QDir::currentPath());
+    ASSERT_EQ(command.TakeForCommand(), cFolderLock::Take::Taken);
+    const Ran ran = Run({QStringLiteral("import"), QStringLiteral("good.vcf")});
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_TRUE(ran.err.contains(QStringLiteral("another tolva command"))) << ran.err.toStdString();
+}
+
+TEST_F(Commands, TheProgramRunsThemWithoutADisplay)
+{
+    QProcess tolva;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    tolva.setProcessEnvironment(env);
+    tolva.start(QStringLiteral(TOLVA_BINARY), {QStringLiteral("import"), QStringLiteral("-")});
+    ASSERT_TRUE(tolva.waitForStarted());
+    tolva.write(kGood);
+    tolva.closeWriteChannel();
+    ASSERT_TRUE(tolva.waitForFinished(60000));
+    EXPECT_EQ(tolva.exitCode(), 0) << tolva.readAllStandardError().constData();
+    EXPECT_TRUE(tolva.readAllStandardError().contains("1 card read: 1 added"));
+
+    tolva.start(QStringLiteral(TOLVA_BINARY), {QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("-")});
+    ASSERT_TRUE(tolva.waitForFinished(60000));
+    EXPECT_EQ(tolva.exitCode(), 0) << tolva.readAllStandardError().constData();
+    const QByteArray out = tolva.readAllStandardOutput();
+    EXPECT_TRUE(out.startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n")) << out.constData();
+    EXPECT_TRUE(out.contains("\r\nN:Good;A;;;\r\n"));
+}
