@@ -91,11 +91,12 @@ void Activate(QWindow& window)
 } // namespace
 
 // A window manager may make its own choice a moment after the box has gone, after the request
-// (xfwm4 does, now and then): when the activation then lands on another window of the program's
-// that is neither a box nor a menu, the window is asked for once more. The watch ends as soon as
-// the window is active, another box or a menu opens, or the user presses a key or a button
-// anywhere. Meanwhile a box asked for belongs to that window, not to the one the window manager
-// chose (the lottery asks twice in a row).
+// (xfwm4 does, now and then, the more so on a busy machine): while the window stays on show and
+// the user has pressed no key or button, an activation that lands on the welcome screen (the one
+// window that belongs to none, where the window managers fall back) is the window manager's
+// doing, and the window is asked for again. The watch ends when the activation goes to another
+// window, box or menu of the program's own choosing, or the user acts. Meanwhile a box asked for
+// belongs to the window, not to the one the window manager chose (the lottery asks twice in a row).
 class QtPlatform::ActivationKept : public QObject {
 public:
     explicit ActivationKept(QWidget& window) : window_(&window)
@@ -103,7 +104,7 @@ public:
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ActivationKept::Landed);
         qApp->installEventFilter(this);
     }
-    // The window, while its activation is still on its way.
+    // The window, while its activation is still watched.
     QWidget* Pending() const { return done_ ? nullptr : window_.data(); }
     void End()
     {
@@ -129,19 +130,22 @@ protected:
 private:
     void Landed(QWindow* now)
     {
+        constexpr int kMostAsks = 3;
         if (!now || done_)
             return; // the focus left the program; the window manager's next step decides
-        QWindow* wanted = window_ ? window_->windowHandle() : nullptr;
-        if (!wanted || now == wanted || now->modality() != Qt::NonModal || now->type() == Qt::Popup || askedAgain_) {
+        QWindow* wanted = window_ && window_->isVisible() ? window_->windowHandle() : nullptr;
+        if (now == wanted)
+            return;
+        if (!wanted || now->modality() != Qt::NonModal || now->type() == Qt::Popup || now->transientParent() ||
+            ++asks_ > kMostAsks) {
             End();
             return;
         }
-        askedAgain_ = true;
         Activate(*wanted);
     }
 
     QPointer<QWidget> window_;
-    bool askedAgain_ = false;
+    int asks_ = 0;
     bool done_ = false;
 };
 

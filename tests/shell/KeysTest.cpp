@@ -15,6 +15,8 @@
 #include "shell/QtPlatform.h"
 #include "support/AppFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <QWindow>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 // Every menu-bar entry of a window that has a letter, by its letter's key sequence (Alt+O).
@@ -82,8 +85,6 @@ void ShowActive(QWidget& window)
     ASSERT_TRUE(BecomesActive(window)) << window.windowTitle().toStdString();
 }
 
-QString Named(const QKeySequence& letter) { return letter.toString(); }
-
 std::string Title(const QObject* menuOrBar)
 {
     for (const QObject* up = menuOrBar; up; up = up->parent())
@@ -116,10 +117,10 @@ TEST_F(MenuLetters, EachWindowsLettersReachItsOwnBarAndNoOther)
                               &app().lottery(),   &app().print(), &app().game(),    &app().help(),
                               &app().about(),     &screen};
     LetterWatch watch;
-    std::map<QKeySequence, bool> everyLetter;
+    std::set<QKeySequence> everyLetter;
     for (cForm* window : windows)
         for (const auto& [letter, entry] : LetteredEntries(*window)) {
-            everyLetter[letter] = true;
+            everyLetter.insert(letter);
             if (entry->menu())
                 watch.menus[window->menuBar()].emplace(letter, entry);
         }
@@ -131,8 +132,8 @@ TEST_F(MenuLetters, EachWindowsLettersReachItsOwnBarAndNoOther)
         for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
             EXPECT_FALSE(own.contains(button->shortcut()))
                 << name << ": the button \"" << button->text().toStdString() << "\" has a letter of the bar";
-        for (const auto& [letter, _] : everyLetter) {
-            const std::string pressed = name + ", " + Named(letter).toStdString();
+        for (const QKeySequence& letter : everyLetter) {
+            const std::string pressed = name + ", " + letter.toString().toStdString();
             watch.reached.clear();
             QTest::keySequence(window, letter);
             QWidget* opened = QApplication::activePopupWidget();
@@ -145,7 +146,8 @@ TEST_F(MenuLetters, EachWindowsLettersReachItsOwnBarAndNoOther)
             } else {
                 EXPECT_EQ(watch.reached.size(), 1u) << pressed << " reached " << watch.reached.size() << " bars";
                 EXPECT_EQ(reached, name) << pressed;
-                EXPECT_FALSE(!watch.reached.empty() && watch.reached.front().ambiguous) << pressed << " was taken as meant for more than one control";
+                EXPECT_FALSE(!watch.reached.empty() && watch.reached.front().ambiguous)
+                    << pressed << " was taken as meant for more than one control";
                 EXPECT_EQ(opened, mine->second->menu()) << pressed << " opened a menu of " << Title(opened);
             }
             ASSERT_TRUE(BecomesActive(*window)) << pressed;
@@ -157,30 +159,48 @@ TEST_F(MenuLetters, EachWindowsLettersReachItsOwnBarAndNoOther)
 
 namespace {
 // A window manager's part as a box goes: it hands the activation to a window of its own choosing,
-// here the welcome screen, as openbox and xfwm4 do. Each box is cancelled as soon as it shows.
+// here the welcome screen, as openbox and xfwm4 do; right away, or late, once the window that
+// asked has been made active again (xfwm4, now and then). Each box is cancelled as soon as it
+// shows, and the window it belongs to is written down.
 class BoxCloser : public QObject {
 public:
-    explicit BoxCloser(QWidget& chosen) : chosen_(chosen) { qApp->installEventFilter(this); }
+    enum When { Early, Late };
+    BoxCloser(QWidget& chosen, QWidget& asker, When when) : chosen_(chosen), asker_(asker), when_(when)
+    {
+        qApp->installEventFilter(this);
+    }
     ~BoxCloser() override { qApp->removeEventFilter(this); }
-    int closed = 0;
+    std::vector<QWidget*> owners;
+    bool choseLate = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == &asker_ && event->type() == QEvent::WindowActivate && armed_) {
+            armed_ = false;
+            choseLate = true;
+            chosen_.windowHandle()->requestActivate();
+        }
         auto* box = qobject_cast<QDialog*>(watched);
         if (!box || !box->isWindow())
             return false;
         if (event->type() == QEvent::Show) {
+            owners.push_back(box->parentWidget());
             QTimer::singleShot(0, box, &QDialog::reject);
         } else if (event->type() == QEvent::Hide) {
-            ++closed;
-            chosen_.windowHandle()->requestActivate();
+            if (when_ == Early)
+                chosen_.windowHandle()->requestActivate();
+            else
+                armed_ = true;
         }
         return false;
     }
 
 private:
     QWidget& chosen_;
+    QWidget& asker_;
+    When when_;
+    bool armed_ = false;
 };
 } // namespace
 
@@ -209,11 +229,31 @@ TEST_F(AfterABox, TheWindowThatAskedIsActiveAgainWithTheFocusWhereItWas)
     for (const auto& box : boxes) {
         book.TxtAddress1->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), book.TxtAddress1) << box.kind;
-        BoxCloser windowManager(screen);
+        BoxCloser windowManager(screen, book, BoxCloser::Early);
         box.ask();
-        EXPECT_EQ(windowManager.closed, 1) << box.kind;
+        EXPECT_EQ(windowManager.owners.size(), 1u) << box.kind;
         EXPECT_TRUE(BecomesActive(book)) << box.kind << ": the active window is "
                                          << (QApplication::activeWindow() ? Title(QApplication::activeWindow()) : "none");
         EXPECT_EQ(QApplication::focusWidget(), book.TxtAddress1) << box.kind;
     }
+}
+
+// The window manager's choice comes late, after the book was asked for again, and the book asks
+// for a second box at once, before its activation is back (the lottery's Printer does, when the
+// first is answered No): the second box belongs to the book too, and the book is in use at the end.
+TEST_F(AfterABox, ALateChoiceAndABoxRightAfterStillEndInTheWindowThatAsked)
+{
+    QtPlatform real;
+    FrmWellcome& screen = app().wellcome();
+    screen.show();
+    FrmRizuzAzuz& book = app().rizuzAzuz();
+    ShowActive(book);
+    book.TxtAddress1->setFocus();
+    BoxCloser windowManager(screen, book, BoxCloser::Late);
+    real.messageBox({.title = "Is The Printer Ready!", .buttons = MsgButtons::YesNo});
+    real.messageBox({.title = "Problem!"});
+    EXPECT_THAT(windowManager.owners, ::testing::ElementsAre(&book, &book));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowManager.choseLate; })) << "the window manager's late choice never came";
+    EXPECT_TRUE(BecomesActive(book));
+    EXPECT_EQ(QApplication::focusWidget(), book.TxtAddress1);
 }
