@@ -43,8 +43,6 @@ QtPlatform::QtPlatform()
         });
 }
 
-QtPlatform::~QtPlatform() { QObject::disconnect(focusWatch_); }
-
 namespace {
 // Qt's request for the activation bears the time of the last key, the one that closed the box.
 // xfwm4 sets the focus with the time a request bears, and the X server refuses a focus change
@@ -210,6 +208,12 @@ void QtPlatform::closeNotification(NotificationId id)
 {
     if (notifications_)
         notifications_->close(id);
+}
+
+QtPlatform::~QtPlatform()
+{
+    QObject::disconnect(focusWatch_);
+    delete returning_.data();
 }
 
 QWidget* QtPlatform::boxOwner() const
