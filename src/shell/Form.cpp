@@ -3,6 +3,7 @@
 #include "Ui.h"
 
 #include <QGuiApplication>
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QCloseEvent>
 #include <QLabel>
@@ -71,6 +72,21 @@ void AskToBeMovedOnly(QWidget& window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), motifHints, motifHints, 32,
                         5, hints);
     xcb_flush(connection);
+}
+
+// A button whose letter is also a letter of its window's menu bar shares Alt and that letter with
+// the bar, and Qt then takes the keys as meant for neither: one press only moves the focus to the
+// button, the next opens the menu. The bar keeps the letter; the button keeps its underlined
+// caption and its click. (The lottery's Exit and the clock's Set, while an alarm rings, are such.)
+void MenuLettersFirst(QMainWindow& window)
+{
+    QList<QKeySequence> barLetters;
+    for (const QAction* entry : window.menuBar()->actions())
+        if (const QKeySequence letter = QKeySequence::mnemonic(entry->text()); !letter.isEmpty())
+            barLetters.append(letter);
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->window() == &window && !button->shortcut().isEmpty() && barLetters.contains(button->shortcut()))
+            button->setShortcut(QKeySequence());
 }
 
 // The frame the window manager last gave a shown window of each kind (tool windows have thinner
@@ -152,6 +168,7 @@ void cForm::RecentreIfFramed()
 void cForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    MenuLettersFirst(*this);
     if (border_ != Border::Sizable)
         AskToBeMovedOnly(*this);
     if (geometry().topLeft() != placedAt_)
@@ -186,7 +203,16 @@ void cForm::MoveTwips(int left, int top)
 
 void cForm::SendToBack() { lower(); }
 
-void cForm::BelongTo(QWidget& owner) { setParent(&owner, windowFlags()); }
+void cForm::BelongTo(QWidget& owner)
+{
+    // Tied through the native windows alone: Qt lets the owner's shortcuts work in a tool window
+    // that is the owner's child widget while it is active, and the welcome screen's menu letters
+    // would then open its menus in the windows above it.
+    QWidget* top = owner.window();
+    top->winId();
+    winId();
+    windowHandle()->setTransientParent(top->windowHandle());
+}
 
 void cForm::ShowOnTop()
 {

@@ -33,7 +33,8 @@ public:
     void SendToBack();
     // Makes this a window of the owner's: still a window of its own, but one that every window
     // manager and Wayland compositor keeps above the owner (WM_TRANSIENT_FOR, the xdg-toplevel
-    // parent), whatever the owner does. The owner, which outlives it, does not delete it.
+    // parent), whatever the owner does. To Qt it stays a window without a parent, so that the
+    // owner's menu letters never work in it. The owner outlives it.
     void BelongTo(QWidget& owner);
     // Shows the window on top of the others; BringUp gives it the focus as well. Every window is
     // brought up through these two, and one that a window manager minimised (it may draw a

@@ -17,8 +17,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdlib>
 #include <unistd.h>
+
+#include <xcb/xcb.h>
 
 QtPlatform::QtPlatform()
 {
@@ -38,14 +43,142 @@ QtPlatform::QtPlatform()
         });
 }
 
-QWidget* QtPlatform::boxOwner() const
+namespace {
+// Qt's request for the activation bears the time of the last key, the one that closed the box.
+// xfwm4 sets the focus with the time a request bears, and the X server refuses a focus change
+// older than the last one made: the window manager's own choice as the box went. A request
+// without a time is carried out as it comes, after that choice. Nothing to do off X11.
+void AskWindowManagerToActivate(const QWindow& window)
 {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    return lastActive_ && lastActive_->isVisible() ? lastActive_.data() : nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    static const xcb_atom_t activeWindow = [connection] {
+        static constexpr char kName[] = "_NET_ACTIVE_WINDOW";
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }();
+    const xcb_window_t id = xcb_window_t(window.winId());
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
+    if (!tree || activeWindow == XCB_ATOM_NONE) {
+        free(tree);
+        return;
+    }
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = activeWindow;
+    request.data.data32[0] = 1; // from an application
+    request.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+    free(tree);
 }
 
-QtPlatform::~QtPlatform() { QObject::disconnect(focusWatch_); }
+void Activate(QWindow& window)
+{
+    window.requestActivate();
+    AskWindowManagerToActivate(window);
+}
+} // namespace
+
+// A window manager may make its own choice a moment after the box has gone, after the request
+// (xfwm4 does, now and then, the more so on a busy machine): while the window stays on show and
+// the user has pressed no key or button, an activation that lands on the welcome screen (the one
+// window that belongs to none, where the window managers fall back) is the window manager's
+// doing, and the window is asked for again. The watch ends when the activation goes to another
+// window, box or menu of the program's own choosing, or the user acts. Meanwhile a box asked for
+// belongs to the window, not to the one the window manager chose (the lottery asks twice in a row).
+class QtPlatform::ActivationKept : public QObject {
+public:
+    explicit ActivationKept(QWidget& window) : window_(&window)
+    {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ActivationKept::Landed);
+        qApp->installEventFilter(this);
+    }
+    // The window, while its activation is still watched.
+    QWidget* Pending() const { return done_ ? nullptr : window_.data(); }
+    void End()
+    {
+        done_ = true;
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            End();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Landed(QWindow* now)
+    {
+        constexpr int kMostAsks = 3;
+        if (!now || done_)
+            return; // the focus left the program; the window manager's next step decides
+        QWindow* wanted = window_ && window_->isVisible() ? window_->windowHandle() : nullptr;
+        if (now == wanted)
+            return;
+        if (!wanted || now->modality() != Qt::NonModal || now->type() == Qt::Popup || now->transientParent() ||
+            ++asks_ > kMostAsks) {
+            End();
+            return;
+        }
+        Activate(*wanted);
+    }
+
+    QPointer<QWidget> window_;
+    int asks_ = 0;
+    bool done_ = false;
+};
+
+// Every box and dialog gives the activation back to the window that asked for it once it has gone,
+// with the focus where it was: as a box goes, the window manager gives the activation to a window
+// of its own choosing, and openbox and xfwm4 pass over the tool windows to the backdrop, where
+// what the user typed next went nowhere.
+class QtPlatform::ReturnAfterBox {
+public:
+    ReturnAfterBox(QtPlatform& platform, QWidget* asker)
+        : platform_(platform), window_(asker ? asker->window() : nullptr),
+          focus_(window_ ? window_->focusWidget() : nullptr)
+    {
+    }
+    ReturnAfterBox(const ReturnAfterBox&) = delete;
+    ReturnAfterBox& operator=(const ReturnAfterBox&) = delete;
+    ~ReturnAfterBox()
+    {
+        if (!window_ || !window_->isVisible() || !window_->windowHandle())
+            return;
+        if (focus_ && focus_->window() == window_)
+            focus_->setFocus(Qt::ActiveWindowFocusReason);
+        // Qt may still count the closed box as the window's own at this moment, and activateWindow
+        // would then ask for nothing; the native window's request always goes out.
+        Activate(*window_->windowHandle());
+        if (platform_.returning_)
+            platform_.returning_->End();
+        platform_.returning_ = new ActivationKept(*window_);
+    }
+
+private:
+    QtPlatform& platform_;
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
+};
 
 QDateTime QtPlatform::now() { return QDateTime::currentDateTime(); }
 
@@ -77,9 +210,26 @@ void QtPlatform::closeNotification(NotificationId id)
         notifications_->close(id);
 }
 
+QtPlatform::~QtPlatform()
+{
+    QObject::disconnect(focusWatch_);
+    delete returning_.data();
+}
+
+QWidget* QtPlatform::boxOwner() const
+{
+    if (QWidget* returning = returning_ ? returning_->Pending() : nullptr)
+        return returning;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return lastActive_ && lastActive_->isVisible() ? lastActive_.data() : nullptr;
+}
+
 MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 {
-    QMessageBox box(boxOwner());
+    QWidget* const asker = boxOwner();
+    const ReturnAfterBox back(*this, asker);
+    QMessageBox box(asker);
     box.setWindowTitle(request.title.isEmpty() ? applicationTitle() : request.title);
     box.setText(request.text);
     switch (request.icon) {
@@ -110,8 +260,10 @@ MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 
 QString QtPlatform::inputBox(const InputBoxSpec& request)
 {
+    QWidget* const asker = boxOwner();
+    const ReturnAfterBox back(*this, asker);
     bool ok = false;
-    const QString text = QInputDialog::getText(boxOwner(),
+    const QString text = QInputDialog::getText(asker,
                                                request.title.isEmpty() ? applicationTitle() : request.title, request.prompt,
                                                request.hideTyping ? QLineEdit::Password : QLineEdit::Normal,
                                                request.defaultText, &ok);
@@ -133,7 +285,9 @@ std::optional<QString> QtPlatform::openFileDialog(const QString& title, const QL
         list.append(description + QLatin1Char('(') + patterns + QLatin1Char(')'));
     }
     QString chosenFilter = selectedFilter >= 0 && selectedFilter < list.size() ? list[selectedFilter] : QString();
-    const QString path = QFileDialog::getOpenFileName(boxOwner(), title, QString(),
+    QWidget* const asker = boxOwner();
+    const ReturnAfterBox back(*this, asker);
+    const QString path = QFileDialog::getOpenFileName(asker, title, QString(),
                                                       list.join(QStringLiteral(";;")), &chosenFilter);
     if (path.isEmpty())
         return std::nullopt;
@@ -142,7 +296,11 @@ std::optional<QString> QtPlatform::openFileDialog(const QString& title, const QL
 
 bool QtPlatform::printerDialog(QPrinter& printer, QWidget* parent)
 {
-    QPrintDialog dialog(&printer, parent);
+    // The dialog belongs to the window given when that is on show. The lottery borrows the print
+    // window's dialog while the print window may be hidden: the dialog then belongs to the lottery.
+    QWidget* const asker = boxOwner();
+    const ReturnAfterBox back(*this, asker);
+    QPrintDialog dialog(&printer, parent && parent->isVisible() ? parent : asker);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -37,11 +37,16 @@ public:
 private:
     // The window a box belongs to, so that window managers keep it above that window: the window
     // the user is in, or when none of the program's is (an alarm rang while another program had
-    // the focus), the one the user was in last.
+    // the focus), the one the user was in last. While the activation is on its way back to the
+    // window that asked for the last box, that window.
     QWidget* boxOwner() const;
+    class ActivationKept;
+    class ReturnAfterBox;
 
     std::unique_ptr<QLockFile> lock_;
     QPointer<QWidget> lastActive_;
+    // Watches the activation on its way back to the window that asked for the last box.
+    QPointer<ActivationKept> returning_;
     QMetaObject::Connection focusWatch_;
     std::unique_ptr<cEventSounds> sounds_;
     std::unique_ptr<cDesktopNotifications> notifications_;

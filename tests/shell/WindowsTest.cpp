@@ -22,6 +22,7 @@
 #include "shell/Ui.h"
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <functional>
 
 using ::testing::ElementsAre;
@@ -136,7 +137,7 @@ TEST_F(OnTheDesktop, EveryWindowBelongsToTheWelcomeScreenAlsoWhenCreatedAfresh)
 {
     FrmWellcome& screen = app().wellcome();
     const auto expectBelongs = [&](const char* name, cForm& window) {
-        EXPECT_EQ(window.parentWidget(), &screen) << name;
+        EXPECT_EQ(window.windowHandle()->transientParent(), screen.windowHandle()) << name;
         EXPECT_TRUE(window.isWindow()) << name;
     };
     expectBelongs("address book", app().rizuzAzuz());
