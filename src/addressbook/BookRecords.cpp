@@ -74,6 +74,8 @@ bool FrmRizuzAzuz::OpenRecords()
         return false;
     }
     app.TellJournalSetAside(recordFile);
+    if (app.ended())
+        return false; // an end request came while the box stood
     currentRecord = 1;
     recordCount = RecordCountForLength(recordFile.sizeInBytes());
     ShowCurrentRecord();

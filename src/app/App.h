@@ -83,8 +83,9 @@ public:
     // Fills the help window's header with the title and its body with the paragraphs, and shows it.
     void ShowHelp(const QString& title, const QStringList& paragraphs);
 
-    // The welcome screen's Exit: stores the address book's record, the planner and the clock, each
-    // even when one before it could not be stored; false when any could not.
+    // The welcome screen's Exit, an end signal and the session manager's save: stores the address
+    // book's record, the planner and the clock, those of them whose data were loaded, each even
+    // when one before it could not be stored; false when any could not.
     bool SaveWindows();
 
     // The welcome screen's Exit, also run when the system asks the program to end: every window

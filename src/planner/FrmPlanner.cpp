@@ -124,6 +124,8 @@ void FrmPlanner::Form_Load()
         return;
     }
     app.TellJournalSetAside(plannerFile);
+    if (app.ended())
+        return; // an end request came while the box stood: the week check writes nothing now
     ShowPlanner();
     LblPlanner->setText(QStringLiteral("Press For A Date!"));
     WeekCheck();
