@@ -76,8 +76,18 @@ bool FrmRizuzAzuz::OpenRecords()
     app.TellJournalSetAside(recordFile);
     if (app.ended())
         return false; // an end request came while the box stood
+    const qint64 size = recordFile.sizeInBytes();
+    if (RecordCountForLength(size) > kMostRecords) {
+        // No book this program writes is that big; reading it would only hold the start-up up.
+        app.DataFileRefused(recordFile, QStringLiteral("it holds %1 bytes, more than the %2 records of %3 bytes that "
+                                                       "an address book can have")
+                                            .arg(size)
+                                            .arg(kMostRecords)
+                                            .arg(recordLength));
+        return false;
+    }
     currentRecord = 1;
-    recordCount = RecordCountForLength(recordFile.sizeInBytes());
+    recordCount = RecordCountForLength(size);
     ShowCurrentRecord();
     return true;
 }
@@ -131,6 +141,15 @@ void FrmRizuzAzuz::FocusAfterMove()
 
 void FrmRizuzAzuz::CmdNew_Click()
 {
+    // One more would make a book that no start could open again.
+    if (recordCount >= kMostRecords) {
+        app.platform.messageBox({.title = QStringLiteral("Message!"),
+                                 .text = QStringLiteral("The address book is full: it holds %1 records, as many as it "
+                                                        "can. Delete one to make room for a new one.")
+                                             .arg(kMostRecords),
+                                 .icon = MsgIcon::Exclamation});
+        return;
+    }
     // A record that could not be saved stays on screen, so that what was typed is not lost.
     if (!SaveCurrentRecord())
         return;

@@ -99,6 +99,8 @@ void FrmRizuzAzuz::Form_Load()
     LblDate->setText(TodayText(now));
     TxtSecret->hide();
     SearchForDate();
+    if (app.ended())
+        return;
     LblCalendar->setText(CalendarStartText(now));
     // The word stands at the frame's top edge, above the column of buttons.
     FrmBook->setTitle(QString(131, QLatin1Char(' ')) + QStringLiteral("Commands"));

@@ -146,10 +146,20 @@ void App::EndProgram()
 
 void App::DataFileFailed(const cRecordFile& file)
 {
+    EndOverDataFile(QStringLiteral("The data file %1 cannot be opened in the folder %2: %3.")
+                        .arg(file.name(), QDir::currentPath(), file.errorString()));
+}
+
+void App::DataFileRefused(const cRecordFile& file, const QString& why)
+{
+    EndOverDataFile(QStringLiteral("The data file %1 in the folder %2 is not used: %3.\nIt is left exactly as it is.")
+                        .arg(file.name(), QDir::currentPath(), why));
+}
+
+void App::EndOverDataFile(const QString& text)
+{
     platform.messageBox({.title = QStringLiteral("File Problem!"),
-                         .text = QStringLiteral("The data file %1 cannot be opened in the folder %2: %3.\n"
-                                                "The program will end so that no data is lost.")
-                                     .arg(file.name(), QDir::currentPath(), file.errorString()),
+                         .text = text + QStringLiteral("\nThe program will end so that no data is lost."),
                          .icon = MsgIcon::Critical});
     EndProgram();
 }
