@@ -17,6 +17,7 @@ inline constexpr int kAddressRecordLength = 2905;
 inline constexpr int kAlarmDateOffset = 2880;
 inline constexpr int kAlarmDateWidth = 25;
 inline constexpr int kLastNameWidth = 60;
+inline constexpr int kCommentsWidth = kAddressWidths[7];
 // The walks over all records count with a signed 16-bit counter: a book holds no more records.
 inline constexpr int kMostRecords = 32767;
 

@@ -108,7 +108,7 @@ void FrmRizuzAzuz::BuildAlarmControls()
     connect(CmdAlarm, &QPushButton::clicked, this, [this] { CmdAlarm_Click(); });
     connect(CmdDeleteAlarm, &QPushButton::clicked, this, [this] { CmdDeleteAlarm_Click(); });
 
-    TxtComments = NewNotesBox(FrmBook, 0, 2400, 5775, 3015);
+    TxtComments = NewNotesBox(FrmBook, 0, 2400, 5775, 3015, kCommentsWidth);
     ::SetBackColour(TxtComments, 0xFFFFFF);
     ::SetForeColour(TxtComments, 0x000000);
     TxtComments->setFont(MakeFont(QStringLiteral("Times New Roman"), 12, true, true));

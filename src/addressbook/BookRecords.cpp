@@ -32,6 +32,10 @@ void FrmRizuzAzuz::BuildRecordControls()
     TxtRecord = NewTextBox(FrmBook, 4560, 960, 1215, 405);
     for (QLineEdit* box : {TxtLastName, TxtFirstname, TxtAddress1, TxtAddress2, TxtState, TxtZip, TxtRecord})
         box->setFont(BoxFont());
+    // The seven address boxes fill the record's first seven fields, in order.
+    QLineEdit* const fields[] = {TxtLastName, TxtFirstname, TxtAddress1, TxtAddress2, TxtState, TxtZip, TxtPhoneNumber};
+    for (size_t i = 0; i < std::size(fields); ++i)
+        HoldToField(fields[i], kAddressWidths[i]);
     TxtPhoneNumber->setFont(MakeFont(QStringLiteral("Times NR C20thC"), 12, true));
     TxtRecord->setReadOnly(true);
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <signal.h>
 
 namespace {
@@ -268,6 +269,32 @@ TEST_F(AlarmTest, TheHeadersFollowTheFocusInAndOutOfTheNotes)
     EXPECT_EQ(b.LblHeader->text(), "Address Book");
     EXPECT_EQ(b.LblSubHeader->text(), "Data-Record");
     EXPECT_EQ(QApplication::focusWidget(), b.TxtLastName);
+}
+
+// The notes box takes no more than the record's 2500 bytes of notes, a line break counting two:
+// keys past the end are refused, and the record keeps byte for byte what the box showed.
+TEST_F(AlarmTest, TheNotesTakeNoMoreThanTheRecordHolds)
+{
+    writeRecords({WithAlarm(QStringLiteral("A"), QString()), WithAlarm(QStringLiteral("B"), QString())});
+    FrmRizuzAzuz& b = book();
+    b.Img1_Click();
+    b.TxtComments->clear();
+    b.TxtComments->insertPlainText(QString(1200, QLatin1Char('a')) + QLatin1Char('\n') + QString(1200, QLatin1Char('b')));
+    for (int i = 0; i < 150; ++i) { // 2402 bytes so far: 98 keys fit
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+        QApplication::sendEvent(b.TxtComments, &key);
+    }
+    const QString shown = b.TxtComments->toPlainText();
+    EXPECT_EQ(shown, QString(1200, QLatin1Char('a')) + QLatin1Char('\n') + QString(1200, QLatin1Char('b')) +
+                         QString(98, QLatin1Char('c')));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(b.TxtComments, &enter);
+    EXPECT_EQ(b.TxtComments->toPlainText(), shown);
+
+    b.CmdNext_Click();
+    EXPECT_EQ(stored(1).Comments, NotesForFile(shown)); // all 2500 bytes, nothing cut
+    b.CmdPrevious_Click();
+    EXPECT_EQ(b.TxtComments->toPlainText(), shown);
 }
 
 // The search of a big book turns the event loop between its reads: an end request made before it
