@@ -22,8 +22,8 @@ public:
     // The load steps; App runs them once, right after creating the window.
     virtual void Form_Load() {}
     // Whether the window's data were loaded: its load steps ran to their end. Until then its
-    // controls hold nothing of its file (a box of the load may still stand), and storing them
-    // would blank the record; so a window that never loaded is never stored.
+    // controls may hold nothing of its file yet (a box of the load may still stand), and storing
+    // them would blank the record; so a window that never loaded is never stored.
     bool loaded() const { return loaded_; }
     // The registry marks it once the load steps have run to their end without ending the program.
     void MarkLoaded() { loaded_ = true; }
