@@ -62,13 +62,16 @@ int FindLastName(const cRecordFile& file, int count, const QString& upperAnswer)
     });
 }
 
-int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText)
+int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText, const BetweenReads& between)
 {
-    return FindRecord(file, count, [&](QByteArrayView record) {
-        if (TrimmedLength(record.sliced(kAlarmDateOffset, kAlarmDateWidth)) != todayText.size())
-            return false;
-        return FieldText(record, kAlarmDateOffset, kAlarmDateWidth) == todayText;
-    });
+    return FindRecord(
+        file, count,
+        [&](QByteArrayView record) {
+            if (TrimmedLength(record.sliced(kAlarmDateOffset, kAlarmDateWidth)) != todayText.size())
+                return false;
+            return FieldText(record, kAlarmDateOffset, kAlarmDateWidth) == todayText;
+        },
+        between);
 }
 
 bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 
 #include "shell/RecordFile.h"
 
@@ -16,6 +17,9 @@ inline constexpr int kAddressRecordLength = 2905;
 inline constexpr int kAlarmDateOffset = 2880;
 inline constexpr int kAlarmDateWidth = 25;
 inline constexpr int kLastNameWidth = 60;
+inline constexpr int kCommentsWidth = kAddressWidths[7];
+// The walks over all records count with a signed 16-bit counter: a book holds no more records.
+inline constexpr int kMostRecords = 32767;
 
 struct AddressRecord {
     QString LastName;
@@ -45,12 +49,17 @@ QString FieldText(QByteArrayView record, int offset, int width);
 // How many records one read takes in: big reads keep the walks near the speed of the disk cache.
 inline constexpr int kRecordsPerRead = 256;
 
+// Called between two reads of a walk; false stops the walk, which then finds nothing.
+using BetweenReads = std::function<bool()>;
+
 // Looks at records 1 to count in order, reading many at a time; the first for which matches(bytes)
-// is true is the one found. 0 when none matches.
-template <class Match> int FindRecord(const cRecordFile& file, int count, Match matches)
+// is true is the one found. 0 when none matches, or when `between` stopped the walk.
+template <class Match> int FindRecord(const cRecordFile& file, int count, Match matches, const BetweenReads& between = {})
 {
     const int length = file.recordLength();
     for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
+        if (first > 1 && between && !between())
+            return 0;
         const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
         const QByteArray block = file.read(first, n);
         for (int k = 0; k < n; ++k)
@@ -63,8 +72,9 @@ template <class Match> int FindRecord(const cRecordFile& file, int count, Match 
 // The first record whose last name, trimmed and in capitals, equals the answer (already in
 // capitals, not trimmed); 0 when none.
 int FindLastName(const cRecordFile& file, int count, const QString& upperAnswer);
-// The first record whose alarm date, trimmed, equals the today text; 0 when none.
-int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText);
+// The first record whose alarm date, trimmed, equals the today text; 0 when none, or when
+// `between` stopped the walk.
+int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText, const BetweenReads& between = {});
 
 // Writes every record of 1 to count but `skip` into `target` from its record 1 on, in big blocks.
 bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target);

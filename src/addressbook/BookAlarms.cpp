@@ -10,6 +10,7 @@
 #include "shell/PictureBox.h"
 #include "shell/Ui.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -107,7 +108,7 @@ void FrmRizuzAzuz::BuildAlarmControls()
     connect(CmdAlarm, &QPushButton::clicked, this, [this] { CmdAlarm_Click(); });
     connect(CmdDeleteAlarm, &QPushButton::clicked, this, [this] { CmdDeleteAlarm_Click(); });
 
-    TxtComments = NewNotesBox(FrmBook, 0, 2400, 5775, 3015);
+    TxtComments = NewNotesBox(FrmBook, 0, 2400, 5775, 3015, kCommentsWidth);
     ::SetBackColour(TxtComments, 0xFFFFFF);
     ::SetForeColour(TxtComments, 0x000000);
     TxtComments->setFont(MakeFont(QStringLiteral("Times New Roman"), 12, true, true));
@@ -134,7 +135,13 @@ void FrmRizuzAzuz::SearchForDate()
     const QString today = LblDate->text();
     if (today.isEmpty())
         return; // an empty today text would match every record without an alarm
-    const int found = FindAlarmDate(recordFile, recordCount, today);
+    // A big book takes a while to read: between reads the event loop turns, so that the welcome
+    // screen stays drawn and an end request is answered (the book stores nothing then: it has not
+    // loaded). What the user does waits until the book is up; an ended program reads no further.
+    const int found = FindAlarmDate(recordFile, recordCount, today, [this] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !app.ended();
+    });
     if (!found)
         return;
     currentRecord = found;

@@ -32,6 +32,10 @@ void FrmRizuzAzuz::BuildRecordControls()
     TxtRecord = NewTextBox(FrmBook, 4560, 960, 1215, 405);
     for (QLineEdit* box : {TxtLastName, TxtFirstname, TxtAddress1, TxtAddress2, TxtState, TxtZip, TxtRecord})
         box->setFont(BoxFont());
+    // The seven address boxes fill the record's first seven fields, in order.
+    QLineEdit* const fields[] = {TxtLastName, TxtFirstname, TxtAddress1, TxtAddress2, TxtState, TxtZip, TxtPhoneNumber};
+    for (size_t i = 0; i < std::size(fields); ++i)
+        HoldToField(fields[i], kAddressWidths[i]);
     TxtPhoneNumber->setFont(MakeFont(QStringLiteral("Times NR C20thC"), 12, true));
     TxtRecord->setReadOnly(true);
 
@@ -74,8 +78,20 @@ bool FrmRizuzAzuz::OpenRecords()
         return false;
     }
     app.TellJournalSetAside(recordFile);
+    if (app.ended())
+        return false; // an end request came while the box stood
+    const qint64 size = recordFile.sizeInBytes();
+    if (RecordCountForLength(size) > kMostRecords) {
+        // No book this program writes is that big; reading it would only hold the start-up up.
+        app.DataFileRefused(recordFile, QStringLiteral("it holds %1 bytes, more than the %2 records of %3 bytes that "
+                                                       "an address book can have")
+                                            .arg(size)
+                                            .arg(kMostRecords)
+                                            .arg(recordLength));
+        return false;
+    }
     currentRecord = 1;
-    recordCount = RecordCountForLength(recordFile.sizeInBytes());
+    recordCount = RecordCountForLength(size);
     ShowCurrentRecord();
     return true;
 }
@@ -129,6 +145,15 @@ void FrmRizuzAzuz::FocusAfterMove()
 
 void FrmRizuzAzuz::CmdNew_Click()
 {
+    // One more would make a book that no start could open again.
+    if (recordCount >= kMostRecords) {
+        app.platform.messageBox({.title = QStringLiteral("Message!"),
+                                 .text = QStringLiteral("The address book is full: it holds %1 records, as many as it "
+                                                        "can. Delete one to make room for a new one.")
+                                             .arg(kMostRecords),
+                                 .icon = MsgIcon::Exclamation});
+        return;
+    }
     // A record that could not be saved stays on screen, so that what was typed is not lost.
     if (!SaveCurrentRecord())
         return;

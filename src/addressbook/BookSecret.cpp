@@ -44,7 +44,7 @@ void TellCannotSeal(Platform& platform)
 
 void FrmRizuzAzuz::BuildSecretControls()
 {
-    TxtSecret = NewNotesBox(FrmBook, 0, 2400, 5775, 3015);
+    TxtSecret = NewNotesBox(FrmBook, 0, 2400, 5775, 3015, kHiddenNotesWidth);
     ::SetBackColour(TxtSecret, 0x00FFFF);
     ::SetForeColour(TxtSecret, 0x000000);
     TxtSecret->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75));

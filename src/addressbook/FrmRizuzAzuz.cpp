@@ -92,12 +92,15 @@ void FrmRizuzAzuz::Form_Load()
     calendar.PaintCalendar(qint16(now.date().month()), qint16(now.date().year()));
     Centre();
     settingAlarm = false;
-    // A data file that cannot be opened ends the program; nothing below may run without it.
-    if (!OpenRecords() || !OpenHidden())
+    // A data file that cannot be opened ends the program; nothing below may run without it. Nor
+    // after an end request answered while a box of the opening stood: the program has ended.
+    if (!OpenRecords() || !OpenHidden() || app.ended())
         return;
     LblDate->setText(TodayText(now));
     TxtSecret->hide();
     SearchForDate();
+    if (app.ended())
+        return;
     LblCalendar->setText(CalendarStartText(now));
     // The word stands at the frame's top edge, above the column of buttons.
     FrmBook->setTitle(QString(131, QLatin1Char(' ')) + QStringLiteral("Commands"));

@@ -33,6 +33,8 @@ template <class W> W& App::ensure(std::unique_ptr<W>& slot)
                 slot->BelongTo(*wellcome_);
         slot->NameControlsAndTabOrder();
         slot->Form_Load();
+        if (!ended_)
+            slot->MarkLoaded();
     }
     return *slot;
 }
@@ -112,11 +114,19 @@ void App::ShowHelp(const QString& title, const QStringList& paragraphs)
     window.ShowOnTop();
 }
 
+namespace {
+// Whether a window has data of its own to store: it exists and its load ran to its end.
+template <class W> bool Loaded(const std::unique_ptr<W>& slot) { return slot && slot->loaded(); }
+} // namespace
+
 bool App::SaveWindows()
 {
-    const bool book = rizuzAzuz().SaveCurrentRecord();
-    const bool planner = this->planner().SavePlanner();
-    const bool clock = this->clock().SaveClock();
+    // A window that never loaded holds no data of its file, whatever the moment: creating one
+    // here would only run its load steps to store what it just read, and one whose load stands
+    // behind a box (a journal set aside, say) would write its empty controls over the record.
+    const bool book = !Loaded(rizuzAzuz_) || rizuzAzuz_->SaveCurrentRecord();
+    const bool planner = !Loaded(planner_) || planner_->SavePlanner();
+    const bool clock = !Loaded(clock_) || clock_->SaveClock();
     return book && planner && clock;
 }
 
@@ -136,10 +146,20 @@ void App::EndProgram()
 
 void App::DataFileFailed(const cRecordFile& file)
 {
+    EndOverDataFile(QStringLiteral("The data file %1 cannot be opened in the folder %2: %3.")
+                        .arg(file.name(), QDir::currentPath(), file.errorString()));
+}
+
+void App::DataFileRefused(const cRecordFile& file, const QString& why)
+{
+    EndOverDataFile(QStringLiteral("The data file %1 in the folder %2 is not used: %3.\nIt is left exactly as it is.")
+                        .arg(file.name(), QDir::currentPath(), why));
+}
+
+void App::EndOverDataFile(const QString& text)
+{
     platform.messageBox({.title = QStringLiteral("File Problem!"),
-                         .text = QStringLiteral("The data file %1 cannot be opened in the folder %2: %3.\n"
-                                                "The program will end so that no data is lost.")
-                                     .arg(file.name(), QDir::currentPath(), file.errorString()),
+                         .text = text + QStringLiteral("\nThe program will end so that no data is lost."),
                          .icon = MsgIcon::Critical});
     EndProgram();
 }

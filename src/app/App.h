@@ -83,8 +83,9 @@ public:
     // Fills the help window's header with the title and its body with the paragraphs, and shows it.
     void ShowHelp(const QString& title, const QStringList& paragraphs);
 
-    // The welcome screen's Exit: stores the address book's record, the planner and the clock, each
-    // even when one before it could not be stored; false when any could not.
+    // The welcome screen's Exit, an end signal and the session manager's save: stores the address
+    // book's record, the planner and the clock, those of them whose data were loaded, each even
+    // when one before it could not be stored; false when any could not.
     bool SaveWindows();
 
     // The welcome screen's Exit, also run when the system asks the program to end: every window
@@ -99,6 +100,9 @@ public:
     // A data file that cannot be created or opened: the user is told which and why, and the
     // program ends.
     void DataFileFailed(const cRecordFile& file);
+    // A data file that opened but cannot be what it claims (why says what is wrong with it): the
+    // user is told, and the program ends without touching it.
+    void DataFileRefused(const cRecordFile& file, const QString& why);
     // A write that failed: the user is told which file and why; the program goes on.
     void DataWriteFailed(const cRecordFile& file);
     // Tells the user, after a data file was opened, of a journal found beside it that did not fit
@@ -106,6 +110,8 @@ public:
     void TellJournalSetAside(const cRecordFile& file);
 
 private:
+    // Tells the user why a data file stops the program, and ends it.
+    void EndOverDataFile(const QString& text);
     template <class W> W& ensure(std::unique_ptr<W>& slot);
     template <class W> void unload(std::unique_ptr<W>& slot);
 

@@ -50,6 +50,7 @@ FrmPlanner::FrmPlanner(App& registry) : cForm(registry, QStringLiteral("Planner"
     LblHeader->setFrameStyle(QFrame::Box | QFrame::Plain);
 
     Text8 = NewTextBox(c, 1680, 0, 4335, 375);
+    HoldToField(Text8, kPlannerFields[7]);
     Text8->setFont(Tnr(9, true));
     ::SetBackColour(Text8, 0xFFFFFF);
     ::SetForeColour(Text8, 0xC00000);
@@ -75,7 +76,7 @@ FrmPlanner::FrmPlanner(App& registry) : cForm(registry, QStringLiteral("Planner"
         ::SetForeColour(label, 0xFF0000);
         dayLabels_[size_t(k)] = label;
 
-        QPlainTextEdit* box = NewNotesBox(c, 1680, 360 + 480 * k, 4335, 495);
+        QPlainTextEdit* box = NewNotesBox(c, 1680, 360 + 480 * k, 4335, 495, kPlannerFields[k]);
         box->setFont(Mss(8.25));
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -124,6 +125,8 @@ void FrmPlanner::Form_Load()
         return;
     }
     app.TellJournalSetAside(plannerFile);
+    if (app.ended())
+        return; // an end request came while the box stood: the week check writes nothing now
     ShowPlanner();
     LblPlanner->setText(QStringLiteral("Press For A Date!"));
     WeekCheck();

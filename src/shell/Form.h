@@ -21,6 +21,12 @@ public:
 
     // The load steps; App runs them once, right after creating the window.
     virtual void Form_Load() {}
+    // Whether the window's data were loaded: its load steps ran to their end. Until then its
+    // controls may hold nothing of its file yet (a box of the load may still stand), and storing
+    // them would blank the record; so a window that never loaded is never stored.
+    bool loaded() const { return loaded_; }
+    // The registry marks it once the load steps have run to their end without ending the program.
+    void MarkLoaded() { loaded_ = true; }
 
     // Puts the window's frame in the middle of the screen it opens on, moved right and down by
     // the twips given (the planner stands a little low, the help window to the right). The frame
@@ -72,6 +78,7 @@ private:
     QMargins FrameMargins() const;
 
     QWidget* client_;
+    bool loaded_ = false;
     // From Centre until the window manager has framed the window, or the window is hidden or
     // placed elsewhere first; the offset from the middle, in pixels.
     bool centring_ = false;

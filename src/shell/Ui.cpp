@@ -106,12 +106,12 @@ QLineEdit* NewTextBox(QWidget* parent, int left, int top, int width, int height)
     return box;
 }
 
-QPlainTextEdit* NewNotesBox(QWidget* parent, int left, int top, int width, int height)
+QPlainTextEdit* NewNotesBox(QWidget* parent, int left, int top, int width, int height, int fieldBytes)
 {
     auto* box = new QPlainTextEdit(parent);
     PlaceTwips(box, left, top, width, height);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RestrictToCp1252(box);
+    HoldToField(box, fieldBytes);
     return box;
 }
 
@@ -150,25 +150,50 @@ public:
 
 void RestrictToCp1252(QLineEdit* box) { box->setValidator(new Cp1252Validator(box)); }
 
-void RestrictToCp1252(QPlainTextEdit* box)
+void HoldToField(QLineEdit* box, int fieldBytes) { box->setMaxLength(fieldBytes); }
+
+int FieldBytes(const QString& boxText) { return int(boxText.size() + boxText.count(QLatin1Char('\n'))); }
+
+namespace {
+// The longest start of the text that takes no more than `room` bytes in its field.
+QString FittingStart(const QString& text, int room)
 {
+    qsizetype n = 0;
+    for (int used = 0; n < text.size(); ++n) {
+        used += text[n] == QLatin1Char('\n') ? 2 : 1;
+        if (used > room)
+            break;
+    }
+    return text.left(n);
+}
+} // namespace
+
+void HoldToField(QPlainTextEdit* box, int fieldBytes)
+{
+    // One handler for both rules: each looks at what came in, and a second one would be told of
+    // text the first had already changed.
     QObject::connect(box->document(), &QTextDocument::contentsChange, box,
-                     [box](int position, int /*removed*/, int added) {
+                     [box, fieldBytes](int position, int /*removed*/, int added) {
                          if (added <= 0)
                              return;
-                         QTextCursor cursor(box->document());
+                         QTextDocument* document = box->document();
+                         QTextCursor cursor(document);
                          // A text set whole reports one character more than the document holds
                          // (its closing paragraph mark); keep the selection inside the document.
-                         const int end = std::min(position + added, box->document()->characterCount() - 1);
+                         const int end = std::min(position + added, document->characterCount() - 1);
                          cursor.setPosition(position);
                          cursor.setPosition(end, QTextCursor::KeepAnchor);
                          // Line breaks inside a selection read as U+2029; they are stored as CR LF.
-                         QString added_text = cursor.selectedText();
-                         added_text.replace(QChar(0x2029), QLatin1Char('\n'));
-                         if (Cp1252Holds(added_text))
+                         QString came = cursor.selectedText();
+                         came.replace(QChar(0x2029), QLatin1Char('\n'));
+                         // Each line break is one character of the document and two bytes of the field.
+                         const int whole = document->characterCount() - 1 + document->blockCount() - 1;
+                         const int room = fieldBytes - (whole - FieldBytes(came));
+                         const QString kept = FittingStart(Cp1252Only(came), room);
+                         if (kept == came)
                              return;
-                         const QSignalBlocker block(box->document());
-                         cursor.insertText(Cp1252Only(added_text));
+                         const QSignalBlocker block(document);
+                         cursor.insertText(kept);
                      });
 }
 

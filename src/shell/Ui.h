@@ -39,7 +39,8 @@ void UseSystemColours(QWidget* widget);
 QLabel* NewLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height);
 QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int top, int width, int height);
 QLineEdit* NewTextBox(QWidget* parent, int left, int top, int width, int height);
-QPlainTextEdit* NewNotesBox(QWidget* parent, int left, int top, int width, int height);
+// A multi-line box for a record field of `fieldBytes` bytes (HoldToField).
+QPlainTextEdit* NewNotesBox(QWidget* parent, int left, int top, int width, int height, int fieldBytes);
 // A decorative line in the window's text colour, from (x1, y1) to (x2, y2) in twips; horizontal or
 // vertical, `pixels` wide. It lies beneath the controls and takes no clicks.
 QFrame* NewLine(QWidget* parent, int x1, int y1, int x2, int y2, int pixels = 1);
@@ -47,7 +48,15 @@ QFrame* NewLine(QWidget* parent, int x1, int y1, int x2, int y2, int pixels = 1)
 // Keeps characters that the data files cannot hold out of a text box: they are refused as they
 // are typed or pasted, so nothing is ever changed silently when it is saved.
 void RestrictToCp1252(QLineEdit* box);
-void RestrictToCp1252(QPlainTextEdit* box);
+
+// A text box whose text goes into a record field takes no more than the field holds in the file:
+// one byte a character (the boxes take code page text only) and two a line break, stored as CR LF.
+// Typing, a paste or a whole text set beyond that keeps what fits, so nothing is ever cut without
+// a word when the record is saved. The notes box is held to the code page as well.
+void HoldToField(QLineEdit* box, int fieldBytes);
+void HoldToField(QPlainTextEdit* box, int fieldBytes);
+// What a notes box's text takes in its field.
+int FieldBytes(const QString& boxText);
 
 // A top-level entry with items; opening it also runs onOpen, when given.
 QMenu* AddMenu(QMenuBar* bar, const QString& caption, std::function<void()> onOpen = {});

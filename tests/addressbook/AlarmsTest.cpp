@@ -6,11 +6,15 @@
 #include "addressbook/AlarmDates.h"
 #include "app/FrmWellcome.h"
 #include "shell/Convert.h"
+#include "shell/EndSignals.h"
 #include "shell/ImageBox.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <signal.h>
 
 namespace {
 AddressRecord WithAlarm(const QString& last, const QString& alarm)
@@ -286,4 +290,69 @@ TEST_F(AlarmTest, TheHeadersFollowTheFocusInAndOutOfTheNotes)
     EXPECT_EQ(b.LblHeader->text(), "Address Book");
     EXPECT_EQ(b.LblSubHeader->text(), "Data-Record");
     EXPECT_EQ(QApplication::focusWidget(), b.TxtLastName);
+}
+
+// The notes box takes no more than the record's 2500 bytes of notes, a line break counting two:
+// keys past the end are refused, and the record keeps byte for byte what the box showed.
+TEST_F(AlarmTest, TheNotesTakeNoMoreThanTheRecordHolds)
+{
+    writeRecords({WithAlarm(QStringLiteral("A"), QString()), WithAlarm(QStringLiteral("B"), QString())});
+    FrmRizuzAzuz& b = book();
+    b.Img1_Click();
+    b.TxtComments->clear();
+    b.TxtComments->insertPlainText(QString(1200, QLatin1Char('a')) + QLatin1Char('\n') + QString(1200, QLatin1Char('b')));
+    for (int i = 0; i < 150; ++i) { // 2402 bytes so far: 98 keys fit
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+        QApplication::sendEvent(b.TxtComments, &key);
+    }
+    const QString shown = b.TxtComments->toPlainText();
+    EXPECT_EQ(shown, QString(1200, QLatin1Char('a')) + QLatin1Char('\n') + QString(1200, QLatin1Char('b')) +
+                         QString(98, QLatin1Char('c')));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(b.TxtComments, &enter);
+    EXPECT_EQ(b.TxtComments->toPlainText(), shown);
+
+    b.CmdNext_Click();
+    EXPECT_EQ(stored(1).Comments, NotesForFile(shown)); // all 2500 bytes, nothing cut
+    b.CmdPrevious_Click();
+    EXPECT_EQ(b.TxtComments->toPlainText(), shown);
+}
+
+// The search of a big book turns the event loop between its reads: an end request made before it
+// began is answered while it runs, stores nothing (the book has not loaded) and stops it.
+TEST_F(AlarmTest, AnEndRequestIsAnsweredWhileTheSearchRuns)
+{
+    // 32767 records, all blank but the last, whose alarm is today: a sparse file.
+    const qint64 lastAt = qint64(kMostRecords - 1) * kAddressRecordLength;
+    writeRecords({WithAlarm(QStringLiteral("First"), QString())});
+    {
+        QFile file(path(QStringLiteral("Records.Dat")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(lastAt));
+        ASSERT_EQ(file.write(WithAlarm(QStringLiteral("Last"), ShortDate("15/03/2024")).Encode()), kAddressRecordLength);
+    }
+    const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+
+    bool answeredWhileLoading = false;
+    cEndSignals ending([&] {
+        answeredWhileLoading = app().hasAddressBook() && !app().rizuzAzuz().loaded();
+        app().SaveAndEnd();
+    });
+    raise(SIGTERM);
+    FrmRizuzAzuz& b = book();
+    EXPECT_TRUE(answeredWhileLoading);
+    EXPECT_TRUE(platform.ended);
+    EXPECT_FALSE(b.loaded());
+    // The search stopped: the alarm was not found, nor told of.
+    EXPECT_EQ(b.TxtLastName->text(), "First");
+    EXPECT_TRUE(notice()->text().isEmpty());
+    EXPECT_TRUE(platform.notifications.empty());
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+
+    // Without the request the same search finds the last record.
+    restart();
+    FrmRizuzAzuz& again = book();
+    EXPECT_TRUE(again.loaded());
+    EXPECT_EQ(again.TxtLastName->text(), "Last");
+    EXPECT_EQ(notice()->text(), kNotice);
 }

@@ -350,9 +350,12 @@ TEST_F(BookTest, SearchWithoutAMatchSaysSoAndSavesNothing)
     EXPECT_EQ(b.currentRecord, 1);
 }
 
-TEST_F(BookTest, AFileOfMoreThan32767RecordsIsWalkedWhole)
+// The walks count records with a signed 16-bit counter: a book of 32767 records is walked whole,
+// and New makes no record beyond it, since no start could open that book again.
+TEST_F(BookTest, ABookOf32767RecordsIsWalkedWholeAndTakesNoMore)
 {
-    constexpr int count = 32770;
+    constexpr int count = kMostRecords;
+    ASSERT_EQ(count, 32767);
     QByteArray bytes(qsizetype(count) * kAddressRecordLength, ' ');
     AddressRecord last = Named(QStringLiteral("Last"));
     last.AlarmDate = ShortDate("15/03/2024");
@@ -360,8 +363,17 @@ TEST_F(BookTest, AFileOfMoreThan32767RecordsIsWalkedWhole)
     writeFile(QStringLiteral("Records.Dat"), bytes);
     FrmRizuzAzuz& b = book();
     // The alarm search at start-up reached the last record.
-    EXPECT_EQ(b.TxtRecord->text(), " 32770 /  32770");
+    EXPECT_EQ(b.TxtRecord->text(), " 32767 /  32767");
     EXPECT_EQ(b.TxtLastName->text(), "Last");
+
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdNew_Click();
+    expectBox("Message!",
+              "The address book is full: it holds 32767 records, as many as it can. Delete one to make room for a "
+              "new one.",
+              MsgIcon::Exclamation);
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), bytes);
+    EXPECT_EQ(b.TxtRecord->text(), " 32767 /  32767");
 
     b.currentRecord = 1;
     b.ShowCurrentRecord();
@@ -376,7 +388,45 @@ TEST_F(BookTest, AFileOfMoreThan32767RecordsIsWalkedWhole)
     takeShown();
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), qint64(count - 1) * kAddressRecordLength);
     EXPECT_EQ(stored(count - 1).LastName.trimmed(), "Last");
-    EXPECT_EQ(b.TxtRecord->text(), " 2 /  32769");
+    EXPECT_EQ(b.TxtRecord->text(), " 2 /  32766");
+    b.CmdNew_Click(); // room for one again
+    EXPECT_EQ(b.TxtRecord->text(), " 32767 /  32767");
+}
+
+// A file that holds more than 32767 records' bytes is no book this program wrote: it is refused
+// with a box at the start, left untouched, and the program ends; reading it would only hold the
+// start-up up (a sparse file can claim terabytes).
+TEST_F(BookTest, AFileLargerThanAnyBookIsRefusedAtTheStart)
+{
+    const qint64 most = qint64(kMostRecords) * kAddressRecordLength;
+    const struct {
+        qint64 size;
+        bool refused;
+    } cases[] = {{most + kAddressRecordLength / 2, false}, // the part record does not count
+                 {most + kAddressRecordLength / 2 + 1, true},
+                 {qint64(1) << 40, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        restart();
+        QFile::remove(path(QStringLiteral("Hidden.Dat")));
+        writeFile(QStringLiteral("Records.Dat"), Named(QStringLiteral("First")).Encode());
+        ASSERT_TRUE(QFile::resize(path(QStringLiteral("Records.Dat")), c.size)); // sparse
+        if (c.refused)
+            platform.answerMessage(MsgResult::Ok);
+        FrmRizuzAzuz& b = book();
+        EXPECT_EQ(platform.ended, c.refused);
+        EXPECT_EQ(QFile(path(QStringLiteral("Records.Dat"))).size(), c.size);
+        if (!c.refused) {
+            EXPECT_EQ(b.TxtRecord->text(), " 1 /  32767");
+            EXPECT_TRUE(takeShown().empty());
+            continue;
+        }
+        EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!",
+                                                    .textHas = {"Records.Dat", QString::number(c.size), "32767",
+                                                                "left exactly as it is", "will end"},
+                                                    .icon = MsgIcon::Critical})));
+        EXPECT_FALSE(fileExists(QStringLiteral("Hidden.Dat"))); // nothing of the load ran on
+    }
 }
 
 TEST_F(BookTest, AFileThatCannotBeOpenedEndsTheProgramWithItsName)

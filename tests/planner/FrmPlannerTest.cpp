@@ -114,13 +114,16 @@ TEST_F(PlannerTest, ADamagedCheckDateStartsAWeekAndLosesNothing)
     EXPECT_EQ(readFile("Planner.Dat"), PlannerRecord(kWeek, "keep", "22:03:24", "Friday"));
 }
 
-TEST_F(PlannerTest, SavedTextsAreCutToTheirFieldsAndLineBreaksStoredAsTwoCharacters)
+// The boxes take no more than their fields hold, a line break counting two characters, so the
+// save cuts nothing.
+TEST_F(PlannerTest, TextsKeepToTheirFieldsAndLineBreaksAreStoredAsTwoCharacters)
 {
     FrmPlanner& p = planner();
     p.Text1->setPlainText(QStringLiteral("first line\nsecond"));
     p.Text2->setPlainText(QString(600, QLatin1Char('x')));
     p.Text3->setPlainText(QStringLiteral("   leading blanks"));
-    p.Text4->setPlainText(QString(499, QLatin1Char('y')) + QStringLiteral("\nz")); // the break is cut in half
+    p.Text4->setPlainText(QString(499, QLatin1Char('y')) + QStringLiteral("\nz")); // no room for the break
+    EXPECT_EQ(p.Text4->toPlainText(), QString(499, QLatin1Char('y')));
     p.Text8->setText(QString(300, QLatin1Char('r')));
     p.SavePlanner();
     const QByteArray bytes = readFile("Planner.Dat");
@@ -134,12 +137,17 @@ TEST_F(PlannerTest, SavedTextsAreCutToTheirFieldsAndLineBreaksStoredAsTwoCharact
     EXPECT_EQ(again.Text1->toPlainText(), "first line\nsecond");
     EXPECT_EQ(again.Text2->toPlainText(), QString(500, QLatin1Char('x')));
     EXPECT_EQ(again.Text3->toPlainText(), "leading blanks");
-    EXPECT_EQ(again.Text4->toPlainText(), QString(499, QLatin1Char('y')) + QLatin1Char('\n'));
+    EXPECT_EQ(again.Text4->toPlainText(), QString(499, QLatin1Char('y')));
     EXPECT_EQ(again.Text8->text(), QString(250, QLatin1Char('r')));
 
     // What the file cannot hold never gets into a box.
     again.Text5->insertPlainText(QStringLiteral("a\u6F22b\u20AC"));
     EXPECT_EQ(again.Text5->toPlainText(), QStringLiteral("ab\u20AC"));
+
+    // A line break cut in half at the field's end (a lone CR) still reads as one.
+    restart();
+    writeFile("Planner.Dat", PlannerRecord({"", "", "", QByteArray(498, 'y') + '\r', "", "", ""}, "", "22:03:24", "Friday"));
+    EXPECT_EQ(planner().Text4->toPlainText(), QString(498, QLatin1Char('y')) + QLatin1Char('\n'));
 }
 
 TEST_F(PlannerTest, ReminderClickCalendarColoursAndHelp)

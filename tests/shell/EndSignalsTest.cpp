@@ -1,16 +1,21 @@
 // The system's requests to end the program: each signal reaches the event loop as one request, and
 // the program then ends as its Exit does.
 
+#include "addressbook/AddressRecord.h"
 #include "app/App.h"
+#include "app/FrmWellcome.h"
 #include "planner/FrmPlanner.h"
 #include "shell/EndSignals.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Faults.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <utility>
 
 TEST(EndSignals, EachSignalBecomesARequestOnTheEventLoop)
 {
@@ -57,4 +62,83 @@ TEST_F(EndedBySystem, ItSavesAsExitDoesThenEnds)
     raise(SIGTERM);
     ASSERT_TRUE(QTest::qWaitFor([&] { return platform.ended; }, 5000));
     EXPECT_TRUE(readFile(QStringLiteral("Planner.Dat")).contains("Ring the plumber"));
+}
+
+namespace {
+// A journal that belongs to another file, left beside Records.Dat: the book's load sets it aside
+// and says so in a box, before record 1 is on screen.
+void LeaveAForeignJournalBesideTheRecords()
+{
+    const QString other = QStringLiteral("Other.Dat");
+    {
+        cRecordFile file;
+        ASSERT_TRUE(file.open(other, 10));
+        ASSERT_TRUE(file.write(1, QByteArray("oldoldold1oldoldold2")));
+        FileFaults full({.writeLimit = DiskFullAfter(other, 4)});
+        ASSERT_FALSE(file.write(1, QByteArray("newnewnew1")));
+    }
+    ASSERT_TRUE(QFile::rename(cRecordFile::journalName(other), cRecordFile::journalName(QStringLiteral("Records.Dat"))));
+}
+} // namespace
+
+// A store while a box of the start-up stands, before any window has loaded, writes no data file:
+// the book's boxes are still empty, and storing them would blank record 1.
+TEST_F(EndedBySystem, NothingIsStoredBeforeAnyWindowHasLoaded)
+{
+    const QStringList dataFiles = {QStringLiteral("Records.Dat"), QStringLiteral("Hidden.Dat"),
+                                   QStringLiteral("Planner.Dat"), QStringLiteral("Clock.Dat")};
+    const auto snapshot = [&] {
+        QStringList files;
+        for (const QString& name : dataFiles)
+            files.append(fileExists(name) ? QString::fromLatin1(readFile(name).toHex()) : QStringLiteral("none"));
+        return files;
+    };
+    const auto raiseAndWait = [this](int signal) {
+        return [this, signal] {
+            raise(signal);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return app().ended(); }, 5000)) << strsignal(signal);
+        };
+    };
+    const struct {
+        const char* path;
+        std::function<void()> store;
+        bool ends;
+    } paths[] = {
+        {"the welcome screen's Exit", [this] { app().wellcome().MnuExit_Click(); }, true},
+        {"SIGTERM", raiseAndWait(SIGTERM), true},
+        {"SIGINT", raiseAndWait(SIGINT), true},
+        {"SIGHUP", raiseAndWait(SIGHUP), true},
+        {"the session manager's save", [this] { EXPECT_TRUE(app().SaveWindows()); }, false},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        restart();
+        for (const QString& name : dataFiles)
+            QFile::remove(path(name));
+        writeFile(QStringLiteral("Records.Dat"), AddressRecord{.LastName = QStringLiteral("Birch")}.Encode() +
+                                                     AddressRecord{.LastName = QStringLiteral("Cedar")}.Encode());
+        LeaveAForeignJournalBesideTheRecords();
+        QFile::remove(path(QStringLiteral("Other.Dat")));
+        const QStringList before = snapshot();
+
+        cEndSignals ending([&] { app().SaveAndEnd(); });
+        QStringList underTheBox;
+        bool stored = false;
+        platform.whileBoxOpen = [&] {
+            if (std::exchange(stored, true))
+                return;
+            p.store();
+            underTheBox = snapshot();
+        };
+        platform.answerMessage(MsgResult::Ok); // the journal set aside
+        startUp();
+        platform.whileBoxOpen = nullptr;
+        ASSERT_EQ(takeShown().size(), 1u);
+        EXPECT_EQ(underTheBox, before);
+        EXPECT_EQ(app().ended(), p.ends);
+        if (p.ends) // nothing of the load runs on once the program has ended
+            EXPECT_EQ(snapshot(), before);
+        else
+            EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), QByteArray::fromHex(before.front().toLatin1()));
+    }
 }

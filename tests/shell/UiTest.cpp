@@ -33,7 +33,7 @@ TEST(TextBoxes, RefuseWhatTheCodePageCannotHold)
     line->setText(QString::fromUtf8("Kraków")); // program-set texts come from the files and fit
     EXPECT_EQ(line->text(), QString::fromUtf8("Kraków"));
 
-    QPlainTextEdit* notes = NewNotesBox(&window, 0, 0, 3000, 3000);
+    QPlainTextEdit* notes = NewNotesBox(&window, 0, 0, 3000, 3000, 2500);
     Type(notes, QString::fromUtf8("a→b"));
     EXPECT_EQ(notes->toPlainText(), "ab");
     QApplication::clipboard()->setText(QString::fromUtf8("Zürich\nŁódź ✓"));

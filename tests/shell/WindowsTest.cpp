@@ -121,12 +121,19 @@ TEST_F(WelcomeScreen, AClickTellsOfAnotherCopyOnlyWhenOneIsRunning)
                                                    .icon = MsgIcon::Exclamation})));
 }
 
-TEST_F(WelcomeScreen, ExitCreatesThePlannerAndClockToSaveThemAndEnds)
+// Exit stores the windows whose data were loaded and ends. A window never opened is not created
+// for it: its load would only read what the store then wrote back.
+TEST_F(WelcomeScreen, ExitStoresTheLoadedWindowsAndEnds)
 {
-    FrmWellcome& screen = app().wellcome();
-    screen.MnuExit->trigger();
+    startUp();
+    app().rizuzAzuz().TxtLastName->setText(QStringLiteral("Birch"));
+    app().planner().Text8->setText(QStringLiteral("Ring the plumber"));
+    app().wellcome().MnuExit->trigger();
     EXPECT_TRUE(platform.ended);
     EXPECT_TRUE(app().ended());
+    EXPECT_TRUE(readFile(QStringLiteral("Records.Dat")).startsWith("Birch "));
+    EXPECT_TRUE(readFile(QStringLiteral("Planner.Dat")).contains("Ring the plumber"));
+    EXPECT_FALSE(fileExists(QStringLiteral("Clock.Dat")));
 }
 
 using OnTheDesktop = AppFixture;
@@ -246,9 +253,10 @@ TEST_F(OnTheDesktop, TheDesktopsCloseButtonEndsOnlyFromTheWelcomeScreen)
     book.TxtLastName->setText(QStringLiteral("Smith"));
     EXPECT_FALSE(app().wellcome().close());
     EXPECT_TRUE(platform.ended);
-    EXPECT_TRUE(fileExists(QStringLiteral("Planner.Dat")));
-    EXPECT_TRUE(fileExists(QStringLiteral("Clock.Dat")));
     EXPECT_TRUE(readFile(QStringLiteral("Records.Dat")).startsWith("Smith"));
+    // The planner and the clock never loaded: nothing of theirs is stored, nor made to be.
+    EXPECT_FALSE(fileExists(QStringLiteral("Planner.Dat")));
+    EXPECT_FALSE(fileExists(QStringLiteral("Clock.Dat")));
 }
 
 using HelpAndAbout = AppFixture;
