@@ -91,8 +91,18 @@ bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& tar
 
 bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName, QString* failure)
 {
+    QString why;
+    // The book may be kept elsewhere and linked in: the scratch file is made beside the book itself,
+    // so that it can take the book's place.
+    const QString place = cRecordFile::placeOf(file.name(), &why);
+    if (place.isEmpty()) {
+        if (failure)
+            *failure = QStringLiteral("%1 cannot be replaced: %2").arg(file.name(), why);
+        return false;
+    }
+    const QString tmpPath = cRecordFile::beside(place, tmpName);
     auto fail = [&](const QString& why) {
-        cRecordFile::remove(tmpName);
+        cRecordFile::remove(tmpPath);
         if (failure)
             *failure = why;
         return false;
@@ -101,14 +111,13 @@ bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QS
         cRecordFile tmp;
         // Built whole and made durable by the rename below: no journal needed while writing it.
         // Whatever stood under its name before is gone: a scratch file is always created afresh.
-        if (!tmp.open(tmpName, file.recordLength(), cRecordFile::Durability::Scratch))
-            return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpName, tmp.errorString()));
+        if (!tmp.open(tmpPath, file.recordLength(), cRecordFile::Durability::Scratch))
+            return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpPath, tmp.errorString()));
         if (!CopyAllBut(file, count, skip, tmp))
-            return fail(QStringLiteral("%1 cannot be written: %2").arg(tmpName, tmp.errorString()));
+            return fail(QStringLiteral("%1 cannot be written: %2").arg(tmpPath, tmp.errorString()));
     }
-    QString why;
-    if (!cRecordFile::replace(tmpName, file.name(), &why))
-        return fail(QStringLiteral("%1 cannot take the place of %2: %3").arg(tmpName, file.name(), why));
+    if (!cRecordFile::replace(tmpPath, file.name(), &why))
+        return fail(QStringLiteral("%1 cannot take the place of %2: %3").arg(tmpPath, file.name(), why));
     return true;
 }
 

@@ -53,8 +53,10 @@ public:
     cRecordFile(const cRecordFile&) = delete;
     cRecordFile& operator=(const cRecordFile&) = delete;
 
-    // Opens the file in the working folder for reading and writing, creating it empty when absent;
-    // the file is its owner's alone (an older one readable by others is made so). A journal left by
+    // Opens the file in the working folder for reading and writing, creating it empty when nothing
+    // stands under its name (never through a link); the file is its owner's alone (an older one
+    // readable by others is made so). It may be a link the user made to a file elsewhere; a file
+    // or a link of another user's, or anything but an ordinary file, is refused. A journal left by
     // an interrupted write to this very file is played back first; one that does not fit it is set
     // aside (journalSetAside). A scratch file is always created afresh: whatever stands under its
     // name is removed first, and a link is never followed.
@@ -85,8 +87,15 @@ public:
     static bool remove(const QString& name);
     // Puts `from` (a scratch file of this program) in place of `to` in one atomic step after making
     // it durable; at every instant one complete `to` exists. A journal `to` still has is played
-    // back onto it first.
+    // back onto it first. When `to` is a link, the file it leads to is replaced (`from` must lie
+    // beside that file: see placeOf).
     static bool replace(const QString& from, const QString& to, QString* error);
+    // Where the file under `name` lies, through the user's own links: the place a new file takes.
+    // Empty, with the reason in *error, when no new file can take its place whole: a link of
+    // another user's, or a file of more names than one (hard links), which a new file would split.
+    static QString placeOf(const QString& name, QString* error);
+    // The name `scratch` in the folder of the file at `place`.
+    static QString beside(const QString& place, const QString& scratch);
 
     // The journal beside a data file.
     static QString journalName(const QString& name) { return name + QStringLiteral("-journal"); }
@@ -100,6 +109,7 @@ private:
     };
 
     bool fail(int error);
+    bool openData();
     int writeJournal(const Rollback& undo, qint64 newLength);
     int restore(const Rollback& undo);
     int removeJournal();
