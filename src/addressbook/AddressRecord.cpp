@@ -78,6 +78,8 @@ bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& tar
     for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
         QByteArray block = source.read(first, n);
+        if (source.readFailed(first, n))
+            return false;
         if (skip >= first && skip < first + n)
             block.remove((skip - first) * length, length);
         if (block.isEmpty())
@@ -113,8 +115,12 @@ bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QS
         // Whatever stood under its name before is gone: a scratch file is always created afresh.
         if (!tmp.open(tmpPath, file.recordLength(), cRecordFile::Durability::Scratch))
             return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpPath, tmp.errorString()));
-        if (!CopyAllBut(file, count, skip, tmp))
+        if (!CopyAllBut(file, count, skip, tmp)) {
+            // A record that cannot be read is not copied as blank: the book would lose it.
+            if (file.readFailed(1, count))
+                return fail(QStringLiteral("%1 cannot be read: %2").arg(file.name(), file.errorString()));
             return fail(QStringLiteral("%1 cannot be written: %2").arg(tmpPath, tmp.errorString()));
+        }
     }
     if (!cRecordFile::replace(tmpPath, file.name(), &why))
         return fail(QStringLiteral("%1 cannot take the place of %2: %3").arg(tmpPath, file.name(), why));

@@ -66,7 +66,8 @@ int FindLastName(const cRecordFile& file, int count, const QString& upperAnswer)
 // The first record whose alarm date, trimmed, equals the today text; 0 when none.
 int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText);
 
-// Writes every record of 1 to count but `skip` into `target` from its record 1 on, in big blocks.
+// Writes every record of 1 to count but `skip` into `target` from its record 1 on, in big blocks;
+// false when a write fails or a read of `source` does (source.readFailed tells which).
 bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target);
 
 // Rewrites the records file without record `skip`: the records go into `tmpName` beside it (beside

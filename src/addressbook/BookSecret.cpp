@@ -71,6 +71,9 @@ bool FrmRizuzAzuz::OpenHidden()
 
 bool FrmRizuzAzuz::SaveHidden()
 {
+    // Notes that could not be read are not written over.
+    if (hiddenFile.readFailed(1))
+        return true;
     const QByteArray notes =
         EncodeRecord({NotesForFile(TxtSecret->toPlainText(), secretRead_)}, FieldWidths(kHiddenWidths).last(1));
     QByteArray record;
@@ -107,6 +110,10 @@ void FrmRizuzAzuz::ReleaseHidden()
 bool FrmRizuzAzuz::ShowHidden()
 {
     const QByteArray record = hiddenFile.read(1);
+    if (hiddenFile.readFailed(1)) {
+        app.DataReadFailed(hiddenFile);
+        return false;
+    }
     const QStringList fields = DecodeRecord(record, kHiddenWidths);
     const QString field = TrimBlanks(fields[0]);
     LblSecret->setText(field);
@@ -140,6 +147,9 @@ bool FrmRizuzAzuz::ShowHidden()
 void FrmRizuzAzuz::MnuSecret_Click()
 {
     Platform& platform = app.platform;
+    // Notes that could not be read open no page (the password is read with them): one more try.
+    if (hiddenFile.readFailed(1) && !ShowHidden())
+        return;
     if (LblSecret->text().isEmpty()) {
         platform.messageBox({.title = QStringLiteral("Password Reminder!"),
                              .text = QStringLiteral("It is A Good Idea To Note Your Password Down Where It Will Not Be "

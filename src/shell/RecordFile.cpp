@@ -29,6 +29,7 @@ int Injected(FileOp op, const QString& path)
     case FileOp::Write:
         return ENOSPC;
     case FileOp::Sync:
+    case FileOp::Read:
         return EIO;
     default:
         return EACCES;
@@ -253,14 +254,17 @@ bool Fits(const Journal& j, const struct stat& file)
            file.st_size <= std::max(j.oldSize, j.offset + j.newLength);
 }
 
-// Reads up to `size` bytes at `offset` into `into`; how many it got before the end or an error.
-qint64 ReadAt(int fd, char* into, qint64 size, off_t offset)
+// Reads up to `size` bytes at `offset` into `into`; how many it got before the end of the file or
+// an error, which goes in *error (0 when the end was met or all was read).
+qint64 ReadAt(int fd, char* into, qint64 size, off_t offset, int* error = nullptr)
 {
     qint64 done = 0;
     while (done < size) {
         const ssize_t got = ::pread(fd, into + done, size_t(size - done), offset + done);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && error)
+            *error = errno;
         if (got <= 0)
             break;
         done += got;
@@ -496,19 +500,38 @@ void cRecordFile::close()
         ::close(fd_);
     fd_ = -1;
     rollback_.reset();
+    unread_.clear();
 }
 
 QByteArray cRecordFile::read(qint64 n, qint64 count) const
 {
-    const qint64 size = qint64(length_) * std::max<qint64>(count, 0);
+    count = std::max<qint64>(count, 0);
+    const qint64 size = qint64(length_) * count;
     QByteArray records(size, Qt::Uninitialized);
     qint64 done = 0;
-    if (fd_ >= 0 && n >= 1)
-        done = ReadAt(fd_, records.data(), size, off_t(n - 1) * length_);
+    int error = 0;
+    if (fd_ >= 0 && n >= 1) {
+        error = Injected(FileOp::Read, name_);
+        if (!error)
+            done = ReadAt(fd_, records.data(), size, off_t(n - 1) * length_, &error);
+    }
     std::memset(records.data() + done, 0, size_t(size - done)); // past the end: zero bytes
     if (rollback_)
         overlayRollback(records, off_t(n - 1) * length_);
+    // Only a read error leaves records unread; the end of the file is no error.
+    unread_.erase(unread_.lower_bound(n), unread_.lower_bound(n + count));
+    if (error) {
+        error_ = Reason(error);
+        for (qint64 k = n + (length_ > 0 ? done / length_ : 0); k < n + count; ++k)
+            unread_.insert(k);
+    }
     return records;
+}
+
+bool cRecordFile::readFailed(qint64 n, qint64 count) const
+{
+    const auto first = unread_.lower_bound(n);
+    return first != unread_.end() && *first < n + count;
 }
 
 void cRecordFile::overlayRollback(QByteArray& records, qint64 offset) const
@@ -536,6 +559,10 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
     }
     if (const int injected = Injected(FileOp::Write, name_))
         return fail(injected);
+    if (readFailed(n, records.size() / length_)) {
+        error_ = QStringLiteral("it could not be read where this write goes, so what it holds there is kept");
+        return false;
+    }
     // A write that could not be undone is undone first; until then the journal must stay as it is.
     if (rollback_) {
         if (const int error = restore(*rollback_))
@@ -550,6 +577,9 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
     Rollback undo{offset, QByteArray(), sizeInBytes()};
     if (journaled) {
         undo.old = read(n, size / length_).left(std::clamp<qint64>(undo.size - offset, 0, size));
+        // A journal must hold the old bytes themselves, not zero bytes for those that could not be read.
+        if (readFailed(n, size / length_))
+            return false;
         if (const int error = writeJournal(undo, size))
             return fail(error);
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 
 // The widths of a record's fields, in order; they add up to the record length.
@@ -20,7 +21,7 @@ QStringList DecodeRecord(const QByteArray& bytes, FieldWidths widths);
 int RecordLength(FieldWidths widths);
 
 // Where the file operations can be made to fail, for the tests of what a failed save leaves.
-enum class FileOp { Open, Write, Sync, Rename, Remove };
+enum class FileOp { Open, Write, Sync, Rename, Remove, Read };
 
 // Makes file operations fail while it lives: the one way to inject a fault. Guards nest; each
 // puts back the faults that were in force before it.
@@ -72,11 +73,16 @@ public:
     const QString& journalSetAside() const { return setAside_; }
 
     // Record n, or `count` records from n on in one read; bytes beyond the end of the file read
-    // as zero bytes.
+    // as zero bytes. What a read error kept from being read reads as zero bytes too, and the
+    // records it touched count as not read (readFailed) until a later read gets them whole.
     QByteArray read(qint64 n, qint64 count = 1) const;
+    // Whether the last read of record n, or of any of `count` records from n on, failed.
+    bool readFailed(qint64 n, qint64 count = 1) const;
     // Writes record n, or as many records from n on as the bytes hold whole (extending the file; a
     // gap is filled with zero bytes). The bytes have reached the operating system when this
-    // returns true (and the disk, when journaled); on false the file holds the old records.
+    // returns true (and the disk, when journaled); on false the file holds the old records. A
+    // record whose last read failed is not written over: what was shown for it was not what the
+    // file holds.
     bool write(qint64 n, const QByteArray& records);
     // Makes what was written durable on the disk.
     bool sync();
@@ -117,6 +123,8 @@ private:
     bool setJournalAside(const QString& journal);
     void overlayRollback(QByteArray& records, qint64 offset) const;
 
+    // The records whose last read failed.
+    mutable std::set<qint64> unread_;
     // A failed write whose undoing failed too (the disk stayed full): what its journal holds.
     std::optional<Rollback> rollback_;
 

@@ -3,6 +3,7 @@
 #include "BookFixture.h"
 
 #include "shell/Codepage.h"
+#include "support/Faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -339,6 +340,53 @@ TEST_F(BookTest, ADeleteOfABookWithAHardLinkIsRefusedNotSplit)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), readFile(QStringLiteral("Records.Dat")));
     EXPECT_EQ(stored(1).FirstName.trimmed(), "Al");
+}
+
+// A record that could not be read is told, shown blank and never written back by Next or
+// Previous; once it reads whole it is the book's again. A delete that cannot read the book does
+// not copy blanks in its place.
+TEST_F(BookTest, ARecordThatCouldNotBeReadIsNotWrittenBack)
+{
+    writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C"))});
+    const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+    FrmRizuzAzuz& b = book();
+    // The disk fails to read once Next has saved record 1 (its journal is removed last).
+    bool saved = false;
+    faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+        saved = saved || (op == FileOp::Remove && path == cRecordFile::journalName(QStringLiteral("Records.Dat")));
+        return saved && op == FileOp::Read;
+    }});
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdNext_Click();
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!",
+                                                .textHas = {"Records.Dat could not be read", "not written back"},
+                                                .icon = MsgIcon::Critical})));
+    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
+    EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
+    faults.reset();
+    b.TxtFirstname->setText(QStringLiteral("typed over the blank"));
+    b.CmdNext_Click();
+    EXPECT_EQ(b.TxtLastName->text(), "C");
+    b.CmdPrevious_Click();
+    EXPECT_TRUE(takeShown().empty());
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+    EXPECT_EQ(b.TxtLastName->text(), "B"); // read whole this time
+    b.TxtFirstname->setText(QStringLiteral("Bo"));
+    b.CmdPrevious_Click();
+    EXPECT_EQ(stored(2).FirstName.trimmed(), "Bo");
+
+    EXPECT_TRUE(takeShown().empty());
+    const QByteArray edited = readFile(QStringLiteral("Records.Dat"));
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
+    platform.answerMessage(MsgResult::Yes);
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdDelete_Click();
+    faults.reset();
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!",
+                                                   .textHas = {"The record was not deleted: Records.Dat cannot be read"},
+                                                   .icon = MsgIcon::Critical})));
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), edited);
+    EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
 }
 
 TEST_F(BookTest, DeleteClearsAStaleTmpFileFirst)

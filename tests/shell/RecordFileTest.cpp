@@ -592,3 +592,40 @@ TEST_F(RecordFileTest, WhatIsNotTheUsersOwnFileIsRefusedWithItsReason)
         restart();
     }
 }
+
+// A read error is no blank record: the records it kept from being read are known as such, the
+// reason is kept, and they are not written over until a later read gets them whole. The end of
+// the file is no error.
+TEST_F(RecordFileTest, RecordsThatCouldNotBeReadAreNotWrittenOver)
+{
+    writeFile(kTest, QByteArray("record0001record0002record0003"));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    EXPECT_EQ(file.read(5, 2), QByteArray(20, '\0')); // past the end
+    EXPECT_FALSE(file.readFailed(1, 10));
+
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
+    EXPECT_EQ(file.read(2, 2), QByteArray(20, '\0'));
+    EXPECT_TRUE(file.readFailed(2));
+    EXPECT_TRUE(file.readFailed(3));
+    EXPECT_TRUE(file.readFailed(1, 2));
+    EXPECT_FALSE(file.readFailed(1));
+    EXPECT_FALSE(file.readFailed(4));
+    EXPECT_EQ(file.errorString(), QString::fromLocal8Bit(std::strerror(EIO)));
+    // A journaled write needs the old bytes: it fails while they cannot be read.
+    EXPECT_FALSE(file.write(1, QByteArray("newrecord1")));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(kTest)));
+    faults.reset();
+
+    EXPECT_FALSE(file.write(2, QByteArray("newrecord2")));
+    EXPECT_FALSE(file.write(1, QByteArray("newrecord1newrecord2")));
+    EXPECT_FALSE(file.errorString().isEmpty());
+    EXPECT_EQ(readFile(kTest), QByteArray("record0001record0002record0003"));
+    EXPECT_TRUE(file.write(4, QByteArray("newrecord4")));
+
+    EXPECT_EQ(file.read(2), QByteArray("record0002"));
+    EXPECT_FALSE(file.readFailed(2));
+    EXPECT_TRUE(file.readFailed(3));
+    EXPECT_TRUE(file.write(2, QByteArray("newrecord2")));
+    EXPECT_EQ(readFile(kTest), QByteArray("record0001newrecord2record0003newrecord4"));
+}
