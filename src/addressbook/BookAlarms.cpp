@@ -135,6 +135,9 @@ void FrmRizuzAzuz::SearchForDate()
     if (today.isEmpty())
         return; // an empty today text would match every record without an alarm
     const int found = FindAlarmDate(recordFile, recordCount, today);
+    // An alarm in a record that could not be read would go unseen.
+    if (recordFile.readFailed(1, recordCount))
+        app.DataReadFailed(recordFile);
     if (!found)
         return;
     currentRecord = found;

@@ -387,6 +387,16 @@ TEST_F(BookTest, ARecordThatCouldNotBeReadIsNotWrittenBack)
                                                    .icon = MsgIcon::Critical})));
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), edited);
     EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
+
+    // A search that cannot read the book says so beside its answer.
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
+    platform.answerInput(QStringLiteral("C"));
+    platform.answerMessage(MsgResult::Ok);
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdSearch_Click();
+    faults.reset();
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!", .textHas = {"Records.Dat could not be read"}}),
+                                         IsBox({.title = "No Match !"})));
 }
 
 TEST_F(BookTest, DeleteClearsAStaleTmpFileFirst)

@@ -216,12 +216,13 @@ TEST_F(BadData, AReadErrorIsToldAndNothingIsWrittenBackForIt)
     for (const DataFile& f : kFiles)
         writeFile(f.name, before[f.name] = Junk(f.length, 6));
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         platform.answerMessage(MsgResult::Ok);
     openEveryWindow();
     const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
     std::vector<::testing::Matcher<const ShownBox&>> told;
-    for (const char* name : {"Records.Dat", "Hidden.Dat", "Clock.Dat", "Planner.Dat", "Football.Dat"})
+    // Records.Dat twice: its first record, and the walk for today's alarms.
+    for (const char* name : {"Records.Dat", "Records.Dat", "Hidden.Dat", "Clock.Dat", "Planner.Dat", "Football.Dat"})
         told.push_back(IsBox({.title = "File Problem!",
                               .textHas = {QStringLiteral("The data file %1 could not be read: %2.").arg(QLatin1String(name), eio),
                                           "not written back"},
