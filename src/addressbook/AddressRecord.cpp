@@ -81,6 +81,8 @@ bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& tar
     for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
         QByteArray block = source.read(first, n);
+        if (source.readFailed(first, n))
+            return false;
         if (skip >= first && skip < first + n)
             block.remove((skip - first) * length, length);
         if (block.isEmpty())
@@ -94,8 +96,18 @@ bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& tar
 
 bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName, QString* failure)
 {
+    QString why;
+    // The book may be kept elsewhere and linked in: the scratch file is made beside the book itself,
+    // so that it can take the book's place.
+    const QString place = cRecordFile::placeOf(file.name(), &why);
+    if (place.isEmpty()) {
+        if (failure)
+            *failure = QStringLiteral("%1 cannot be replaced: %2").arg(file.name(), why);
+        return false;
+    }
+    const QString tmpPath = cRecordFile::beside(place, tmpName);
     auto fail = [&](const QString& why) {
-        cRecordFile::remove(tmpName);
+        cRecordFile::remove(tmpPath);
         if (failure)
             *failure = why;
         return false;
@@ -104,14 +116,17 @@ bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QS
         cRecordFile tmp;
         // Built whole and made durable by the rename below: no journal needed while writing it.
         // Whatever stood under its name before is gone: a scratch file is always created afresh.
-        if (!tmp.open(tmpName, file.recordLength(), cRecordFile::Durability::Scratch))
-            return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpName, tmp.errorString()));
-        if (!CopyAllBut(file, count, skip, tmp))
-            return fail(QStringLiteral("%1 cannot be written: %2").arg(tmpName, tmp.errorString()));
+        if (!tmp.open(tmpPath, file.recordLength(), cRecordFile::Durability::Scratch))
+            return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpPath, tmp.errorString()));
+        if (!CopyAllBut(file, count, skip, tmp)) {
+            // A record that cannot be read is not copied as blank: the book would lose it.
+            if (file.readFailed(1, count))
+                return fail(QStringLiteral("%1 cannot be read: %2").arg(file.name(), file.errorString()));
+            return fail(QStringLiteral("%1 cannot be written: %2").arg(tmpPath, tmp.errorString()));
+        }
     }
-    QString why;
-    if (!cRecordFile::replace(tmpName, file.name(), &why))
-        return fail(QStringLiteral("%1 cannot take the place of %2: %3").arg(tmpName, file.name(), why));
+    if (!cRecordFile::replace(tmpPath, file.name(), &why))
+        return fail(QStringLiteral("%1 cannot take the place of %2: %3").arg(tmpPath, file.name(), why));
     return true;
 }
 

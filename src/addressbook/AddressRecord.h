@@ -76,12 +76,15 @@ int FindLastName(const cRecordFile& file, int count, const QString& upperAnswer)
 // `between` stopped the walk.
 int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText, const BetweenReads& between = {});
 
-// Writes every record of 1 to count but `skip` into `target` from its record 1 on, in big blocks.
+// Writes every record of 1 to count but `skip` into `target` from its record 1 on, in big blocks;
+// false when a write fails or a read of `source` does (source.readFailed tells which).
 bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target);
 
-// Rewrites the records file without record `skip`: the records go into `tmpName` beside it, which
-// then takes the file's place in one atomic rename, so that a complete file exists at every
-// instant. On failure the file is untouched, `tmpName` is gone and `failure` says what went wrong.
+// Rewrites the records file without record `skip`: the records go into `tmpName` beside it (beside
+// the file a link of the user's leads to), which then takes the file's place in one atomic rename,
+// so that a complete file exists at every instant. A file of several names (hard links) is not
+// rewritten: the new file would split from them. On failure the file is untouched, `tmpName` is
+// gone and `failure` says what went wrong.
 // The caller reopens the file after success: the open one still shows the old contents.
 bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName, QString* failure);
 

@@ -142,6 +142,9 @@ void FrmRizuzAzuz::SearchForDate()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return !app.ended();
     });
+    // An alarm in a record that could not be read would go unseen.
+    if (recordFile.readFailed(1, recordCount))
+        app.DataReadFailed(recordFile);
     if (!found)
         return;
     currentRecord = found;

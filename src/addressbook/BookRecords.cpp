@@ -99,6 +99,8 @@ bool FrmRizuzAzuz::OpenRecords()
 void FrmRizuzAzuz::ShowCurrentRecord()
 {
     addressRecord = AddressRecord::Decode(recordFile.read(currentRecord));
+    if (recordFile.readFailed(currentRecord))
+        app.DataReadFailed(recordFile);
     TxtLastName->setText(TrimBlanks(addressRecord.LastName));
     TxtFirstname->setText(TrimBlanks(addressRecord.FirstName));
     TxtAddress1->setText(TrimBlanks(addressRecord.Address1));
@@ -113,6 +115,9 @@ void FrmRizuzAzuz::ShowCurrentRecord()
 
 bool FrmRizuzAzuz::SaveCurrentRecord()
 {
+    // A record that could not be read is shown blank: that is not written over what the file holds.
+    if (recordFile.readFailed(currentRecord))
+        return true;
     addressRecord = {TxtLastName->text(),
                      TxtFirstname->text(),
                      TxtAddress1->text(),
@@ -246,7 +251,10 @@ void FrmRizuzAzuz::CmdSearch_Click()
     if (!answer.isEmpty()) {
         // The answer is compared as typed, in capitals; the records as stored in the file.
         const QString upper = UpperCase(answer);
-        if (const int found = FindLastName(recordFile, recordCount, upper)) {
+        const int found = FindLastName(recordFile, recordCount, upper);
+        if (recordFile.readFailed(1, recordCount))
+            app.DataReadFailed(recordFile);
+        if (found) {
             if (SaveCurrentRecord()) {
                 currentRecord = found;
                 ShowCurrentRecord();

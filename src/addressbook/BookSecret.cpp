@@ -76,6 +76,9 @@ bool FrmRizuzAzuz::SaveHidden()
     // clear form, which is sealed once its page opens and never written again in the clear.
     if (!heldPassword)
         return true;
+    // Notes that could not be read are not written over.
+    if (hiddenFile.readFailed(1))
+        return true;
     if (!WriteHidden())
         return false;
     if (TxtSecret->isHidden())
@@ -116,6 +119,10 @@ void FrmRizuzAzuz::ReleaseHidden()
 bool FrmRizuzAzuz::ShowHidden()
 {
     const QByteArray record = hiddenFile.read(1);
+    if (hiddenFile.readFailed(1)) {
+        app.DataReadFailed(hiddenFile);
+        return false;
+    }
     const QStringList fields = DecodeRecord(record, kHiddenWidths);
     const QString field = TrimBlanks(fields[0]);
     LblSecret->setText(field);
@@ -149,6 +156,9 @@ bool FrmRizuzAzuz::ShowHidden()
 void FrmRizuzAzuz::MnuSecret_Click()
 {
     Platform& platform = app.platform;
+    // Notes that could not be read open no page (the password is read with them): one more try.
+    if (hiddenFile.readFailed(1) && !ShowHidden())
+        return;
     if (LblSecret->text().isEmpty()) {
         platform.messageBox({.title = QStringLiteral("Password Reminder!"),
                              .text = QStringLiteral("It is A Good Idea To Note Your Password Down Where It Will Not Be "

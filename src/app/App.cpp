@@ -177,6 +177,16 @@ void App::TellJournalSetAside(const cRecordFile& file)
                          .icon = MsgIcon::Exclamation});
 }
 
+void App::DataReadFailed(const cRecordFile& file)
+{
+    platform.messageBox({.title = QStringLiteral("File Problem!"),
+                         .text = QStringLiteral("The data file %1 could not be read: %2.\n"
+                                                "What could not be read is shown blank, and it is not written back: "
+                                                "the file keeps it as it is.")
+                                     .arg(file.name(), file.errorString()),
+                         .icon = MsgIcon::Critical});
+}
+
 void App::DataWriteFailed(const cRecordFile& file)
 {
     platform.messageBox({.title = QStringLiteral("File Problem!"),

@@ -105,6 +105,9 @@ public:
     void DataFileRefused(const cRecordFile& file, const QString& why);
     // A write that failed: the user is told which file and why; the program goes on.
     void DataWriteFailed(const cRecordFile& file);
+    // A read that failed: the user is told which file and why, and that what could not be read is
+    // shown blank and not written back; the program goes on.
+    void DataReadFailed(const cRecordFile& file);
     // Tells the user, after a data file was opened, of a journal found beside it that did not fit
     // it and was set aside instead of played back; nothing when there was none.
     void TellJournalSetAside(const cRecordFile& file);

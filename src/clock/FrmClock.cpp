@@ -240,6 +240,8 @@ void FrmClock::Form_Load()
 void FrmClock::ShowClock()
 {
     const QStringList fields = DecodeRecord(clockFile.read(1), kClockFields);
+    if (clockFile.readFailed(1))
+        app.DataReadFailed(clockFile);
     LblAlarmDate->setText(TrimBlanks(fields[0]));
     LblAlarmTime->setText(TrimBlanks(fields[1]));
     LblClock->setText(TrimBlanks(fields[2]));
@@ -247,6 +249,9 @@ void FrmClock::ShowClock()
 
 bool FrmClock::SaveClock()
 {
+    // Alarms that could not be read are shown blank: that is not written over what the file holds.
+    if (clockFile.readFailed(1))
+        return true;
     const QString programmed = LblClock->text().isEmpty() ? silencedProgrammedTime : LblClock->text();
     const QByteArray record = EncodeRecord({LblAlarmDate->text(), LblAlarmTime->text(), programmed}, kClockFields);
     // The write is journaled: on the disk, whole, before it returns; on failure the old record stays.

@@ -241,6 +241,8 @@ void FrmGame::Form_Load()
 void FrmGame::ShowFootball()
 {
     const QStringList fields = DecodeRecord(footballFile.read(recordNumber), kFootballFields);
+    if (footballFile.readFailed(recordNumber))
+        app.DataReadFailed(footballFile);
     footballRecord = {TrimBlanks(fields.value(0)), TrimBlanks(fields.value(1)), TrimBlanks(fields.value(2))};
     LblInfo1->setText(footballRecord.TeamLine);
     LblInfo2->setText(footballRecord.Place);
@@ -255,6 +257,9 @@ void FrmGame::ShowFootball()
 
 void FrmGame::SaveFootball()
 {
+    // A saved game that could not be read is not written over with what was shown for it.
+    if (footballFile.readFailed(recordNumber))
+        return;
     footballRecord = {LblInfo1->text(), LblInfo2->text(), LblInfo3->text()};
     const QByteArray bytes =
         EncodeRecord({footballRecord.TeamLine, footballRecord.Place, footballRecord.Capital}, kFootballFields);

@@ -145,6 +145,8 @@ void FrmPlanner::FormatTheTime()
 void FrmPlanner::ShowPlanner()
 {
     const QStringList fields = DecodeRecord(plannerFile.read(1), kPlannerFields);
+    if (plannerFile.readFailed(1))
+        app.DataReadFailed(plannerFile);
     const PlannerWeek week = StoredWeek(fields);
     for (size_t k = 0; k < dayBoxes_.size(); ++k)
         dayBoxes_[k]->setPlainText(week.days[k]);
@@ -155,6 +157,9 @@ void FrmPlanner::ShowPlanner()
 
 bool FrmPlanner::SavePlanner()
 {
+    // A week that could not be read is shown blank: that is not written over what the file holds.
+    if (plannerFile.readFailed(1))
+        return true;
     QStringList fields;
     for (const QPlainTextEdit* box : dayBoxes_)
         fields.append(StoredText(box->toPlainText()));

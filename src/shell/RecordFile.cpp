@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -29,6 +30,7 @@ int Injected(FileOp op, const QString& path)
     case FileOp::Write:
         return ENOSPC;
     case FileOp::Sync:
+    case FileOp::Read:
         return EIO;
     default:
         return EACCES;
@@ -106,6 +108,72 @@ int CreateScratch(const QString& path, int* fd)
 }
 
 bool IsOwnRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
+
+// What stands under a data file's name when it is not an ordinary file, in words for the user.
+QString KindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe, not an ordinary file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not an ordinary file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not an ordinary file");
+    return QStringLiteral("it is not an ordinary file");
+}
+
+QString OwnedByAnother(const QString& what, uid_t owner)
+{
+    return QStringLiteral("%1 belongs to another user (number %2); the program keeps your data only in files "
+                          "and links of your own")
+        .arg(what)
+        .arg(owner);
+}
+
+// Where a link leads, read as the system reads it: a relative target from the link's own folder.
+QString LinkTarget(const QString& link, int* error)
+{
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t size = ::readlink(PathBytes(link).constData(), target.data(), size_t(target.size()));
+    if (size < 0 || size >= target.size()) {
+        *error = size < 0 ? errno : ENAMETOOLONG;
+        return {};
+    }
+    const QString to = QFile::decodeName(target.left(size));
+    const qsizetype slash = link.lastIndexOf(QLatin1Char('/'));
+    return to.startsWith(QLatin1Char('/')) || slash < 0 ? to : link.left(slash + 1) + to;
+}
+
+// The file a data file's name leads to, through the links the user made on purpose (a book kept
+// elsewhere and linked in); the name itself when it is no link. A link someone else made is not
+// followed: in a folder others can write to, it could lead the user's data anywhere. Empty, with
+// the reason in *why, when the way is refused or cannot be read.
+QString FollowOwnLinks(const QString& name, QString* why)
+{
+    QString path = name;
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {};
+        if (::lstat(PathBytes(path).constData(), &st) != 0) {
+            if (errno == ENOENT)
+                return path; // nothing there yet: the open says what that means
+            *why = Reason(errno);
+            return {};
+        }
+        if (!S_ISLNK(st.st_mode))
+            return path;
+        if (st.st_uid != ::geteuid()) {
+            *why = OwnedByAnother(QStringLiteral("the link %1").arg(path), st.st_uid);
+            return {};
+        }
+        int error = 0;
+        path = LinkTarget(path, &error);
+        if (error) {
+            *why = Reason(error);
+            return {};
+        }
+    }
+    *why = Reason(ELOOP);
+    return {};
+}
 
 // The journal: a marker; the data file it was made for (device and inode); the write's place, the
 // file's size before it and the write's length; the old bytes; a checksum of all that.
@@ -192,14 +260,17 @@ bool Fits(const Journal& j, const struct stat& file)
            file.st_size <= std::max(j.oldSize, j.offset + j.newLength);
 }
 
-// Reads up to `size` bytes at `offset` into `into`; how many it got before the end or an error.
-qint64 ReadAt(int fd, char* into, qint64 size, off_t offset)
+// Reads up to `size` bytes at `offset` into `into`; how many it got before the end of the file or
+// an error, which goes in *error (0 when the end was met or all was read).
+qint64 ReadAt(int fd, char* into, qint64 size, off_t offset, int* error = nullptr)
 {
     qint64 done = 0;
     while (done < size) {
         const ssize_t got = ::pread(fd, into + done, size_t(size - done), offset + done);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && error)
+            *error = errno;
         if (got <= 0)
             break;
         done += got;
@@ -279,26 +350,62 @@ bool cRecordFile::open(const QString& name, int recordLength, Durability durabil
     }
     if (const int injected = Injected(FileOp::Open, name))
         return fail(injected);
-    // The data file itself may be a link the user made on purpose. O_NONBLOCK keeps a pipe placed
-    // under the name from stopping the program; such a thing is refused below.
-    fd_ = ::open(PathBytes(name).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd_ < 0)
-        return fail(errno);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = errno;
+    if (!openData()) {
         close();
-        error_ = error ? Reason(error) : QStringLiteral("it is not an ordinary file");
         return false;
     }
-    // What the program keeps is its owner's alone, also in a file an older version left readable
-    // by others. A file of someone else's cannot be changed; it is used as it is.
-    if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
-        ::fchmod(fd_, 0600);
     if (!playBackJournal()) {
         close();
         return false;
     }
+    return true;
+}
+
+bool cRecordFile::openData()
+{
+    const QString place = FollowOwnLinks(name_, &error_);
+    if (place.isEmpty())
+        return false;
+    // A new file is made only where nothing at all stands under the name, so never through a link,
+    // not even one that leads nowhere. O_NONBLOCK keeps a pipe placed under the name from stopping
+    // the program, O_NOCTTY a terminal from becoming the program's; either is refused below.
+    const QByteArray path = PathBytes(name_);
+    constexpr int flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    fd_ = ::open(path.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd_ < 0 && errno == EEXIST)
+        fd_ = ::open(path.constData(), flags);
+    if (fd_ < 0) {
+        if (errno == ENOENT && place != name_)
+            error_ = QStringLiteral("it is a link to %1, where no file is, and the program makes no file through a "
+                                    "link")
+                         .arg(place);
+        else
+            fail(errno);
+        return false;
+    }
+    struct stat st {};
+    struct stat atPlace {};
+    if (::fstat(fd_, &st) != 0 || ::stat(PathBytes(place).constData(), &atPlace) != 0)
+        return fail(errno);
+    if (!S_ISREG(st.st_mode)) {
+        error_ = KindOf(st.st_mode);
+        return false;
+    }
+    // Someone who put a file of theirs here could read and change everything written into it.
+    if (st.st_uid != ::geteuid()) {
+        error_ = OwnedByAnother(place == name_ ? QStringLiteral("the file") : QStringLiteral("the file %1").arg(place),
+                                st.st_uid);
+        return false;
+    }
+    // The links looked at are the ones opened: nothing was swapped in between.
+    if (st.st_dev != atPlace.st_dev || st.st_ino != atPlace.st_ino) {
+        error_ = QStringLiteral("it changed while it was opened");
+        return false;
+    }
+    // What the program keeps is its owner's alone, also in a file an older version left readable
+    // by others.
+    if ((st.st_mode & 077) != 0)
+        ::fchmod(fd_, 0600);
     return true;
 }
 
@@ -411,19 +518,38 @@ void cRecordFile::close()
         ::close(fd_);
     fd_ = -1;
     rollback_.reset();
+    unread_.clear();
 }
 
 QByteArray cRecordFile::read(qint64 n, qint64 count) const
 {
-    const qint64 size = qint64(length_) * std::max<qint64>(count, 0);
+    count = std::max<qint64>(count, 0);
+    const qint64 size = qint64(length_) * count;
     QByteArray records(size, Qt::Uninitialized);
     qint64 done = 0;
-    if (fd_ >= 0 && n >= 1)
-        done = ReadAt(fd_, records.data(), size, off_t(n - 1) * length_);
+    int error = 0;
+    if (fd_ >= 0 && n >= 1) {
+        error = Injected(FileOp::Read, name_);
+        if (!error)
+            done = ReadAt(fd_, records.data(), size, off_t(n - 1) * length_, &error);
+    }
     std::memset(records.data() + done, 0, size_t(size - done)); // past the end: zero bytes
     if (rollback_)
         overlayRollback(records, off_t(n - 1) * length_);
+    // Only a read error leaves records unread; the end of the file is no error.
+    unread_.erase(unread_.lower_bound(n), unread_.lower_bound(n + count));
+    if (error) {
+        error_ = Reason(error);
+        for (qint64 k = n + (length_ > 0 ? done / length_ : 0); k < n + count; ++k)
+            unread_.insert(k);
+    }
     return records;
+}
+
+bool cRecordFile::readFailed(qint64 n, qint64 count) const
+{
+    const auto first = unread_.lower_bound(n);
+    return first != unread_.end() && *first < n + count;
 }
 
 void cRecordFile::overlayRollback(QByteArray& records, qint64 offset) const
@@ -451,6 +577,10 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
     }
     if (const int injected = Injected(FileOp::Write, name_))
         return fail(injected);
+    if (readFailed(n, records.size() / length_)) {
+        error_ = QStringLiteral("it could not be read where this write goes, so what it holds there is kept");
+        return false;
+    }
     // A write that could not be undone is undone first; until then the journal must stay as it is.
     if (rollback_) {
         if (const int error = restore(*rollback_))
@@ -466,7 +596,11 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
     if (journaled) {
         // Only what the write covers of the file as it is: an append keeps nothing.
         const qint64 covered = std::clamp<qint64>(undo.size - offset, 0, size);
-        undo.old = read(n, (covered + length_ - 1) / length_).left(covered);
+        const qint64 coveredRecords = (covered + length_ - 1) / length_;
+        undo.old = read(n, coveredRecords).left(covered);
+        // A journal must hold the old bytes themselves, not zero bytes for those that could not be read.
+        if (readFailed(n, coveredRecords))
+            return false;
         if (const int error = writeJournal(undo, size))
             return fail(error);
     }
@@ -599,13 +733,43 @@ bool cRecordFile::replace(const QString& from, const QString& to, QString* error
         if (!old.open(to, 1))
             return fail(old.errorString());
     }
+    // Over a link the new file would stand in the link's place and the file it leads to would keep
+    // the old data: the file itself is replaced.
+    QString why;
+    const QString place = placeOf(to, &why);
+    if (place.isEmpty())
+        return fail(why);
     if (const int injected = Injected(FileOp::Rename, to))
         return fail(Reason(injected));
-    if (::rename(PathBytes(from).constData(), PathBytes(to).constData()) != 0)
+    if (::rename(PathBytes(from).constData(), PathBytes(place).constData()) != 0)
         return fail(Reason(errno));
     // The rename is durable only once the folder is. Should that fail, the rename has still been
     // made and `to` is whole: a power cut before the folder reaches the disk can at worst bring back
     // the old, equally whole file. So the replacement stands and is not reported as failed.
-    SyncFolderOf(to);
+    SyncFolderOf(place);
     return true;
+}
+
+QString cRecordFile::placeOf(const QString& name, QString* error)
+{
+    QString why;
+    const QString place = FollowOwnLinks(name, &why);
+    struct stat st {};
+    if (!place.isEmpty() && ::stat(PathBytes(place).constData(), &st) != 0)
+        why = Reason(errno);
+    else if (!place.isEmpty() && st.st_nlink > 1)
+        why = QStringLiteral("%1 has %2 names (hard links), and a new file would take the place of one of them "
+                             "only; a symbolic link in place of the others keeps them together")
+                  .arg(place)
+                  .arg(st.st_nlink);
+    if (why.isEmpty())
+        return place;
+    if (error)
+        *error = why;
+    return {};
+}
+
+QString cRecordFile::beside(const QString& place, const QString& scratch)
+{
+    return place.left(place.lastIndexOf(QLatin1Char('/')) + 1) + scratch;
 }

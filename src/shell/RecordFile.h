@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 
 // The widths of a record's fields, in order; they add up to the record length.
@@ -20,7 +21,7 @@ QStringList DecodeRecord(const QByteArray& bytes, FieldWidths widths);
 int RecordLength(FieldWidths widths);
 
 // Where the file operations can be made to fail, for the tests of what a failed save leaves.
-enum class FileOp { Open, Write, Sync, Rename, Remove };
+enum class FileOp { Open, Write, Sync, Rename, Remove, Read };
 
 // Makes file operations fail while it lives: the one way to inject a fault. Guards nest; each
 // puts back the faults that were in force before it.
@@ -53,8 +54,10 @@ public:
     cRecordFile(const cRecordFile&) = delete;
     cRecordFile& operator=(const cRecordFile&) = delete;
 
-    // Opens the file in the working folder for reading and writing, creating it empty when absent;
-    // the file is its owner's alone (an older one readable by others is made so). A journal left by
+    // Opens the file in the working folder for reading and writing, creating it empty when nothing
+    // stands under its name (never through a link); the file is its owner's alone (an older one
+    // readable by others is made so). It may be a link the user made to a file elsewhere; a file
+    // or a link of another user's, or anything but an ordinary file, is refused. A journal left by
     // an interrupted write to this very file is played back first; one that does not fit it is set
     // aside (journalSetAside). A scratch file is always created afresh: whatever stands under its
     // name is removed first, and a link is never followed.
@@ -70,11 +73,16 @@ public:
     const QString& journalSetAside() const { return setAside_; }
 
     // Record n, or `count` records from n on in one read; bytes beyond the end of the file read
-    // as zero bytes.
+    // as zero bytes. What a read error kept from being read reads as zero bytes too, and the
+    // records it touched count as not read (readFailed) until a later read gets them whole.
     QByteArray read(qint64 n, qint64 count = 1) const;
+    // Whether the last read of record n, or of any of `count` records from n on, failed.
+    bool readFailed(qint64 n, qint64 count = 1) const;
     // Writes record n, or as many records from n on as the bytes hold whole (extending the file; a
     // gap is filled with zero bytes). The bytes have reached the operating system when this
-    // returns true (and the disk, when journaled); on false the file holds the old records.
+    // returns true (and the disk, when journaled); on false the file holds the old records. A
+    // record whose last read failed is not written over: what was shown for it was not what the
+    // file holds.
     bool write(qint64 n, const QByteArray& records);
     // Puts the records in place of the whole file without a journal, for a file whose old bytes
     // must not be kept anywhere: they are built in the scratch file beside it (scratchName), which
@@ -90,8 +98,15 @@ public:
     static bool remove(const QString& name);
     // Puts `from` (a scratch file of this program) in place of `to` in one atomic step after making
     // it durable; at every instant one complete `to` exists. A journal `to` still has is played
-    // back onto it first.
+    // back onto it first. When `to` is a link, the file it leads to is replaced (`from` must lie
+    // beside that file: see placeOf).
     static bool replace(const QString& from, const QString& to, QString* error);
+    // Where the file under `name` lies, through the user's own links: the place a new file takes.
+    // Empty, with the reason in *error, when no new file can take its place whole: a link of
+    // another user's, or a file of more names than one (hard links), which a new file would split.
+    static QString placeOf(const QString& name, QString* error);
+    // The name `scratch` in the folder of the file at `place`.
+    static QString beside(const QString& place, const QString& scratch);
 
     // The scratch file beside a data file that replaces it whole: Records.Tmp beside Records.Dat.
     static QString scratchName(const QString& name);
@@ -107,6 +122,7 @@ private:
     };
 
     bool fail(int error);
+    bool openData();
     int writeJournal(const Rollback& undo, qint64 newLength);
     int restore(const Rollback& undo);
     int removeJournal();
@@ -114,6 +130,8 @@ private:
     bool setJournalAside(const QString& journal);
     void overlayRollback(QByteArray& records, qint64 offset) const;
 
+    // The records whose last read failed.
+    mutable std::set<qint64> unread_;
     // A failed write whose undoing failed too (the disk stayed full): what its journal holds.
     std::optional<Rollback> rollback_;
 

@@ -3,8 +3,13 @@
 #include "BookFixture.h"
 
 #include "shell/Codepage.h"
+#include "support/Faults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <unistd.h>
 
 using ::testing::_;
 using ::testing::ElementsAre;
@@ -266,6 +271,132 @@ TEST_F(BookTest, AFailedDeleteKeepsTheFileAndTheBookAsTheyWere)
         EXPECT_EQ(stored(2).LastName.trimmed(), "typed");
         EXPECT_EQ(storedCount(), 3);
     }
+}
+
+// A book kept elsewhere and linked in stays one book: a delete through a link of the user's
+// rewrites the file it leads to (the scratch file made beside it), and the link stays a link.
+TEST_F(BookTest, ADeleteThroughALinkRewritesTheBookItLeadsTo)
+{
+    QTemporaryDir elsewhere;
+    const QString kept = elsewhere.filePath(QStringLiteral("books/book.dat"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath(QStringLiteral("books"))));
+    const struct {
+        const char* what;
+        QString target; // what the link holds
+    } links[] = {
+        {"a link to the book's full path", kept},
+        {"a relative link", QDir(path(QString())).relativeFilePath(kept)},
+    };
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.what);
+        restart();
+        writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C"))});
+        QFile::remove(kept);
+        ASSERT_TRUE(QFile::rename(path(QStringLiteral("Records.Dat")), kept));
+        ASSERT_EQ(::symlink(QFile::encodeName(l.target).constData(), "Records.Dat"), 0);
+        FrmRizuzAzuz& b = book();
+        b.CmdNext_Click();
+        platform.answerMessage(MsgResult::Yes);
+        b.CmdDelete_Click();
+        takeShown();
+        EXPECT_TRUE(QFileInfo(path(QStringLiteral("Records.Dat"))).isSymLink());
+        EXPECT_EQ(storedNames(), QStringList({"A", "C"})); // read through the link
+        EXPECT_EQ(QFile(kept).size(), 2 * kAddressRecordLength);
+        EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("books/Records.Tmp"))));
+        EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
+        // Later edits go to the same book.
+        b.TxtFirstname->setText(QStringLiteral("Cy"));
+        ASSERT_TRUE(b.SaveCurrentRecord());
+        EXPECT_EQ(stored(2).FirstName.trimmed(), "Cy");
+        ::unlink("Records.Dat");
+    }
+}
+
+// A book of more than one name (a hard link) cannot be replaced by a new file without splitting
+// it from its other names: the delete is refused with a box that says why, and nothing changes.
+TEST_F(BookTest, ADeleteOfABookWithAHardLinkIsRefusedNotSplit)
+{
+    QTemporaryDir elsewhere;
+    writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B"))});
+    const QString other = elsewhere.filePath(QStringLiteral("book.dat"));
+    if (::link(QFile::encodeName(path(QStringLiteral("Records.Dat"))).constData(), QFile::encodeName(other).constData()) != 0)
+        GTEST_SKIP() << "the temporary folders lie on different disks: no hard link";
+    const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+    FrmRizuzAzuz& b = book();
+    platform.answerMessage(MsgResult::Yes);
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdDelete_Click();
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!",
+                                                   .textHas = {"The record was not deleted: ",
+                                                               "Records.Dat has 2 names (hard links)",
+                                                               "Records.Dat is kept as it was."},
+                                                   .icon = MsgIcon::Critical})));
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+    EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
+    // Still one book under both names.
+    b.TxtFirstname->setText(QStringLiteral("Al"));
+    ASSERT_TRUE(b.SaveCurrentRecord());
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), readFile(QStringLiteral("Records.Dat")));
+    EXPECT_EQ(stored(1).FirstName.trimmed(), "Al");
+}
+
+// A record that could not be read is told, shown blank and never written back by Next or
+// Previous; once it reads whole it is the book's again. A delete that cannot read the book does
+// not copy blanks in its place.
+TEST_F(BookTest, ARecordThatCouldNotBeReadIsNotWrittenBack)
+{
+    writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C"))});
+    const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+    FrmRizuzAzuz& b = book();
+    // The disk fails to read once Next has saved record 1 (its journal is removed last).
+    bool saved = false;
+    faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+        saved = saved || (op == FileOp::Remove && path == cRecordFile::journalName(QStringLiteral("Records.Dat")));
+        return saved && op == FileOp::Read;
+    }});
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdNext_Click();
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!",
+                                                .textHas = {"Records.Dat could not be read", "not written back"},
+                                                .icon = MsgIcon::Critical})));
+    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
+    EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
+    faults.reset();
+    b.TxtFirstname->setText(QStringLiteral("typed over the blank"));
+    b.CmdNext_Click();
+    EXPECT_EQ(b.TxtLastName->text(), "C");
+    b.CmdPrevious_Click();
+    EXPECT_TRUE(takeShown().empty());
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+    EXPECT_EQ(b.TxtLastName->text(), "B"); // read whole this time
+    b.TxtFirstname->setText(QStringLiteral("Bo"));
+    b.CmdPrevious_Click();
+    EXPECT_EQ(stored(2).FirstName.trimmed(), "Bo");
+
+    EXPECT_TRUE(takeShown().empty());
+    const QByteArray edited = readFile(QStringLiteral("Records.Dat"));
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
+    platform.answerMessage(MsgResult::Yes);
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdDelete_Click();
+    faults.reset();
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!",
+                                                   .textHas = {"The record was not deleted: Records.Dat cannot be read"},
+                                                   .icon = MsgIcon::Critical})));
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), edited);
+    EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
+
+    // A search that cannot read the book says so beside its answer.
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
+    platform.answerInput(QStringLiteral("C"));
+    platform.answerMessage(MsgResult::Ok);
+    platform.answerMessage(MsgResult::Ok);
+    b.CmdSearch_Click();
+    faults.reset();
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!", .textHas = {"Records.Dat could not be read"}}),
+                                         IsBox({.title = "No Match !"})));
 }
 
 TEST_F(BookTest, DeleteClearsAStaleTmpFileFirst)

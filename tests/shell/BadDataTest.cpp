@@ -207,3 +207,33 @@ TEST_F(BadData, TheMessageNamesTheFileThatCannotBeOpened)
                     ElementsAre(IsBox({.title = "File Problem!", .textHas = {name, QString::fromLocal8Bit(std::strerror(EACCES))}})));
     }
 }
+
+// A read error as the windows load is told, file by file, and what they showed blank for it is
+// not stored over the records when they are stored.
+TEST_F(BadData, AReadErrorIsToldAndNothingIsWrittenBackForIt)
+{
+    std::map<QString, QByteArray> before;
+    for (const DataFile& f : kFiles)
+        writeFile(f.name, before[f.name] = Junk(f.length, 6));
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
+    for (int i = 0; i < 6; ++i)
+        platform.answerMessage(MsgResult::Ok);
+    openEveryWindow();
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    std::vector<::testing::Matcher<const ShownBox&>> told;
+    // Records.Dat twice: its first record, and the walk for today's alarms.
+    for (const char* name : {"Records.Dat", "Records.Dat", "Hidden.Dat", "Clock.Dat", "Planner.Dat", "Football.Dat"})
+        told.push_back(IsBox({.title = "File Problem!",
+                              .textHas = {QStringLiteral("The data file %1 could not be read: %2.").arg(QLatin1String(name), eio),
+                                          "not written back"},
+                              .icon = MsgIcon::Critical}));
+    EXPECT_THAT(takeShown(), ::testing::UnorderedElementsAreArray(told));
+
+    // The disk reads again: the windows store what they show, as Exit and a finished game do.
+    faults.reset();
+    EXPECT_TRUE(app().SaveWindows());
+    app().game().SaveFootball();
+    app().rizuzAzuz().SaveHidden();
+    EXPECT_TRUE(takeShown().empty());
+    EXPECT_EQ(files(), before);
+}

@@ -14,9 +14,13 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -618,4 +622,132 @@ TEST_F(RecordFileTest, ASaveMetByAPlantedLinkFailsAndChangesNothing)
         EXPECT_EQ(f.readAll(), QByteArray("outside"));
         ::unlink(QFile::encodeName(c.scratch).constData());
     }
+}
+
+namespace {
+// Hands a file or a link over to another user, as someone else's would be. Only root can give a
+// file away: elsewhere the case cannot be made and is skipped.
+bool GiveAway(const QString& path)
+{
+    return ::geteuid() == 0 && ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+}
+} // namespace
+
+// Whatever stands under a data file's name that is not an ordinary file of the user's, reached
+// through no link but the user's own, is refused when the book opens: the box names the true
+// reason, nothing is created or changed anywhere, and the program ends so that no data goes astray.
+TEST_F(RecordFileTest, WhatIsNotTheUsersOwnFileIsRefusedWithItsReason)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("book.dat"));
+    const QByteArray theirs = QByteArray(2905, 't');
+    const struct {
+        const char* what;
+        // Puts the thing under the name Records.Dat; false when it cannot be made here.
+        std::function<bool()> make;
+        QString reason;
+        bool targetExists;
+    } cases[] = {
+        {"a pipe", [] { return ::mkfifo("Records.Dat", 0600) == 0; }, QStringLiteral("it is a pipe"), false},
+        {"a device", [] { return ::mknod("Records.Dat", S_IFCHR | 0600, makedev(1, 3)) == 0; },
+         QStringLiteral("it is a device"), false},
+        {"another user's file, writable by all",
+         [&] {
+             writeFile(QStringLiteral("Records.Dat"), theirs);
+             ::chmod("Records.Dat", 0666);
+             return GiveAway(path(QStringLiteral("Records.Dat")));
+         },
+         QStringLiteral("the file belongs to another user (number 65534)"), false},
+        {"another user's link to a book of the user's",
+         [&] {
+             QFile f(target);
+             f.open(QIODevice::WriteOnly);
+             f.write(theirs);
+             f.close();
+             Plant(target, QStringLiteral("Records.Dat"));
+             return GiveAway(path(QStringLiteral("Records.Dat")));
+         },
+         QStringLiteral("the link Records.Dat belongs to another user (number 65534)"), true},
+        {"another user's link that leads nowhere",
+         [&] {
+             Plant(target, QStringLiteral("Records.Dat"));
+             return GiveAway(path(QStringLiteral("Records.Dat")));
+         },
+         QStringLiteral("the link Records.Dat belongs to another user"), false},
+        {"the user's own link that leads nowhere",
+         [&] {
+             Plant(target, QStringLiteral("Records.Dat"));
+             return true;
+         },
+         QStringLiteral("it is a link to %1, where no file is, and the program makes no file through a link").arg(target),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        QFile::remove(target);
+        ::unlink("Records.Dat");
+        if (!c.make()) {
+            std::cout << "skipped \"" << c.what << "\": only root can make it\n";
+            continue;
+        }
+        // Reading a pipe would wait for a writer.
+        const bool pipe = S_ISFIFO(ModeOf(QStringLiteral("Records.Dat")));
+        const QByteArray before = pipe ? QByteArray() : readFile(QStringLiteral("Records.Dat"));
+        platform.answerMessage(MsgResult::Ok);
+        startUp();
+        EXPECT_TRUE(platform.ended);
+        const std::vector<ShownBox> boxes = takeShown();
+        EXPECT_THAT(boxes, ::testing::ElementsAre(IsBox(
+                               {.title = "File Problem!", .textHas = {"Records.Dat", c.reason}, .icon = MsgIcon::Critical})));
+        // No reason left over from an earlier operation.
+        for (const ShownBox& box : boxes)
+            EXPECT_FALSE(box.text.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << box.text.toStdString();
+        EXPECT_EQ(QFile::exists(target), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(QFile(target).size(), theirs.size());
+        }
+        if (!pipe) {
+            EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+        }
+        EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Records.Dat"))));
+        restart();
+    }
+}
+
+// A read error is no blank record: the records it kept from being read are known as such, the
+// reason is kept, and they are not written over until a later read gets them whole. The end of
+// the file is no error.
+TEST_F(RecordFileTest, RecordsThatCouldNotBeReadAreNotWrittenOver)
+{
+    writeFile(kTest, QByteArray("record0001record0002record0003"));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    EXPECT_EQ(file.read(5, 2), QByteArray(20, '\0')); // past the end
+    EXPECT_FALSE(file.readFailed(1, 10));
+
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
+    EXPECT_EQ(file.read(2, 2), QByteArray(20, '\0'));
+    EXPECT_TRUE(file.readFailed(2));
+    EXPECT_TRUE(file.readFailed(3));
+    EXPECT_TRUE(file.readFailed(1, 2));
+    EXPECT_FALSE(file.readFailed(1));
+    EXPECT_FALSE(file.readFailed(4));
+    EXPECT_EQ(file.errorString(), QString::fromLocal8Bit(std::strerror(EIO)));
+    // A journaled write needs the old bytes: it fails while they cannot be read.
+    EXPECT_FALSE(file.write(1, QByteArray("newrecord1")));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(kTest)));
+    faults.reset();
+
+    EXPECT_FALSE(file.write(2, QByteArray("newrecord2")));
+    EXPECT_FALSE(file.write(1, QByteArray("newrecord1newrecord2")));
+    EXPECT_FALSE(file.errorString().isEmpty());
+    EXPECT_EQ(readFile(kTest), QByteArray("record0001record0002record0003"));
+    EXPECT_TRUE(file.write(4, QByteArray("newrecord4")));
+
+    EXPECT_EQ(file.read(2), QByteArray("record0002"));
+    EXPECT_FALSE(file.readFailed(2));
+    EXPECT_TRUE(file.readFailed(3));
+    EXPECT_TRUE(file.write(2, QByteArray("newrecord2")));
+    EXPECT_EQ(readFile(kTest), QByteArray("record0001newrecord2record0003newrecord4"));
 }
