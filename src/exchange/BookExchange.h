@@ -3,6 +3,7 @@
 // files to Records.Dat in one journaled write, with the report the user is given, and the export
 // of every record. The windows and the terminal commands both call these.
 
+#include "addressbook/AddressRecord.h"
 #include "exchange/VCard.h"
 #include "shell/RecordFile.h"
 
@@ -10,9 +11,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// Record numbers are 16-bit in the book's window: a book holds at most this many.
-inline constexpr int kMostRecords = 32767;
 
 // The records Records.Dat holds: none in an empty file (the book still shows a blank record 1 there),
 // else the count the book shows.

@@ -21,9 +21,6 @@
 #include <unistd.h>
 
 namespace {
-// The book walks its records with a 16-bit counter: it never holds more.
-constexpr qint64 kMostRecords = 32767;
-
 struct ComponentFree {
     void operator()(icalcomponent* component) const { icalcomponent_free(component); }
 };
@@ -411,7 +408,7 @@ CalendarExport ExportCalendar(const QString& folder, const QTimeZone& zone, cons
         {"Clock.Dat", &data.clock, RecordLength(kClockFields), false},
         {"Planner.Dat", &data.planner, RecordLength(kPlannerFields), false},
         // A last record more than half there still counts as one.
-        {"Records.Dat", &data.records, kMostRecords * kAddressRecordLength + kAddressRecordLength / 2, true},
+        {"Records.Dat", &data.records, qint64(kMostRecords) * kAddressRecordLength + kAddressRecordLength / 2, true},
     };
     for (const auto& file : files)
         if (!ReadDataFile(dir.filePath(QString::fromLatin1(file.name)), file.most, file.refuseLarger, file.bytes,
