@@ -35,5 +35,5 @@ echo "fuzz: $(grep -o "Done [0-9]* runs" "$fuzz/fuzz.log" | tail -n 1), no crash
 # The benchmarks, on a Release build of their own.
 release="$here/build/release"
 cmake -S "$here" -B "$release" -DCMAKE_BUILD_TYPE=Release -DTOLVA_TESTS=ON >/dev/null
-cmake --build "$release" -j"$(nproc)" --target tolva bench_records bench_metafile bench_ClockLists bench_game_idle bench_minimal_window bench_map_watch
+cmake --build "$release" -j"$(nproc)" --target tolva bench_records bench_metafile bench_exchange bench_ClockLists bench_game_idle bench_minimal_window bench_map_watch
 bash "$here/bench/run.sh" "$release"
