@@ -93,7 +93,8 @@ MsgResult ScriptedPlatform::messageBox(const MessageBoxSpec& request)
                  .text = request.text,
                  .icon = request.icon,
                  .buttons = request.buttons,
-                 .secondIsDefault = request.secondIsDefault};
+                 .secondIsDefault = request.secondIsDefault,
+                 .owner = request.owner};
     if (whileBoxOpen)
         whileBoxOpen();
     const auto answer = take<MsgResult>(box);

@@ -24,6 +24,7 @@ struct ShownBox {
     QString defaultText;
     QList<FileFilter> filters;
     int selectedFilter = 0;
+    const QWidget* owner = nullptr; // the window a message box was asked to belong to
 };
 
 // A notification as the desktop was asked to show it, and whether it is still up.
