@@ -238,13 +238,19 @@ running() {
   read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [[ $state != Z ]]
 }
 
-# Starts the program in the working folder and waits for its welcome screen and, a tenth of a
-# second later, its address book; book_delay_ms is how long after the welcome screen the book came.
-start_tolva() {
-  (cd "$work/data" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=en_GB.UTF-8 \
+# Runs the program in the working folder as the desktop starts it, with the arguments given.
+run_tolva() {
+  cd "$work/data" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=en_GB.UTF-8 \
     QT_QPA_PLATFORM="$(if wayland; then echo wayland; else echo xcb; fi)" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TMPDIR="$work/tmp" \
     ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$tolva") >>"$work/tolva.log" 2>&1 &
+    "$tolva" "$@"
+}
+
+# Starts the program in the working folder, with the arguments given, and waits for its welcome
+# screen and, a tenth of a second later, its address book; book_delay_ms is how long after the
+# welcome screen the book came.
+start_tolva() {
+  (run_tolva "$@") >>"$work/tolva.log" 2>&1 &
   tolva_pid=$!
 
   local deadline=$(($(date +%s) + TIMEOUT)) welcome_at=""
