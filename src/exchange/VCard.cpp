@@ -47,46 +47,86 @@ bool IsQuotedPrintable(QByteArrayView line)
 }
 
 struct LogicalLine {
-    int number;
-    QByteArray text;
+    int number; // the line of the file it starts on, from 1
+    QByteArrayView text;
 };
 
-// The lines as the cards mean them: any line end, folds undone (a line that starts with a blank
-// or a tab goes on the line before, without that blank), quoted-printable soft breaks joined.
-// Bytes are joined before any text is decoded, so a fold inside a character does no harm.
-QList<LogicalLine> UnfoldedLines(QByteArrayView bytes)
-{
-    QList<LogicalLine> lines;
-    int number = 0;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        qsizetype end = at;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        const QByteArrayView line = bytes.sliced(at, end - at);
-        at = end;
-        if (at < bytes.size() && bytes[at] == '\r')
-            ++at;
-        if (at < bytes.size() && bytes[at] == '\n' && (at == end || bytes[at - 1] == '\r'))
-            ++at;
-        ++number;
-        if (!lines.isEmpty()) {
-            QByteArray& last = lines.last().text;
-            if (last.endsWith('=') && IsQuotedPrintable(last)) {
-                last.chop(1);
-                last.append(line);
+// The lines as the cards mean them, one at a time: any line end, folds undone (a line that starts
+// with a blank or a tab goes on the line before, without that blank), quoted-printable soft breaks
+// joined, lines of blanks alone passed over. Bytes are joined before any text is decoded, so a fold
+// inside a character does no harm. A line that was not folded is handed out where it lies in the
+// bytes; the text of a joined one lasts until the next line is asked for.
+class cLogicalLines {
+public:
+    explicit cLogicalLines(QByteArrayView bytes) : bytes_(bytes) {}
+
+    bool Next(LogicalLine& out)
+    {
+        LogicalLine line;
+        if (ahead_) {
+            line = *ahead_;
+            ahead_.reset();
+        } else {
+            do {
+                if (!NextInFile(line))
+                    return false;
+            } while (std::all_of(line.text.begin(), line.text.end(), IsBlank));
+        }
+        // The lines after it go on it while they continue it; the first that does not is kept for
+        // the next call.
+        bool joined = false;
+        LogicalLine more;
+        while (NextInFile(more)) {
+            const bool softBreak = line.text.endsWith('=') && IsQuotedPrintable(line.text);
+            if (softBreak || (!more.text.isEmpty() && IsBlank(more.text[0]))) {
+                if (!joined) {
+                    joined_.resize(0);
+                    joined_.append(line.text);
+                    joined = true;
+                }
+                if (softBreak)
+                    joined_.chop(1);
+                joined_.append(softBreak ? more.text : more.text.sliced(1));
+                line.text = joined_;
                 continue;
             }
-            if (!line.isEmpty() && IsBlank(line[0])) {
-                last.append(line.sliced(1));
-                continue;
+            if (!std::all_of(more.text.begin(), more.text.end(), IsBlank)) {
+                ahead_ = more;
+                break;
             }
         }
-        if (!std::all_of(line.begin(), line.end(), IsBlank))
-            lines.append({number, line.toByteArray()});
+        out = line;
+        return true;
     }
-    return lines;
-}
+
+private:
+    // The next line of the file, without its line end (CR LF, LF or CR).
+    bool NextInFile(LogicalLine& line)
+    {
+        if (at_ >= bytes_.size())
+            return false;
+        const char* from = bytes_.data() + at_;
+        const size_t rest = size_t(bytes_.size() - at_);
+        const void* lf = std::memchr(from, '\n', rest);
+        const void* cr = std::memchr(from, '\r', lf ? size_t(static_cast<const char*>(lf) - from) : rest);
+        const qsizetype end = cr ? static_cast<const char*>(cr) - bytes_.data()
+                              : lf ? static_cast<const char*>(lf) - bytes_.data()
+                                   : bytes_.size();
+        line = {++number_, bytes_.sliced(at_, end - at_)};
+        at_ = end;
+        if (at_ < bytes_.size() && bytes_[at_] == '\r')
+            ++at_;
+        if (at_ < bytes_.size() && bytes_[at_] == '\n' && (at_ == end || bytes_[at_ - 1] == '\r'))
+            ++at_;
+        return true;
+    }
+
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+    int number_ = 0;
+    std::optional<LogicalLine> ahead_;
+    QByteArray joined_;
+};
 
 // RFC 6868: ^n is a line break, ^^ a caret and ^' a double quote, in parameter values only.
 QByteArray CaretUnescaped(QByteArrayView value)
@@ -106,31 +146,71 @@ QByteArray CaretUnescaped(QByteArrayView value)
     return out;
 }
 
-// Splits at the separator where it stands outside double quotes.
-QList<QByteArrayView> SplitOutsideQuotes(QByteArrayView text, char separator)
+// Calls `each` with every part of the text between the separators that stand outside double quotes.
+template <class Each> void ForEachOutsideQuotes(QByteArrayView text, char separator, Each each)
 {
-    QList<QByteArrayView> parts;
     bool quoted = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] == '"')
             quoted = !quoted;
         if (i == text.size() || (text[i] == separator && !quoted)) {
-            parts.append(text.sliced(start, i - start));
+            each(text.sliced(start, i - start));
             start = i + 1;
         }
     }
-    return parts;
+}
+
+// A name in capitals. The names cards use all the time are shared, so that a card's lines do not
+// each keep a copy.
+QByteArray UpperName(QByteArrayView name)
+{
+    static const QByteArray known[] = {"N",    "FN",       "ADR",     "TEL",     "EMAIL",  "NOTE", "ORG",
+                                       "TYPE", "PREF",     "CHARSET", "ENCODING", "VALUE", "VERSION", "PRODID",
+                                       "UID",  "REV",      "URL",     "TITLE",   "BDAY",   "PHOTO"};
+    char upper[16];
+    if (name.size() <= qsizetype(sizeof upper)) {
+        std::transform(name.begin(), name.end(), upper, [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+        const QByteArrayView view(upper, name.size());
+        for (const QByteArray& k : known)
+            if (k == view)
+                return k;
+    }
+    return name.toByteArray().toUpper();
 }
 
 QByteArray BareParamName(const QByteArray& upperValue)
 {
     static const QList<QByteArray> encodings = {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"};
     if (encodings.contains(upperValue))
-        return "ENCODING";
+        return UpperName("ENCODING");
     if (upperValue == "UTF-8" || upperValue.startsWith("ISO-8859") || upperValue.startsWith("WINDOWS-"))
-        return "CHARSET";
-    return "TYPE";
+        return UpperName("CHARSET");
+    return UpperName("TYPE");
+}
+
+// The parameter `part` ("TYPE=home,pref", a bare "HOME") onto the line's parameters.
+void AddParams(QByteArrayView part, QList<Param>& params)
+{
+    const QByteArrayView param = part.trimmed();
+    if (param.isEmpty())
+        return;
+    const qsizetype eq = param.indexOf('=');
+    const QByteArray key = eq < 0 ? QByteArray() : UpperName(param.first(eq).trimmed());
+    const QByteArrayView values = eq < 0 ? param : param.sliced(eq + 1);
+    ForEachOutsideQuotes(values, ',', [&](QByteArrayView value) {
+        QByteArrayView v = value.trimmed();
+        if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+            v = v.sliced(1, v.size() - 2);
+        const QByteArray text = CaretUnescaped(v);
+        const QByteArray name = key.isEmpty() ? BareParamName(text.toUpper()) : key;
+        // Types are often written as one quoted list: TYPE="work,voice,pref".
+        if (name == "TYPE" && text.contains(','))
+            for (const QByteArray& one : text.split(','))
+                params.append({name, one});
+        else
+            params.append({name, text});
+    });
 }
 
 std::optional<ContentLine> ParseLine(const LogicalLine& line)
@@ -140,32 +220,23 @@ std::optional<ContentLine> ParseLine(const LogicalLine& line)
         return std::nullopt;
     ContentLine out;
     out.number = line.number;
-    out.value = line.text.mid(colon + 1);
-    const QList<QByteArrayView> head = SplitOutsideQuotes(QByteArrayView(line.text).first(colon), ';');
-    QByteArray name = head[0].trimmed().toByteArray().toUpper();
-    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
-        name = name.mid(dot + 1); // the group ("item1.") ties lines together for Apple's labels only
-    if (name.isEmpty())
-        return std::nullopt;
-    out.name = name;
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        const QByteArrayView param = head[i].trimmed();
-        if (param.isEmpty())
-            continue;
-        const qsizetype eq = param.indexOf('=');
-        const QByteArray key = eq < 0 ? QByteArray() : param.first(eq).trimmed().toByteArray().toUpper();
-        const QByteArrayView values = eq < 0 ? param : param.sliced(eq + 1);
-        for (QByteArrayView value : SplitOutsideQuotes(values, ',')) {
-            QByteArray v = value.trimmed().toByteArray();
-            if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
-                v = v.mid(1, v.size() - 2);
-            v = CaretUnescaped(v);
-            const QByteArray name = key.isEmpty() ? BareParamName(v.toUpper()) : key;
-            // Types are often written as one quoted list: TYPE="work,voice,pref".
-            for (const QByteArray& one : name == "TYPE" ? v.split(',') : QList<QByteArray>{v})
-                out.params.append({name, one});
+    bool head = true;
+    ForEachOutsideQuotes(line.text.first(colon), ';', [&](QByteArrayView part) {
+        if (!head) {
+            if (!out.name.isEmpty())
+                AddParams(part, out.params);
+            return;
         }
-    }
+        head = false;
+        QByteArrayView name = part.trimmed();
+        if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
+            name = name.sliced(dot + 1); // the group ("item1.") ties lines together for Apple's labels only
+        if (!name.isEmpty())
+            out.name = UpperName(name);
+    });
+    if (out.name.isEmpty())
+        return std::nullopt;
+    out.value = line.text.sliced(colon + 1).toByteArray();
     return out;
 }
 
@@ -246,41 +317,44 @@ QString DecodeText(const QByteArray& bytes, const QByteArray& charset)
     return utf8.hasError() ? FromCp1252(bytes) : text;
 }
 
-// Splits at the separator where no backslash escapes it.
-QList<QStringView> SplitUnescaped(QStringView text, QChar separator)
+// Calls `each` with every part of the text between the separators that no backslash escapes.
+template <class Each> void ForEachUnescapedPart(QStringView text, QChar separator, Each each)
 {
-    QList<QStringView> parts;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('\\'))
             ++i;
         else if (text[i] == separator) {
-            parts.append(text.sliced(start, i - start));
+            each(text.sliced(start, i - start));
             start = i + 1;
         }
     }
-    parts.append(text.sliced(start));
-    return parts;
+    each(text.sliced(start));
 }
 
 // \n and \N are line breaks; \\, \, \; and \: the character itself; any other backslash stays.
 QString Unescaped(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    if (text.isEmpty())
+        return {};
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('\\') || c == QChar(0); }))
+        return text.toString();
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        if (c == QLatin1Char('\\') && (next == QLatin1Char('n') || next == QLatin1Char('N'))) {
-            out.append(QLatin1Char('\n'));
+        const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : u'\0';
+        if (c == QLatin1Char('\\') && (next == u'n' || next == u'N')) {
+            *to++ = QLatin1Char('\n');
             ++i;
-        } else if (c == QLatin1Char('\\') && QStringView(u"\\,;:").contains(next) && !next.isNull()) {
-            out.append(next);
+        } else if (c == QLatin1Char('\\') && (next == u'\\' || next == u',' || next == u';' || next == u':')) {
+            *to++ = QChar(next);
             ++i;
         } else if (c != QChar(0)) {
-            out.append(c);
+            *to++ = c;
         }
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -288,15 +362,17 @@ QString Unescaped(QStringView text)
 QStringList Components(const QString& value, int count, const QString& glue)
 {
     QStringList out;
-    const QList<QStringView> parts = SplitUnescaped(value, QLatin1Char(';'));
-    for (int i = 0; i < std::max<int>(count, int(parts.size())); ++i) {
-        QStringList values;
-        if (i < parts.size())
-            for (QStringView v : SplitUnescaped(parts[i], QLatin1Char(',')))
-                if (QString one = Unescaped(v); !one.isEmpty())
-                    values.append(one);
-        out.append(values.join(glue));
-    }
+    out.reserve(count);
+    ForEachUnescapedPart(value, QLatin1Char(';'), [&](QStringView part) {
+        QString values;
+        ForEachUnescapedPart(part, QLatin1Char(','), [&](QStringView v) {
+            if (const QString one = Unescaped(v); !one.isEmpty())
+                values += values.isEmpty() ? one : glue + one;
+        });
+        out.append(values);
+    });
+    while (out.size() < count)
+        out.append(QString());
     return out;
 }
 
@@ -309,15 +385,24 @@ QString JoinNonEmpty(const QStringList& parts, const QString& glue)
     return kept.join(glue);
 }
 
+bool HasLineBreak(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+}
+
 // Line breaks as the notes keep them (CR LF), or as ", " on a one-line field.
 QString NotesLines(QString text)
 {
+    if (!HasLineBreak(text))
+        return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 QString OneLine(QString text)
 {
+    if (!HasLineBreak(text))
+        return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.replace(QLatin1Char('\n'), QStringLiteral(", "));
 }
@@ -588,63 +673,78 @@ VCardReading MakeReading(int index, const CardLines& card)
 
 bool IsCardLine(const LogicalLine& line, QByteArrayView word)
 {
-    const QByteArrayView text = QByteArrayView(line.text).trimmed();
+    const QByteArrayView text = line.text.trimmed();
     if (text.size() < word.size() + 6 || QByteArrayView(text).first(word.size()).compare(word, Qt::CaseInsensitive) != 0)
         return false;
     const QByteArrayView rest = text.sliced(word.size()).trimmed();
     return rest.compare(":VCARD", Qt::CaseInsensitive) == 0;
 }
 
-// Bytes in UTF-8: a UTF-16 file (with its byte-order mark) is turned into UTF-8, a UTF-8 mark dropped.
-QByteArray AsUtf8(QByteArrayView bytes)
+// The bytes in UTF-8: a UTF-16 file (with its byte-order mark) is turned into UTF-8, kept in
+// `converted`; a UTF-8 mark is passed over.
+QByteArrayView AsUtf8(QByteArrayView bytes, QByteArray& converted)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return bytes.sliced(3).toByteArray();
+        return bytes.sliced(3);
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return QString(utf16.decode(bytes.sliced(2))).toUtf8();
+        converted = QString(utf16.decode(bytes.sliced(2))).toUtf8();
+        return converted;
     }
-    return bytes.toByteArray();
+    return bytes;
 }
 } // namespace
+
+QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCardReading&)>& take)
+{
+    QStringList problems;
+    CardLines card;
+    bool inCard = false;
+    int index = 0;
+    int outside = 0;
+    auto finish = [&] {
+        take(MakeReading(++index, card));
+        card.lines.clear();
+        card.notes.clear();
+        inCard = false;
+    };
+    QByteArray converted;
+    cLogicalLines lines(AsUtf8(bytes, converted));
+    for (LogicalLine line; lines.Next(line);) {
+        if (IsCardLine(line, "BEGIN")) {
+            if (inCard) {
+                card.notes.append(QStringLiteral("the card has no END: it ends where the next card begins"));
+                finish();
+            }
+            inCard = true;
+        } else if (IsCardLine(line, "END")) {
+            if (inCard)
+                finish();
+            else
+                ++outside;
+        } else if (!inCard) {
+            ++outside;
+        } else if (std::optional<ContentLine> parsed = ParseLine(line)) {
+            card.lines.append(std::move(*parsed));
+        } else {
+            card.notes.append(QStringLiteral("line %1 could not be read: \"%2\"")
+                                  .arg(line.number)
+                                  .arg(OneLine(DecodeText(line.text.first(std::min<qsizetype>(line.text.size(), 40)).toByteArray(), QByteArray()))));
+        }
+    }
+    if (inCard) {
+        card.notes.append(QStringLiteral("the card has no END: it ends with the file"));
+        finish();
+    }
+    if (outside > 0)
+        problems.append(QStringLiteral("%1 line(s) outside any card were ignored").arg(outside));
+    return problems;
+}
 
 VCardFileReading ReadVCards(QByteArrayView bytes)
 {
     VCardFileReading file;
-    std::optional<CardLines> card;
-    int outside = 0;
-    auto finish = [&] {
-        file.cards.append(MakeReading(int(file.cards.size()) + 1, *card));
-        card.reset();
-    };
-    for (const LogicalLine& line : UnfoldedLines(AsUtf8(bytes))) {
-        if (IsCardLine(line, "BEGIN")) {
-            if (card) {
-                card->notes.append(QStringLiteral("the card has no END: it ends where the next card begins"));
-                finish();
-            }
-            card.emplace();
-        } else if (IsCardLine(line, "END")) {
-            if (card)
-                finish();
-            else
-                ++outside;
-        } else if (!card) {
-            ++outside;
-        } else if (std::optional<ContentLine> parsed = ParseLine(line)) {
-            card->lines.append(std::move(*parsed));
-        } else {
-            card->notes.append(QStringLiteral("line %1 could not be read: \"%2\"")
-                                   .arg(line.number)
-                                   .arg(OneLine(DecodeText(line.text.left(40), QByteArray()))));
-        }
-    }
-    if (card) {
-        card->notes.append(QStringLiteral("the card has no END: it ends with the file"));
-        finish();
-    }
-    if (outside > 0)
-        file.problems.append(QStringLiteral("%1 line(s) outside any card were ignored").arg(outside));
+    file.problems = ReadVCards(bytes, [&](const VCardReading& card) { file.cards.append(card); });
     return file;
 }
 

@@ -37,6 +37,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // One card as read: the record it gives and what the user should hear about it.
 struct VCardReading {
@@ -53,6 +54,9 @@ struct VCardFileReading {
 };
 
 VCardFileReading ReadVCards(QByteArrayView bytes);
+// The same one card at a time: each goes to `take` as soon as it is read, so that the cards of a
+// big file are never all in memory together. Returns the problems about the file as a whole.
+QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCardReading&)>& take);
 
 // Writes cards for records in the Records.Dat layout, any number at a time.
 class cVCardWriter {
