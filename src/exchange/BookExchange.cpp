@@ -28,9 +28,10 @@ QSet<QByteArray> ContentsOf(const cRecordFile& book, int count)
 {
     QSet<QByteArray> contents;
     const int length = book.recordLength();
+    QByteArray block;
     for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
-        const QByteArray block = book.read(first, n);
+        book.read(first, n, block);
         for (int k = 0; k < n; ++k)
             contents.insert(Content(QByteArrayView(block).sliced(qsizetype(k) * length, length)));
     }
@@ -184,9 +185,10 @@ QByteArray ExportVCards(const cRecordFile& book, int storedRecords)
     cVCardWriter writer;
     QByteArray out;
     const int length = book.recordLength();
+    QByteArray block;
     for (qint64 first = 1; first <= storedRecords; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, storedRecords - first + 1));
-        const QByteArray block = book.read(first, n);
+        book.read(first, n, block);
         for (int k = 0; k < n; ++k)
             writer.Add(QByteArrayView(block).sliced(qsizetype(k) * length, length), out);
     }

@@ -240,13 +240,23 @@ std::optional<ContentLine> ParseLine(const LogicalLine& line)
     return out;
 }
 
-QByteArray ParamValue(const ContentLine& line, QByteArrayView name)
+const QByteArray& ParamValue(const ContentLine& line, QByteArrayView name)
 {
+    static const QByteArray none;
     for (const Param& p : line.params)
         if (p.name == name)
             return p.value;
-    return {};
+    return none;
 }
+
+// Whether the parameter has that value, in any case.
+bool ParamIs(const ContentLine& line, QByteArrayView name, QByteArrayView value)
+{
+    return ParamValue(line, name).compare(value, Qt::CaseInsensitive) == 0;
+}
+
+// Whether the line is the property of that name (in capitals).
+bool Is(const ContentLine& line, QByteArrayView name) { return QByteArrayView(line.name) == name; }
 
 QStringList Types(const ContentLine& line)
 {
@@ -264,7 +274,10 @@ int Preference(const ContentLine& line)
     const int pref = ParamValue(line, "PREF").toInt(&ok);
     if (ok)
         return std::clamp(pref, 1, 100);
-    return Types(line).contains(QStringLiteral("pref")) ? 1 : 101;
+    const bool typePref = std::any_of(line.params.begin(), line.params.end(), [](const Param& p) {
+        return p.name == "TYPE" && p.value.compare("pref", Qt::CaseInsensitive) == 0;
+    });
+    return typePref ? 1 : 101;
 }
 
 // ---- values ------------------------------------------------------------------------------------
@@ -376,14 +389,21 @@ QStringList Components(const QString& value, int count, const QString& glue)
     return out;
 }
 
-QString JoinNonEmpty(const QStringList& parts, const QString& glue)
+template <class Parts> QString JoinNonEmptyOf(const Parts& parts, QStringView glue)
 {
-    QStringList kept;
-    for (const QString& p : parts)
-        if (!p.isEmpty())
-            kept.append(p);
-    return kept.join(glue);
+    QString out;
+    for (QStringView p : parts) {
+        if (p.isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out.append(glue);
+        out.append(p);
+    }
+    return out;
 }
+
+QString JoinNonEmpty(std::initializer_list<QStringView> parts, QStringView glue) { return JoinNonEmptyOf(parts, glue); }
+QString JoinNonEmpty(const QStringList& parts, QStringView glue) { return JoinNonEmptyOf(parts, glue); }
 
 bool HasLineBreak(QStringView text)
 {
@@ -420,9 +440,8 @@ bool IsBookkeeping(const QByteArray& name)
 bool IsBinary(const ContentLine& line)
 {
     static const QList<QByteArray> names = {"PHOTO", "LOGO", "SOUND", "KEY"};
-    const QByteArray encoding = ParamValue(line, "ENCODING").toUpper();
-    return names.contains(line.name) || encoding == "B" || encoding == "BASE64" ||
-           ParamValue(line, "VALUE").toUpper() == "BINARY";
+    return names.contains(line.name) || ParamIs(line, "ENCODING", "B") || ParamIs(line, "ENCODING", "BASE64") ||
+           ParamIs(line, "VALUE", "BINARY");
 }
 
 // The labels of the notes lines, for what has no field of its own.
@@ -541,7 +560,7 @@ struct CardLines {
 QString LineText(const ContentLine& line)
 {
     QByteArray bytes = line.value;
-    if (ParamValue(line, "ENCODING").toUpper() == "QUOTED-PRINTABLE")
+    if (ParamIs(line, "ENCODING", "QUOTED-PRINTABLE"))
         bytes = QuotedPrintableDecoded(bytes);
     return DecodeText(bytes, ParamValue(line, "CHARSET"));
 }
@@ -550,7 +569,7 @@ QString PhoneText(const ContentLine& line)
 {
     QString phone = OneLine(Unescaped(LineText(line)));
     // A phone written as a URI (4.0's "VALUE=uri:tel:+1...") is its number.
-    if (ParamValue(line, "VALUE").toUpper() == "URI" && phone.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive))
+    if (ParamIs(line, "VALUE", "URI") && phone.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive))
         phone = phone.mid(4);
     return phone;
 }
@@ -561,7 +580,7 @@ qsizetype Preferred(const QList<ContentLine>& lines, QByteArrayView name)
     qsizetype best = -1;
     int bestPreference = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].name != name)
+        if (!Is(lines[i], name))
             continue;
         const int preference = Preference(lines[i]);
         if (best < 0 || preference < bestPreference) {
@@ -613,26 +632,26 @@ VCardReading MakeReading(int index, const CardLines& card)
     QString alarm;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const ContentLine& line = lines[i];
-        if (line.name == "N" || line.name == "FN" || IsBookkeeping(line.name))
+        if (Is(line, "N") || Is(line, "FN") || IsBookkeeping(line.name))
             continue;
         if (IsBinary(line)) {
             if (!leftOut.contains(QString::fromLatin1(line.name)))
                 leftOut.append(QString::fromLatin1(line.name));
             continue;
         }
-        if (line.name == "NOTE") {
+        if (Is(line, "NOTE")) {
             const QString text = NotesLines(Unescaped(LineText(line)));
             note = note.isEmpty() ? text : note + QStringLiteral("\r\n") + text;
-        } else if (line.name == "X-TOLVA-ALARM-DATE") {
+        } else if (Is(line, "X-TOLVA-ALARM-DATE")) {
             alarm = OneLine(Unescaped(LineText(line)));
         } else if (i == adr) {
             address = Components(LineText(line), 7, QStringLiteral(", "));
         } else if (i == tel) {
             phone = PhoneText(line);
         } else if (const QString label = NotesLabel(line.name); !label.isEmpty()) {
-            const QString value = line.name == "ADR"   ? AddressText(Components(LineText(line), 7, QStringLiteral(", ")))
-                                  : line.name == "ORG" ? OneLine(JoinNonEmpty(Components(LineText(line), 1, QStringLiteral(", ")), QStringLiteral(", ")))
-                                  : line.name == "TEL" ? PhoneText(line)
+            const QString value = Is(line, "ADR")   ? AddressText(Components(LineText(line), 7, QStringLiteral(", ")))
+                                  : Is(line, "ORG") ? OneLine(JoinNonEmpty(Components(LineText(line), 1, QStringLiteral(", ")), QStringLiteral(", ")))
+                                  : Is(line, "TEL") ? PhoneText(line)
                                                        : OneLine(Unescaped(LineText(line)));
             if (!value.isEmpty())
                 extra.append(label + TypesText(line) + QStringLiteral(": ") + value);
@@ -646,7 +665,7 @@ VCardReading MakeReading(int index, const CardLines& card)
     AddressRecord& r = reading.record;
     r.LastName = fit.Field(QStringLiteral("Last name"), last, kAddressWidths[0], notes);
     r.FirstName = fit.Field(QStringLiteral("First name"), first, kAddressWidths[1], notes);
-    r.Address1 = fit.Field(QStringLiteral("Address line 1"), OneLine(JoinNonEmpty(address.mid(0, 3), QStringLiteral(", "))),
+    r.Address1 = fit.Field(QStringLiteral("Address line 1"), OneLine(JoinNonEmpty({address[0], address[1], address[2]}, QStringLiteral(", "))),
                            kAddressWidths[2], notes);
     r.Address2 = fit.Field(QStringLiteral("Address line 2"), OneLine(JoinNonEmpty({address[3], address[6]}, QStringLiteral(", "))),
                            kAddressWidths[3], notes);
@@ -873,44 +892,58 @@ void cVCardWriter::Add(QByteArrayView record, QByteArray& out)
     }();
     auto field = [&](int i) { return record.sliced(fields[size_t(i)].offset, fields[size_t(i)].width); };
     enum { Last, First, Address1, Address2, State, Zip, Phone, Comments, Alarm };
+    // The line and the card's body are built in the same buffers for every card.
+    auto start = [this](QByteArrayView name) {
+        line_.resize(0);
+        line_.append(name);
+    };
 
-    QByteArray body;
-    QByteArray line("FN:");
-    AppendField(line, field(First));
+    // Room for a card of any record is made ahead, by doubling the array where it lies: the
+    // system moves its pages, so that megabytes of cards are not copied into fresh memory again
+    // and again as they grow.
+    constexpr qsizetype kRoomAhead = 64 * 1024;
+    if (out.capacity() - out.size() < kRoomAhead)
+        out.reserve(std::max(2 * out.capacity(), kRoomAhead));
+
+    body_.resize(0);
+    start("FN:");
+    AppendField(line_, field(First));
     if (!IsEmptyField(field(First)) && !IsEmptyField(field(Last)))
-        line.append(' ');
-    AppendField(line, field(Last));
-    AppendFolded(body, line);
-    line = "N:";
-    AppendField(line, field(Last));
-    line.append(';');
-    AppendField(line, field(First));
-    line.append(";;;");
-    AppendFolded(body, line);
+        line_.append(' ');
+    AppendField(line_, field(Last));
+    AppendFolded(body_, line_);
+    start("N:");
+    AppendField(line_, field(Last));
+    line_.append(';');
+    AppendField(line_, field(First));
+    line_.append(";;;");
+    AppendFolded(body_, line_);
     if (!IsEmptyField(record.sliced(fields[Address1].offset, fields[Phone].offset - fields[Address1].offset))) {
-        line = "ADR:;;";
+        start("ADR:;;");
         for (int i : {Address1, Address2, State, Zip}) {
-            AppendField(line, field(i));
-            line.append(';');
+            AppendField(line_, field(i));
+            line_.append(';');
         }
-        AppendFolded(body, line);
+        AppendFolded(body_, line_);
     }
     for (auto [i, name] : {std::pair{int(Phone), "TEL:"}, {int(Comments), "NOTE:"}, {int(Alarm), "X-TOLVA-ALARM-DATE:"}}) {
         if (IsEmptyField(field(i)))
             continue;
-        line = name;
-        AppendField(line, field(i));
-        AppendFolded(body, line);
+        start(name);
+        AppendField(line_, field(i));
+        AppendFolded(body_, line_);
     }
 
     // The UID comes from the card's own lines, so the same book always gives the same UIDs; a
     // card equal to one before it is told apart by how many came before.
-    int& before = seen_[body];
-    const QByteArray named = before == 0 ? body : body + '#' + QByteArray::number(before);
-    ++before;
+    auto seen = seen_.find(body_);
+    if (seen == seen_.end())
+        seen = seen_.insert(QByteArray(body_.constData(), body_.size()), 0); // a copy of its own size
+    const int before = seen.value()++;
+    const QByteArray named = before == 0 ? body_ : body_ + '#' + QByteArray::number(before);
     out.append("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:");
     out.append(QUuid::createUuidV5(kUidSpace, named).toByteArray(QUuid::WithoutBraces));
-    out.append("\r\n").append(body).append("END:VCARD\r\n");
+    out.append("\r\n").append(body_).append("END:VCARD\r\n");
 }
 
 QByteArray WriteVCards(QByteArrayView records)

@@ -67,6 +67,8 @@ public:
 private:
     // How often each card's lines came before: two equal records still get two UIDs.
     QHash<QByteArray, int> seen_;
+    QByteArray line_;
+    QByteArray body_;
 };
 
 QByteArray WriteVCards(QByteArrayView records);

@@ -523,9 +523,16 @@ void cRecordFile::close()
 
 QByteArray cRecordFile::read(qint64 n, qint64 count) const
 {
+    QByteArray records;
+    read(n, count, records);
+    return records;
+}
+
+void cRecordFile::read(qint64 n, qint64 count, QByteArray& records) const
+{
     count = std::max<qint64>(count, 0);
     const qint64 size = qint64(length_) * count;
-    QByteArray records(size, Qt::Uninitialized);
+    records.resize(size);
     qint64 done = 0;
     int error = 0;
     if (fd_ >= 0 && n >= 1) {
@@ -543,7 +550,6 @@ QByteArray cRecordFile::read(qint64 n, qint64 count) const
         for (qint64 k = n + (length_ > 0 ? done / length_ : 0); k < n + count; ++k)
             unread_.insert(k);
     }
-    return records;
 }
 
 bool cRecordFile::readFailed(qint64 n, qint64 count) const

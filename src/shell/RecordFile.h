@@ -77,6 +77,9 @@ public:
     // as zero bytes. What a read error kept from being read reads as zero bytes too, and the
     // records it touched count as not read (readFailed) until a later read gets them whole.
     QByteArray read(qint64 n, qint64 count = 1) const;
+    // The same into `records`, whose memory serves again when it is big enough: a walk over the
+    // whole file can read every block into one buffer.
+    void read(qint64 n, qint64 count, QByteArray& records) const;
     // Whether the last read of record n, or of any of `count` records from n on, failed.
     bool readFailed(qint64 n, qint64 count = 1) const;
     // Writes record n, or as many records from n on as the bytes hold whole (extending the file; a
