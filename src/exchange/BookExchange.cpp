@@ -183,14 +183,13 @@ QString ImportReport::Text() const
 QByteArray ExportVCards(const cRecordFile& book, int storedRecords)
 {
     cVCardWriter writer;
-    QByteArray out;
     const int length = book.recordLength();
     QByteArray block;
     for (qint64 first = 1; first <= storedRecords; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, storedRecords - first + 1));
         book.read(first, n, block);
         for (int k = 0; k < n; ++k)
-            writer.Add(QByteArrayView(block).sliced(qsizetype(k) * length, length), out);
+            writer.Add(QByteArrayView(block).sliced(qsizetype(k) * length, length));
     }
-    return out;
+    return writer.TakeCards();
 }

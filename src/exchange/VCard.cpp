@@ -379,8 +379,11 @@ QStringList Components(const QString& value, int count, const QString& glue)
     ForEachUnescapedPart(value, QLatin1Char(';'), [&](QStringView part) {
         QString values;
         ForEachUnescapedPart(part, QLatin1Char(','), [&](QStringView v) {
-            if (const QString one = Unescaped(v); !one.isEmpty())
-                values += values.isEmpty() ? one : glue + one;
+            if (const QString one = Unescaped(v); !one.isEmpty()) {
+                if (!values.isEmpty())
+                    values += glue;
+                values += one;
+            }
         });
         out.append(values);
     });
@@ -391,7 +394,13 @@ QStringList Components(const QString& value, int count, const QString& glue)
 
 template <class Parts> QString JoinNonEmptyOf(const Parts& parts, QStringView glue)
 {
+    qsizetype size = 0;
+    for (QStringView p : parts)
+        size += p.isEmpty() ? 0 : p.size() + glue.size();
+    if (size == 0)
+        return {};
     QString out;
+    out.reserve(size - glue.size());
     for (QStringView p : parts) {
         if (p.isEmpty())
             continue;
@@ -467,7 +476,7 @@ QString TypesText(const ContentLine& line)
     for (const QString& t : Types(line))
         if (t != QStringLiteral("pref") && t != QStringLiteral("internet") && !shown.contains(t))
             shown.append(t);
-    return shown.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(shown.join(QStringLiteral(", ")));
+    return shown.isEmpty() ? QString() : QStringLiteral(" (") + shown.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString AddressText(const QStringList& adr)
@@ -784,8 +793,6 @@ const std::array<QByteArray, 256>& Utf8OfByte()
     return table;
 }
 
-// A stored field without the blanks that pad it, in UTF-8 and escaped as a text value: backslash,
-// comma and semicolon behind a backslash, each line break (CR LF, or a lone CR or LF) as \n.
 // Where the field's text ends: before the blanks (or zero bytes) that pad it.
 qsizetype TextEnd(QByteArrayView field)
 {
@@ -805,23 +812,30 @@ qsizetype TextEnd(QByteArrayView field)
 }
 
 // Bytes that are written as they are: printable ASCII but the three a text value escapes.
-bool IsPlain(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != ',' && c != ';'; }
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        plain[size_t(c)] = c != '\\' && c != ',' && c != ';';
+    return plain;
+}();
 
-void AppendField(QByteArray& out, QByteArrayView field)
+// A field's text (up to TextEnd) onto the line, in UTF-8 and escaped as a text value: backslash,
+// comma and semicolon behind a backslash, each line break (CR LF, or a lone CR or LF) as \n.
+void AppendText(QByteArray& out, QByteArrayView text)
 {
-    const qsizetype end = TextEnd(field);
+    const qsizetype end = text.size();
     const auto& utf8 = Utf8OfByte();
     for (qsizetype i = 0; i < end; ++i) {
         qsizetype run = i;
-        while (run < end && IsPlain(field[run]))
+        while (run < end && kPlain[static_cast<unsigned char>(text[run])])
             ++run;
         if (run > i) {
-            out.append(field.data() + i, run - i);
+            out.append(text.data() + i, run - i);
             i = run;
             if (i == end)
                 break;
         }
-        const char c = field[i];
+        const char c = text[i];
         switch (c) {
         case '\0':
             break;
@@ -831,7 +845,7 @@ void AppendField(QByteArray& out, QByteArrayView field)
             out.append('\\').append(c);
             break;
         case '\r':
-            if (i + 1 < end && field[i + 1] == '\n')
+            if (i + 1 < end && text[i + 1] == '\n')
                 ++i;
             [[fallthrough]];
         case '\n':
@@ -845,8 +859,6 @@ void AppendField(QByteArray& out, QByteArrayView field)
         }
     }
 }
-
-bool IsEmptyField(QByteArrayView field) { return TextEnd(field) == 0; }
 
 // The line with its CR LF, folded so that no line is longer than 75 octets and no character of
 // several bytes is split: each further line starts with a blank.
@@ -882,7 +894,7 @@ FieldAt Field(int index)
 }
 } // namespace
 
-void cVCardWriter::Add(QByteArrayView record, QByteArray& out)
+void cVCardWriter::Add(QByteArrayView record)
 {
     static const std::array<FieldAt, 9> fields = [] {
         std::array<FieldAt, 9> f;
@@ -890,67 +902,86 @@ void cVCardWriter::Add(QByteArrayView record, QByteArray& out)
             f[size_t(i)] = Field(i);
         return f;
     }();
-    auto field = [&](int i) { return record.sliced(fields[size_t(i)].offset, fields[size_t(i)].width); };
     enum { Last, First, Address1, Address2, State, Zip, Phone, Comments, Alarm };
+    // Each field's text, without the blanks that pad it.
+    std::array<QByteArrayView, 9> text;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QByteArrayView field = record.sliced(fields[i].offset, fields[i].width);
+        text[i] = field.first(TextEnd(field));
+    }
     // The line and the card's body are built in the same buffers for every card.
     auto start = [this](QByteArrayView name) {
         line_.resize(0);
         line_.append(name);
     };
 
-    // Room for a card of any record is made ahead, by doubling the array where it lies: the
-    // system moves its pages, so that megabytes of cards are not copied into fresh memory again
-    // and again as they grow.
-    constexpr qsizetype kRoomAhead = 64 * 1024;
-    if (out.capacity() - out.size() < kRoomAhead)
-        out.reserve(std::max(2 * out.capacity(), kRoomAhead));
-
     body_.resize(0);
     start("FN:");
-    AppendField(line_, field(First));
-    if (!IsEmptyField(field(First)) && !IsEmptyField(field(Last)))
+    AppendText(line_, text[First]);
+    if (!text[First].isEmpty() && !text[Last].isEmpty())
         line_.append(' ');
-    AppendField(line_, field(Last));
+    AppendText(line_, text[Last]);
     AppendFolded(body_, line_);
     start("N:");
-    AppendField(line_, field(Last));
+    AppendText(line_, text[Last]);
     line_.append(';');
-    AppendField(line_, field(First));
+    AppendText(line_, text[First]);
     line_.append(";;;");
     AppendFolded(body_, line_);
-    if (!IsEmptyField(record.sliced(fields[Address1].offset, fields[Phone].offset - fields[Address1].offset))) {
+    if (!text[Address1].isEmpty() || !text[Address2].isEmpty() || !text[State].isEmpty() || !text[Zip].isEmpty()) {
         start("ADR:;;");
         for (int i : {Address1, Address2, State, Zip}) {
-            AppendField(line_, field(i));
+            AppendText(line_, text[size_t(i)]);
             line_.append(';');
         }
         AppendFolded(body_, line_);
     }
     for (auto [i, name] : {std::pair{int(Phone), "TEL:"}, {int(Comments), "NOTE:"}, {int(Alarm), "X-TOLVA-ALARM-DATE:"}}) {
-        if (IsEmptyField(field(i)))
+        if (text[size_t(i)].isEmpty())
             continue;
         start(name);
-        AppendField(line_, field(i));
+        AppendText(line_, text[size_t(i)]);
         AppendFolded(body_, line_);
     }
 
+    // Room for a card of any record is made ahead, by doubling the array where it lies: the
+    // system moves its pages, so that megabytes of cards are not copied into fresh memory again
+    // and again as they grow.
+    constexpr qsizetype kRoomAhead = 64 * 1024;
+    if (cards_.capacity() - cards_.size() < kRoomAhead)
+        cards_.reserve(std::max(2 * cards_.capacity(), kRoomAhead));
+
     // The UID comes from the card's own lines, so the same book always gives the same UIDs; a
     // card equal to one before it is told apart by how many came before.
-    auto seen = seen_.find(body_);
-    if (seen == seen_.end())
-        seen = seen_.insert(QByteArray(body_.constData(), body_.size()), 0); // a copy of its own size
-    const int before = seen.value()++;
+    const size_t hash = qHash(QByteArrayView(body_));
+    int before = 0;
+    Seen* first = nullptr;
+    for (auto seen = seen_.find(hash); seen != seen_.end() && seen.key() == hash; ++seen)
+        if (QByteArrayView(cards_).sliced(seen->at, seen->size) == QByteArrayView(body_)) {
+            first = &*seen;
+            break;
+        }
+    if (first)
+        before = first->count++;
     const QByteArray named = before == 0 ? body_ : body_ + '#' + QByteArray::number(before);
-    out.append("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:");
-    out.append(QUuid::createUuidV5(kUidSpace, named).toByteArray(QUuid::WithoutBraces));
-    out.append("\r\n").append(body_).append("END:VCARD\r\n");
+    cards_.append("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:");
+    cards_.append(QUuid::createUuidV5(kUidSpace, named).toByteArray(QUuid::WithoutBraces));
+    cards_.append("\r\n");
+    if (!first)
+        seen_.insert(hash, {cards_.size(), body_.size(), 1});
+    cards_.append(body_).append("END:VCARD\r\n");
+}
+
+QByteArray cVCardWriter::TakeCards()
+{
+    seen_.clear();
+    return std::exchange(cards_, QByteArray());
 }
 
 QByteArray WriteVCards(QByteArrayView records)
 {
     cVCardWriter writer;
-    QByteArray out;
     for (qsizetype at = 0; at + kAddressRecordLength <= records.size(); at += kAddressRecordLength)
-        writer.Add(records.sliced(at, kAddressRecordLength), out);
-    return out;
+        writer.Add(records.sliced(at, kAddressRecordLength));
+    return writer.TakeCards();
 }

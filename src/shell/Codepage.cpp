@@ -39,7 +39,11 @@ bool Cp1252Holds(QChar c)
 
 bool Cp1252Holds(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return ByteOf(c.unicode()) >= 0; });
+    // Most text is ASCII, which a quick look over all of it shows.
+    char16_t all = 0;
+    for (QChar c : text)
+        all |= c.unicode();
+    return all < 0x80 || std::all_of(text.begin(), text.end(), [](QChar c) { return ByteOf(c.unicode()) >= 0; });
 }
 
 QString Cp1252Only(const QString& text)
@@ -62,7 +66,12 @@ QByteArray ToCp1252(const QString& text)
 void ToCp1252(QStringView text, char* out)
 {
     for (QChar c : text) {
-        const int byte = ByteOf(c.unicode());
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *out++ = char(u);
+            continue;
+        }
+        const int byte = ByteOf(u);
         *out++ = byte >= 0 ? char(byte) : '?';
     }
 }
