@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -13,16 +14,18 @@
 namespace {
 // ---- lines -------------------------------------------------------------------------------------
 
+// The values are views of the line's text, which lies in the file's bytes or, for a line that was
+// joined from several, among the texts a card keeps (CardLines::kept).
 struct Param {
     QByteArray name; // upper case; a bare 2.1 parameter gets the name it stands for
-    QByteArray value;
+    QByteArrayView value;
 };
 
 struct ContentLine {
     int number = 0; // the line of the file it starts on, from 1
     QByteArray name; // upper case, without its group
-    QList<Param> params;
-    QByteArray value;
+    QVarLengthArray<Param, 4> params;
+    QByteArrayView value;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -49,6 +52,7 @@ bool IsQuotedPrintable(QByteArrayView line)
 struct LogicalLine {
     int number; // the line of the file it starts on, from 1
     QByteArrayView text;
+    bool joined = false; // the text lies in the reader's buffer, not in the file's bytes
 };
 
 // The lines as the cards mean them, one at a time: any line end, folds undone (a line that starts
@@ -88,6 +92,7 @@ public:
                     joined_.chop(1);
                 joined_.append(softBreak ? more.text : more.text.sliced(1));
                 line.text = joined_;
+                line.joined = true;
                 continue;
             }
             if (!std::all_of(more.text.begin(), more.text.end(), IsBlank)) {
@@ -105,13 +110,10 @@ private:
     {
         if (at_ >= bytes_.size())
             return false;
-        const char* from = bytes_.data() + at_;
-        const size_t rest = size_t(bytes_.size() - at_);
-        const void* lf = std::memchr(from, '\n', rest);
-        const void* cr = std::memchr(from, '\r', lf ? size_t(static_cast<const char*>(lf) - from) : rest);
-        const qsizetype end = cr ? static_cast<const char*>(cr) - bytes_.data()
-                              : lf ? static_cast<const char*>(lf) - bytes_.data()
-                                   : bytes_.size();
+        const char* const data = bytes_.data();
+        qsizetype end = at_;
+        while (end < bytes_.size() && data[end] != '\r' && data[end] != '\n')
+            ++end;
         line = {++number_, bytes_.sliced(at_, end - at_)};
         at_ = end;
         if (at_ < bytes_.size() && bytes_[at_] == '\r')
@@ -131,8 +133,6 @@ private:
 // RFC 6868: ^n is a line break, ^^ a caret and ^' a double quote, in parameter values only.
 QByteArray CaretUnescaped(QByteArrayView value)
 {
-    if (!value.contains('^'))
-        return value.toByteArray();
     QByteArray out;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char next = i + 1 < value.size() ? value[i + 1] : '\0';
@@ -165,9 +165,10 @@ template <class Each> void ForEachOutsideQuotes(QByteArrayView text, char separa
 // each keep a copy.
 QByteArray UpperName(QByteArrayView name)
 {
-    static const QByteArray known[] = {"N",    "FN",       "ADR",     "TEL",     "EMAIL",  "NOTE", "ORG",
-                                       "TYPE", "PREF",     "CHARSET", "ENCODING", "VALUE", "VERSION", "PRODID",
-                                       "UID",  "REV",      "URL",     "TITLE",   "BDAY",   "PHOTO"};
+    // The most frequent first.
+    static const QByteArray known[] = {
+        "TYPE", "TEL", "N", "FN", "ADR", "EMAIL", "NOTE", "VERSION", "UID", "PRODID",
+        "PREF", "CHARSET", "ENCODING", "VALUE", "ORG", "REV", "URL", "TITLE", "BDAY", "PHOTO"};
     char upper[16];
     if (name.size() <= qsizetype(sizeof upper)) {
         std::transform(name.begin(), name.end(), upper, [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
@@ -189,8 +190,9 @@ QByteArray BareParamName(const QByteArray& upperValue)
     return UpperName("TYPE");
 }
 
-// The parameter `part` ("TYPE=home,pref", a bare "HOME") onto the line's parameters.
-void AddParams(QByteArrayView part, QList<Param>& params)
+// The parameter `part` ("TYPE=home,pref", a bare "HOME") onto the line's parameters; a value
+// that had to be unescaped is kept in `kept`.
+void AddParams(QByteArrayView part, ContentLine& line, QList<QByteArray>& kept)
 {
     const QByteArrayView param = part.trimmed();
     if (param.isEmpty())
@@ -202,29 +204,39 @@ void AddParams(QByteArrayView part, QList<Param>& params)
         QByteArrayView v = value.trimmed();
         if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
             v = v.sliced(1, v.size() - 2);
-        const QByteArray text = CaretUnescaped(v);
-        const QByteArray name = key.isEmpty() ? BareParamName(text.toUpper()) : key;
+        if (v.contains('^')) {
+            kept.append(CaretUnescaped(v));
+            v = kept.last();
+        }
+        const QByteArray name = key.isEmpty() ? BareParamName(v.toByteArray().toUpper()) : key;
         // Types are often written as one quoted list: TYPE="work,voice,pref".
-        if (name == "TYPE" && text.contains(','))
-            for (const QByteArray& one : text.split(','))
-                params.append({name, one});
-        else
-            params.append({name, text});
+        if (name == "TYPE" && v.contains(','))
+            for (qsizetype comma; (comma = v.indexOf(',')) >= 0; v = v.sliced(comma + 1))
+                line.params.append({name, v.first(comma)});
+        line.params.append({name, v});
     });
 }
 
-std::optional<ContentLine> ParseLine(const LogicalLine& line)
+// The line as a content line: false when it has no name and a value. A joined line's text is
+// kept in `kept` for the views into it.
+bool ParseLine(const LogicalLine& line, ContentLine& out, QList<QByteArray>& kept)
 {
-    const qsizetype colon = ValueColon(line.text);
+    QByteArrayView text = line.text;
+    const qsizetype colon = ValueColon(text);
     if (colon <= 0)
-        return std::nullopt;
-    ContentLine out;
+        return false;
+    if (line.joined) {
+        kept.append(text.toByteArray());
+        text = kept.last();
+    }
     out.number = line.number;
+    out.name.clear();
+    out.params.clear();
     bool head = true;
-    ForEachOutsideQuotes(line.text.first(colon), ';', [&](QByteArrayView part) {
+    ForEachOutsideQuotes(text.first(colon), ';', [&](QByteArrayView part) {
         if (!head) {
             if (!out.name.isEmpty())
-                AddParams(part, out.params);
+                AddParams(part, out, kept);
             return;
         }
         head = false;
@@ -234,19 +246,16 @@ std::optional<ContentLine> ParseLine(const LogicalLine& line)
         if (!name.isEmpty())
             out.name = UpperName(name);
     });
-    if (out.name.isEmpty())
-        return std::nullopt;
-    out.value = line.text.sliced(colon + 1).toByteArray();
-    return out;
+    out.value = text.sliced(colon + 1);
+    return !out.name.isEmpty();
 }
 
-const QByteArray& ParamValue(const ContentLine& line, QByteArrayView name)
+QByteArrayView ParamValue(const ContentLine& line, QByteArrayView name)
 {
-    static const QByteArray none;
     for (const Param& p : line.params)
         if (p.name == name)
             return p.value;
-    return none;
+    return {};
 }
 
 // Whether the parameter has that value, in any case.
@@ -257,15 +266,6 @@ bool ParamIs(const ContentLine& line, QByteArrayView name, QByteArrayView value)
 
 // Whether the line is the property of that name (in capitals).
 bool Is(const ContentLine& line, QByteArrayView name) { return QByteArrayView(line.name) == name; }
-
-QStringList Types(const ContentLine& line)
-{
-    QStringList types;
-    for (const Param& p : line.params)
-        if (p.name == "TYPE")
-            types.append(QString::fromLatin1(p.value).toLower());
-    return types;
-}
 
 // 1 (most preferred) to 100 by PREF=n; TYPE=pref (3.0, bare PREF in 2.1) counts as 1; 101 for none.
 int Preference(const ContentLine& line)
@@ -316,11 +316,11 @@ bool IsAscii(QByteArrayView bytes)
 // The text of a value's bytes in its character set. Without one, or with one this program does
 // not know, bytes that make UTF-8 are read as such and others as Windows-1252, the two that real
 // files carry.
-QString DecodeText(const QByteArray& bytes, const QByteArray& charset)
+QString DecodeText(QByteArrayView bytes, QByteArrayView charset)
 {
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes);
-    const QByteArray set = charset.toUpper();
+    const QByteArray set = charset.toByteArray().toUpper();
     if (set == "ISO-8859-1" || set == "ISO8859-1" || set == "LATIN1")
         return QString::fromLatin1(bytes);
     if (set == "WINDOWS-1252" || set == "CP1252")
@@ -473,9 +473,13 @@ QString NotesLabel(const QByteArray& name)
 QString TypesText(const ContentLine& line)
 {
     QStringList shown;
-    for (const QString& t : Types(line))
-        if (t != QStringLiteral("pref") && t != QStringLiteral("internet") && !shown.contains(t))
-            shown.append(t);
+    for (const Param& p : line.params) {
+        if (p.name != "TYPE" || p.value.compare("pref", Qt::CaseInsensitive) == 0 ||
+            p.value.compare("internet", Qt::CaseInsensitive) == 0)
+            continue;
+        if (const QString type = QString::fromLatin1(p.value).toLower(); !shown.contains(type))
+            shown.append(type);
+    }
     return shown.isEmpty() ? QString() : QStringLiteral(" (") + shown.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
@@ -564,14 +568,14 @@ private:
 struct CardLines {
     QList<ContentLine> lines;
     QStringList notes;
+    QList<QByteArray> kept; // texts the lines' views lie in that are not the file's bytes
 };
 
 QString LineText(const ContentLine& line)
 {
-    QByteArray bytes = line.value;
     if (ParamIs(line, "ENCODING", "QUOTED-PRINTABLE"))
-        bytes = QuotedPrintableDecoded(bytes);
-    return DecodeText(bytes, ParamValue(line, "CHARSET"));
+        return DecodeText(QuotedPrintableDecoded(line.value), ParamValue(line, "CHARSET"));
+    return DecodeText(line.value, ParamValue(line, "CHARSET"));
 }
 
 QString PhoneText(const ContentLine& line)
@@ -734,10 +738,12 @@ QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCar
         take(MakeReading(++index, card));
         card.lines.clear();
         card.notes.clear();
+        card.kept.clear();
         inCard = false;
     };
     QByteArray converted;
     cLogicalLines lines(AsUtf8(bytes, converted));
+    ContentLine parsed;
     for (LogicalLine line; lines.Next(line);) {
         if (IsCardLine(line, "BEGIN")) {
             if (inCard) {
@@ -752,12 +758,12 @@ QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCar
                 ++outside;
         } else if (!inCard) {
             ++outside;
-        } else if (std::optional<ContentLine> parsed = ParseLine(line)) {
-            card.lines.append(std::move(*parsed));
+        } else if (ParseLine(line, parsed, card.kept)) {
+            card.lines.append(parsed);
         } else {
             card.notes.append(QStringLiteral("line %1 could not be read: \"%2\"")
                                   .arg(line.number)
-                                  .arg(OneLine(DecodeText(line.text.first(std::min<qsizetype>(line.text.size(), 40)).toByteArray(), QByteArray()))));
+                                  .arg(OneLine(DecodeText(line.text.first(std::min<qsizetype>(line.text.size(), 40)), {}))));
         }
     }
     if (inCard) {
