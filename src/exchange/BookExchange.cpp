@@ -29,14 +29,71 @@ QSet<QByteArray> ContentsOf(const cRecordFile& book, int count)
 {
     QSet<QByteArray> contents;
     const int length = book.recordLength();
+    QByteArray block;
     for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
-        const QByteArray block = book.read(first, n);
+        book.read(first, n, block);
         for (int k = 0; k < n; ++k)
             contents.insert(Content(QByteArrayView(block).sliced(qsizetype(k) * length, length)));
     }
     return contents;
 }
+
+// The new records of an import on their way into the book, a block at a time, all in one journaled
+// write: it is begun with the first record and made durable at the end, so that a kill or a failure
+// leaves the book as it was, and the records are never all in memory together.
+class cAppend {
+public:
+    cAppend(cRecordFile& book, qint64 first, qint64 most) : book_(book), first_(first), most_(most) {}
+
+    // After a failed write the records go nowhere: the import still counts them for its report.
+    void Add(QByteArrayView record)
+    {
+        if (!failure_.isEmpty())
+            return;
+        if (block_.isEmpty())
+            block_.reserve(qsizetype(kRecordsPerRead) * book_.recordLength());
+        block_.append(record);
+        if (block_.size() >= qsizetype(kRecordsPerRead) * book_.recordLength())
+            Flush();
+    }
+
+    // Writes what is left and ends the write (called once a record was added); false, with the
+    // reason in failure(), when it failed.
+    bool Finish()
+    {
+        if (failure_.isEmpty() && Flush() && !book_.endWrite())
+            Failed();
+        return failure_.isEmpty();
+    }
+
+    const QString& failure() const { return failure_; }
+
+private:
+    bool Flush()
+    {
+        if (!begun_ && !book_.beginWrite(first_, most_))
+            return Failed();
+        begun_ = true;
+        if (!book_.writeMore(block_))
+            return Failed();
+        block_.resize(0); // the block's memory serves the next one
+        return true;
+    }
+
+    bool Failed()
+    {
+        failure_ = QStringLiteral("%1 cannot be written: %2").arg(book_.name(), book_.errorString());
+        return false;
+    }
+
+    cRecordFile& book_;
+    qint64 first_;
+    qint64 most_;
+    bool begun_ = false;
+    QByteArray block_;
+    QString failure_;
+};
 
 QString Cards(int n) { return n == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(n); }
 } // namespace
@@ -71,43 +128,49 @@ ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<Impo
     ImportReport report;
     QSet<QByteArray> held = ContentsOf(book, storedRecords);
     const int room = std::max(0, kMostRecords - storedRecords);
-    QByteArray block;
+    cAppend append(book, storedRecords + 1, room);
     int adding = 0;
-    for (const ImportSource& source : files) {
-        const VCardFileReading reading = ReadVCards(source.bytes);
-        for (const QString& problem : reading.problems)
-            report.problems.append(QStringLiteral("%1: %2").arg(source.name, problem));
-        QList<QByteArray> added; // the contents this file adds: a later file's equal card is the same
-        for (const VCardReading& card : reading.cards) {
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const ImportSource& source = files[f];
+        // The contents this file adds, for the files after it: a later file's equal card is the same.
+        const bool laterFiles = f + 1 < files.size();
+        QList<QByteArray> added;
+        const QStringList problems = ReadVCards(source.bytes, [&](const VCardReading& card) {
             ++report.read;
             ImportReport::Outcome outcome = ImportReport::Outcome::Added;
-            const QByteArray bytes = card.damaged ? QByteArray() : card.record.Encode();
-            const QByteArray content = card.damaged ? QByteArray() : Content(bytes);
             if (card.damaged) {
                 outcome = ImportReport::Outcome::Damaged;
                 ++report.damaged;
-            } else if (held.contains(content)) {
-                outcome = ImportReport::Outcome::Same;
-                ++report.same;
-            } else if (adding == room) {
-                outcome = ImportReport::Outcome::NoRoom;
-                ++report.noRoom;
             } else {
-                block.append(bytes);
-                added.append(content);
-                ++adding;
+                const QByteArray bytes = card.record.Encode();
+                const bool compared = !held.isEmpty() || laterFiles;
+                const QByteArray content = compared ? Content(bytes) : QByteArray();
+                if (compared && held.contains(content)) {
+                    outcome = ImportReport::Outcome::Same;
+                    ++report.same;
+                } else if (adding == room) {
+                    outcome = ImportReport::Outcome::NoRoom;
+                    ++report.noRoom;
+                } else {
+                    append.Add(bytes);
+                    if (laterFiles)
+                        added.append(content);
+                    ++adding;
+                }
             }
             // What was changed matters for the cards that came in; a damaged one says why it did not.
             if ((outcome == ImportReport::Outcome::Added || outcome == ImportReport::Outcome::Damaged) &&
                 !card.notes.isEmpty())
                 report.cards.append({source.name, card.index, card.label, outcome, card.notes});
-        }
+        });
+        for (const QString& problem : problems)
+            report.problems.append(QStringLiteral("%1: %2").arg(source.name, problem));
         for (const QByteArray& content : added)
             held.insert(content);
     }
     if (adding > 0) {
-        if (!book.write(storedRecords + 1, block)) {
-            report.failure = QStringLiteral("%1 cannot be written: %2").arg(book.name(), book.errorString());
+        if (!append.Finish()) {
+            report.failure = append.failure();
             return report;
         }
         report.added = adding;
@@ -140,13 +203,13 @@ QString ImportReport::Text() const
 QByteArray ExportVCards(const cRecordFile& book, int storedRecords)
 {
     cVCardWriter writer;
-    QByteArray out;
     const int length = book.recordLength();
+    QByteArray block;
     for (qint64 first = 1; first <= storedRecords; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, storedRecords - first + 1));
-        const QByteArray block = book.read(first, n);
+        book.read(first, n, block);
         for (int k = 0; k < n; ++k)
-            writer.Add(QByteArrayView(block).sliced(qsizetype(k) * length, length), out);
+            writer.Add(QByteArrayView(block).sliced(qsizetype(k) * length, length));
     }
-    return out;
+    return writer.TakeCards();
 }

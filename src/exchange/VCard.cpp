@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -13,16 +14,18 @@
 namespace {
 // ---- lines -------------------------------------------------------------------------------------
 
+// The values are views of the line's text, which lies in the file's bytes or, for a line that was
+// joined from several, among the texts a card keeps (CardLines::kept).
 struct Param {
     QByteArray name; // upper case; a bare 2.1 parameter gets the name it stands for
-    QByteArray value;
+    QByteArrayView value;
 };
 
 struct ContentLine {
     int number = 0; // the line of the file it starts on, from 1
     QByteArray name; // upper case, without its group
-    QList<Param> params;
-    QByteArray value;
+    QVarLengthArray<Param, 4> params;
+    QByteArrayView value;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -47,52 +50,89 @@ bool IsQuotedPrintable(QByteArrayView line)
 }
 
 struct LogicalLine {
-    int number;
-    QByteArray text;
+    int number; // the line of the file it starts on, from 1
+    QByteArrayView text;
+    bool joined = false; // the text lies in the reader's buffer, not in the file's bytes
 };
 
-// The lines as the cards mean them: any line end, folds undone (a line that starts with a blank
-// or a tab goes on the line before, without that blank), quoted-printable soft breaks joined.
-// Bytes are joined before any text is decoded, so a fold inside a character does no harm.
-QList<LogicalLine> UnfoldedLines(QByteArrayView bytes)
-{
-    QList<LogicalLine> lines;
-    int number = 0;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        qsizetype end = at;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        const QByteArrayView line = bytes.sliced(at, end - at);
-        at = end;
-        if (at < bytes.size() && bytes[at] == '\r')
-            ++at;
-        if (at < bytes.size() && bytes[at] == '\n' && (at == end || bytes[at - 1] == '\r'))
-            ++at;
-        ++number;
-        if (!lines.isEmpty()) {
-            QByteArray& last = lines.last().text;
-            if (last.endsWith('=') && IsQuotedPrintable(last)) {
-                last.chop(1);
-                last.append(line);
+// The lines as the cards mean them, one at a time: any line end, folds undone (a line that starts
+// with a blank or a tab goes on the line before, without that blank), quoted-printable soft breaks
+// joined, lines of blanks alone passed over. Bytes are joined before any text is decoded, so a fold
+// inside a character does no harm. A line that was not folded is handed out where it lies in the
+// bytes; the text of a joined one lasts until the next line is asked for.
+class cLogicalLines {
+public:
+    explicit cLogicalLines(QByteArrayView bytes) : bytes_(bytes) {}
+
+    bool Next(LogicalLine& out)
+    {
+        LogicalLine line;
+        if (ahead_) {
+            line = *ahead_;
+            ahead_.reset();
+        } else {
+            do {
+                if (!NextInFile(line))
+                    return false;
+            } while (std::all_of(line.text.begin(), line.text.end(), IsBlank));
+        }
+        // The lines after it go on it while they continue it; the first that does not is kept for
+        // the next call.
+        bool joined = false;
+        LogicalLine more;
+        while (NextInFile(more)) {
+            const bool softBreak = line.text.endsWith('=') && IsQuotedPrintable(line.text);
+            if (softBreak || (!more.text.isEmpty() && IsBlank(more.text[0]))) {
+                if (!joined) {
+                    joined_.resize(0);
+                    joined_.append(line.text);
+                    joined = true;
+                }
+                if (softBreak)
+                    joined_.chop(1);
+                joined_.append(softBreak ? more.text : more.text.sliced(1));
+                line.text = joined_;
+                line.joined = true;
                 continue;
             }
-            if (!line.isEmpty() && IsBlank(line[0])) {
-                last.append(line.sliced(1));
-                continue;
+            if (!std::all_of(more.text.begin(), more.text.end(), IsBlank)) {
+                ahead_ = more;
+                break;
             }
         }
-        if (!std::all_of(line.begin(), line.end(), IsBlank))
-            lines.append({number, line.toByteArray()});
+        out = line;
+        return true;
     }
-    return lines;
-}
+
+private:
+    // The next line of the file, without its line end (CR LF, LF or CR).
+    bool NextInFile(LogicalLine& line)
+    {
+        if (at_ >= bytes_.size())
+            return false;
+        const char* const data = bytes_.data();
+        qsizetype end = at_;
+        while (end < bytes_.size() && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        line = {++number_, bytes_.sliced(at_, end - at_)};
+        at_ = end;
+        if (at_ < bytes_.size() && bytes_[at_] == '\r')
+            ++at_;
+        if (at_ < bytes_.size() && bytes_[at_] == '\n' && (at_ == end || bytes_[at_ - 1] == '\r'))
+            ++at_;
+        return true;
+    }
+
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+    int number_ = 0;
+    std::optional<LogicalLine> ahead_;
+    QByteArray joined_;
+};
 
 // RFC 6868: ^n is a line break, ^^ a caret and ^' a double quote, in parameter values only.
 QByteArray CaretUnescaped(QByteArrayView value)
 {
-    if (!value.contains('^'))
-        return value.toByteArray();
     QByteArray out;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char next = i + 1 < value.size() ? value[i + 1] : '\0';
@@ -106,70 +146,111 @@ QByteArray CaretUnescaped(QByteArrayView value)
     return out;
 }
 
-// Splits at the separator where it stands outside double quotes.
-QList<QByteArrayView> SplitOutsideQuotes(QByteArrayView text, char separator)
+// Calls `each` with every part of the text between the separators that stand outside double quotes.
+template <class Each> void ForEachOutsideQuotes(QByteArrayView text, char separator, Each each)
 {
-    QList<QByteArrayView> parts;
     bool quoted = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] == '"')
             quoted = !quoted;
         if (i == text.size() || (text[i] == separator && !quoted)) {
-            parts.append(text.sliced(start, i - start));
+            each(text.sliced(start, i - start));
             start = i + 1;
         }
     }
-    return parts;
+}
+
+// A name in capitals. The names cards use all the time are shared, so that a card's lines do not
+// each keep a copy.
+QByteArray UpperName(QByteArrayView name)
+{
+    // The most frequent first.
+    static const QByteArray known[] = {
+        "TYPE", "TEL", "N", "FN", "ADR", "EMAIL", "NOTE", "VERSION", "UID", "PRODID",
+        "PREF", "CHARSET", "ENCODING", "VALUE", "ORG", "REV", "URL", "TITLE", "BDAY", "PHOTO"};
+    char upper[16];
+    if (name.size() <= qsizetype(sizeof upper)) {
+        std::transform(name.begin(), name.end(), upper, [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+        const QByteArrayView view(upper, name.size());
+        for (const QByteArray& k : known)
+            if (k == view)
+                return k;
+    }
+    return name.toByteArray().toUpper();
 }
 
 QByteArray BareParamName(const QByteArray& upperValue)
 {
     static const QList<QByteArray> encodings = {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"};
     if (encodings.contains(upperValue))
-        return "ENCODING";
+        return UpperName("ENCODING");
     if (upperValue == "UTF-8" || upperValue.startsWith("ISO-8859") || upperValue.startsWith("WINDOWS-"))
-        return "CHARSET";
-    return "TYPE";
+        return UpperName("CHARSET");
+    return UpperName("TYPE");
 }
 
-std::optional<ContentLine> ParseLine(const LogicalLine& line)
+// The parameter `part` ("TYPE=home,pref", a bare "HOME") onto the line's parameters; a value
+// that had to be unescaped is kept in `kept`.
+void AddParams(QByteArrayView part, ContentLine& line, QList<QByteArray>& kept)
 {
-    const qsizetype colon = ValueColon(line.text);
-    if (colon <= 0)
-        return std::nullopt;
-    ContentLine out;
-    out.number = line.number;
-    out.value = line.text.mid(colon + 1);
-    const QList<QByteArrayView> head = SplitOutsideQuotes(QByteArrayView(line.text).first(colon), ';');
-    QByteArray name = head[0].trimmed().toByteArray().toUpper();
-    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
-        name = name.mid(dot + 1); // the group ("item1.") ties lines together for Apple's labels only
-    if (name.isEmpty())
-        return std::nullopt;
-    out.name = name;
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        const QByteArrayView param = head[i].trimmed();
-        if (param.isEmpty())
-            continue;
-        const qsizetype eq = param.indexOf('=');
-        const QByteArray key = eq < 0 ? QByteArray() : param.first(eq).trimmed().toByteArray().toUpper();
-        const QByteArrayView values = eq < 0 ? param : param.sliced(eq + 1);
-        for (QByteArrayView value : SplitOutsideQuotes(values, ',')) {
-            QByteArray v = value.trimmed().toByteArray();
-            if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
-                v = v.mid(1, v.size() - 2);
-            v = CaretUnescaped(v);
-            const QByteArray name = key.isEmpty() ? BareParamName(v.toUpper()) : key;
-            // Types are often written as one quoted list: TYPE="work,voice,pref".
-            for (const QByteArray& one : name == "TYPE" ? v.split(',') : QList<QByteArray>{v})
-                out.params.append({name, one});
+    const QByteArrayView param = part.trimmed();
+    if (param.isEmpty())
+        return;
+    const qsizetype eq = param.indexOf('=');
+    const QByteArray key = eq < 0 ? QByteArray() : UpperName(param.first(eq).trimmed());
+    const QByteArrayView values = eq < 0 ? param : param.sliced(eq + 1);
+    ForEachOutsideQuotes(values, ',', [&](QByteArrayView value) {
+        QByteArrayView v = value.trimmed();
+        if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+            v = v.sliced(1, v.size() - 2);
+        if (v.contains('^')) {
+            kept.append(CaretUnescaped(v));
+            v = kept.last();
         }
-    }
-    return out;
+        const QByteArray name = key.isEmpty() ? BareParamName(v.toByteArray().toUpper()) : key;
+        // Types are often written as one quoted list: TYPE="work,voice,pref".
+        if (name == "TYPE" && v.contains(','))
+            for (qsizetype comma; (comma = v.indexOf(',')) >= 0; v = v.sliced(comma + 1))
+                line.params.append({name, v.first(comma)});
+        line.params.append({name, v});
+    });
 }
 
-QByteArray ParamValue(const ContentLine& line, QByteArrayView name)
+// The line as a content line: false when it has no name and a value. A joined line's text is
+// kept in `kept` for the views into it.
+bool ParseLine(const LogicalLine& line, ContentLine& out, QList<QByteArray>& kept)
+{
+    QByteArrayView text = line.text;
+    const qsizetype colon = ValueColon(text);
+    if (colon <= 0)
+        return false;
+    if (line.joined) {
+        kept.append(text.toByteArray());
+        text = kept.last();
+    }
+    out.number = line.number;
+    out.name.clear();
+    out.params.clear();
+    bool head = true;
+    ForEachOutsideQuotes(text.first(colon), ';', [&](QByteArrayView part) {
+        if (!head) {
+            if (!out.name.isEmpty())
+                AddParams(part, out, kept);
+            return;
+        }
+        head = false;
+        QByteArrayView name = part.trimmed();
+        if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
+            name = name.sliced(dot + 1); // the group ("item1.") ties lines together for Apple's labels only
+        if (!name.isEmpty())
+            out.name = UpperName(name);
+    });
+    out.value = text.sliced(colon + 1);
+    return !out.name.isEmpty();
+}
+
+QByteArrayView ParamValue(const ContentLine& line, QByteArrayView name)
 {
     for (const Param& p : line.params)
         if (p.name == name)
@@ -177,14 +258,14 @@ QByteArray ParamValue(const ContentLine& line, QByteArrayView name)
     return {};
 }
 
-QStringList Types(const ContentLine& line)
+// Whether the parameter has that value, in any case.
+bool ParamIs(const ContentLine& line, QByteArrayView name, QByteArrayView value)
 {
-    QStringList types;
-    for (const Param& p : line.params)
-        if (p.name == "TYPE")
-            types.append(QString::fromLatin1(p.value).toLower());
-    return types;
+    return ParamValue(line, name).compare(value, Qt::CaseInsensitive) == 0;
 }
+
+// Whether the line is the property of that name (in capitals).
+bool Is(const ContentLine& line, QByteArrayView name) { return QByteArrayView(line.name) == name; }
 
 // 1 (most preferred) to 100 by PREF=n; TYPE=pref (3.0, bare PREF in 2.1) counts as 1; 101 for none.
 int Preference(const ContentLine& line)
@@ -193,7 +274,10 @@ int Preference(const ContentLine& line)
     const int pref = ParamValue(line, "PREF").toInt(&ok);
     if (ok)
         return std::clamp(pref, 1, 100);
-    return Types(line).contains(QStringLiteral("pref")) ? 1 : 101;
+    const bool typePref = std::any_of(line.params.begin(), line.params.end(), [](const Param& p) {
+        return p.name == "TYPE" && p.value.compare("pref", Qt::CaseInsensitive) == 0;
+    });
+    return typePref ? 1 : 101;
 }
 
 // ---- values ------------------------------------------------------------------------------------
@@ -232,11 +316,11 @@ bool IsAscii(QByteArrayView bytes)
 // The text of a value's bytes in its character set. Without one, or with one this program does
 // not know, bytes that make UTF-8 are read as such and others as Windows-1252, the two that real
 // files carry.
-QString DecodeText(const QByteArray& bytes, const QByteArray& charset)
+QString DecodeText(QByteArrayView bytes, QByteArrayView charset)
 {
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes);
-    const QByteArray set = charset.toUpper();
+    const QByteArray set = charset.toByteArray().toUpper();
     if (set == "ISO-8859-1" || set == "ISO8859-1" || set == "LATIN1")
         return QString::fromLatin1(bytes);
     if (set == "WINDOWS-1252" || set == "CP1252")
@@ -246,41 +330,44 @@ QString DecodeText(const QByteArray& bytes, const QByteArray& charset)
     return utf8.hasError() ? FromCp1252(bytes) : text;
 }
 
-// Splits at the separator where no backslash escapes it.
-QList<QStringView> SplitUnescaped(QStringView text, QChar separator)
+// Calls `each` with every part of the text between the separators that no backslash escapes.
+template <class Each> void ForEachUnescapedPart(QStringView text, QChar separator, Each each)
 {
-    QList<QStringView> parts;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('\\'))
             ++i;
         else if (text[i] == separator) {
-            parts.append(text.sliced(start, i - start));
+            each(text.sliced(start, i - start));
             start = i + 1;
         }
     }
-    parts.append(text.sliced(start));
-    return parts;
+    each(text.sliced(start));
 }
 
 // \n and \N are line breaks; \\, \, \; and \: the character itself; any other backslash stays.
 QString Unescaped(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    if (text.isEmpty())
+        return {};
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('\\') || c == QChar(0); }))
+        return text.toString();
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        if (c == QLatin1Char('\\') && (next == QLatin1Char('n') || next == QLatin1Char('N'))) {
-            out.append(QLatin1Char('\n'));
+        const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : u'\0';
+        if (c == QLatin1Char('\\') && (next == u'n' || next == u'N')) {
+            *to++ = QLatin1Char('\n');
             ++i;
-        } else if (c == QLatin1Char('\\') && QStringView(u"\\,;:").contains(next) && !next.isNull()) {
-            out.append(next);
+        } else if (c == QLatin1Char('\\') && (next == u'\\' || next == u',' || next == u';' || next == u':')) {
+            *to++ = QChar(next);
             ++i;
         } else if (c != QChar(0)) {
-            out.append(c);
+            *to++ = c;
         }
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -288,36 +375,63 @@ QString Unescaped(QStringView text)
 QStringList Components(const QString& value, int count, const QString& glue)
 {
     QStringList out;
-    const QList<QStringView> parts = SplitUnescaped(value, QLatin1Char(';'));
-    for (int i = 0; i < std::max<int>(count, int(parts.size())); ++i) {
-        QStringList values;
-        if (i < parts.size())
-            for (QStringView v : SplitUnescaped(parts[i], QLatin1Char(',')))
-                if (QString one = Unescaped(v); !one.isEmpty())
-                    values.append(one);
-        out.append(values.join(glue));
+    out.reserve(count);
+    ForEachUnescapedPart(value, QLatin1Char(';'), [&](QStringView part) {
+        QString values;
+        ForEachUnescapedPart(part, QLatin1Char(','), [&](QStringView v) {
+            if (const QString one = Unescaped(v); !one.isEmpty()) {
+                if (!values.isEmpty())
+                    values += glue;
+                values += one;
+            }
+        });
+        out.append(values);
+    });
+    while (out.size() < count)
+        out.append(QString());
+    return out;
+}
+
+template <class Parts> QString JoinNonEmptyOf(const Parts& parts, QStringView glue)
+{
+    qsizetype size = 0;
+    for (QStringView p : parts)
+        size += p.isEmpty() ? 0 : p.size() + glue.size();
+    if (size == 0)
+        return {};
+    QString out;
+    out.reserve(size - glue.size());
+    for (QStringView p : parts) {
+        if (p.isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out.append(glue);
+        out.append(p);
     }
     return out;
 }
 
-QString JoinNonEmpty(const QStringList& parts, const QString& glue)
+QString JoinNonEmpty(std::initializer_list<QStringView> parts, QStringView glue) { return JoinNonEmptyOf(parts, glue); }
+QString JoinNonEmpty(const QStringList& parts, QStringView glue) { return JoinNonEmptyOf(parts, glue); }
+
+bool HasLineBreak(QStringView text)
 {
-    QStringList kept;
-    for (const QString& p : parts)
-        if (!p.isEmpty())
-            kept.append(p);
-    return kept.join(glue);
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
 }
 
 // Line breaks as the notes keep them (CR LF), or as ", " on a one-line field.
 QString NotesLines(QString text)
 {
+    if (!HasLineBreak(text))
+        return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 QString OneLine(QString text)
 {
+    if (!HasLineBreak(text))
+        return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.replace(QLatin1Char('\n'), QStringLiteral(", "));
 }
@@ -335,9 +449,8 @@ bool IsBookkeeping(const QByteArray& name)
 bool IsBinary(const ContentLine& line)
 {
     static const QList<QByteArray> names = {"PHOTO", "LOGO", "SOUND", "KEY"};
-    const QByteArray encoding = ParamValue(line, "ENCODING").toUpper();
-    return names.contains(line.name) || encoding == "B" || encoding == "BASE64" ||
-           ParamValue(line, "VALUE").toUpper() == "BINARY";
+    return names.contains(line.name) || ParamIs(line, "ENCODING", "B") || ParamIs(line, "ENCODING", "BASE64") ||
+           ParamIs(line, "VALUE", "BINARY");
 }
 
 // The labels of the notes lines, for what has no field of its own.
@@ -360,10 +473,14 @@ QString NotesLabel(const QByteArray& name)
 QString TypesText(const ContentLine& line)
 {
     QStringList shown;
-    for (const QString& t : Types(line))
-        if (t != QStringLiteral("pref") && t != QStringLiteral("internet") && !shown.contains(t))
-            shown.append(t);
-    return shown.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(shown.join(QStringLiteral(", ")));
+    for (const Param& p : line.params) {
+        if (p.name != "TYPE" || p.value.compare("pref", Qt::CaseInsensitive) == 0 ||
+            p.value.compare("internet", Qt::CaseInsensitive) == 0)
+            continue;
+        if (const QString type = QString::fromLatin1(p.value).toLower(); !shown.contains(type))
+            shown.append(type);
+    }
+    return shown.isEmpty() ? QString() : QStringLiteral(" (") + shown.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString AddressText(const QStringList& adr)
@@ -451,21 +568,21 @@ private:
 struct CardLines {
     QList<ContentLine> lines;
     QStringList notes;
+    QList<QByteArray> kept; // texts the lines' views lie in that are not the file's bytes
 };
 
 QString LineText(const ContentLine& line)
 {
-    QByteArray bytes = line.value;
-    if (ParamValue(line, "ENCODING").toUpper() == "QUOTED-PRINTABLE")
-        bytes = QuotedPrintableDecoded(bytes);
-    return DecodeText(bytes, ParamValue(line, "CHARSET"));
+    if (ParamIs(line, "ENCODING", "QUOTED-PRINTABLE"))
+        return DecodeText(QuotedPrintableDecoded(line.value), ParamValue(line, "CHARSET"));
+    return DecodeText(line.value, ParamValue(line, "CHARSET"));
 }
 
 QString PhoneText(const ContentLine& line)
 {
     QString phone = OneLine(Unescaped(LineText(line)));
     // A phone written as a URI (4.0's "VALUE=uri:tel:+1...") is its number.
-    if (ParamValue(line, "VALUE").toUpper() == "URI" && phone.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive))
+    if (ParamIs(line, "VALUE", "URI") && phone.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive))
         phone = phone.mid(4);
     return phone;
 }
@@ -476,7 +593,7 @@ qsizetype Preferred(const QList<ContentLine>& lines, QByteArrayView name)
     qsizetype best = -1;
     int bestPreference = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].name != name)
+        if (!Is(lines[i], name))
             continue;
         const int preference = Preference(lines[i]);
         if (best < 0 || preference < bestPreference) {
@@ -528,26 +645,26 @@ VCardReading MakeReading(int index, const CardLines& card)
     QString alarm;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const ContentLine& line = lines[i];
-        if (line.name == "N" || line.name == "FN" || IsBookkeeping(line.name))
+        if (Is(line, "N") || Is(line, "FN") || IsBookkeeping(line.name))
             continue;
         if (IsBinary(line)) {
             if (!leftOut.contains(QString::fromLatin1(line.name)))
                 leftOut.append(QString::fromLatin1(line.name));
             continue;
         }
-        if (line.name == "NOTE") {
+        if (Is(line, "NOTE")) {
             const QString text = NotesLines(Unescaped(LineText(line)));
             note = note.isEmpty() ? text : note + QStringLiteral("\r\n") + text;
-        } else if (line.name == "X-TOLVA-ALARM-DATE") {
+        } else if (Is(line, "X-TOLVA-ALARM-DATE")) {
             alarm = OneLine(Unescaped(LineText(line)));
         } else if (i == adr) {
             address = Components(LineText(line), 7, QStringLiteral(", "));
         } else if (i == tel) {
             phone = PhoneText(line);
         } else if (const QString label = NotesLabel(line.name); !label.isEmpty()) {
-            const QString value = line.name == "ADR"   ? AddressText(Components(LineText(line), 7, QStringLiteral(", ")))
-                                  : line.name == "ORG" ? OneLine(JoinNonEmpty(Components(LineText(line), 1, QStringLiteral(", ")), QStringLiteral(", ")))
-                                  : line.name == "TEL" ? PhoneText(line)
+            const QString value = Is(line, "ADR")   ? AddressText(Components(LineText(line), 7, QStringLiteral(", ")))
+                                  : Is(line, "ORG") ? OneLine(JoinNonEmpty(Components(LineText(line), 1, QStringLiteral(", ")), QStringLiteral(", ")))
+                                  : Is(line, "TEL") ? PhoneText(line)
                                                        : OneLine(Unescaped(LineText(line)));
             if (!value.isEmpty())
                 extra.append(label + TypesText(line) + QStringLiteral(": ") + value);
@@ -561,7 +678,7 @@ VCardReading MakeReading(int index, const CardLines& card)
     AddressRecord& r = reading.record;
     r.LastName = fit.Field(QStringLiteral("Last name"), last, kAddressWidths[0], notes);
     r.FirstName = fit.Field(QStringLiteral("First name"), first, kAddressWidths[1], notes);
-    r.Address1 = fit.Field(QStringLiteral("Address line 1"), OneLine(JoinNonEmpty(address.mid(0, 3), QStringLiteral(", "))),
+    r.Address1 = fit.Field(QStringLiteral("Address line 1"), OneLine(JoinNonEmpty({address[0], address[1], address[2]}, QStringLiteral(", "))),
                            kAddressWidths[2], notes);
     r.Address2 = fit.Field(QStringLiteral("Address line 2"), OneLine(JoinNonEmpty({address[3], address[6]}, QStringLiteral(", "))),
                            kAddressWidths[3], notes);
@@ -588,63 +705,80 @@ VCardReading MakeReading(int index, const CardLines& card)
 
 bool IsCardLine(const LogicalLine& line, QByteArrayView word)
 {
-    const QByteArrayView text = QByteArrayView(line.text).trimmed();
+    const QByteArrayView text = line.text.trimmed();
     if (text.size() < word.size() + 6 || QByteArrayView(text).first(word.size()).compare(word, Qt::CaseInsensitive) != 0)
         return false;
     const QByteArrayView rest = text.sliced(word.size()).trimmed();
     return rest.compare(":VCARD", Qt::CaseInsensitive) == 0;
 }
 
-// Bytes in UTF-8: a UTF-16 file (with its byte-order mark) is turned into UTF-8, a UTF-8 mark dropped.
-QByteArray AsUtf8(QByteArrayView bytes)
+// The bytes in UTF-8: a UTF-16 file (with its byte-order mark) is turned into UTF-8, kept in
+// `converted`; a UTF-8 mark is passed over.
+QByteArrayView AsUtf8(QByteArrayView bytes, QByteArray& converted)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return bytes.sliced(3).toByteArray();
+        return bytes.sliced(3);
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return QString(utf16.decode(bytes.sliced(2))).toUtf8();
+        converted = QString(utf16.decode(bytes.sliced(2))).toUtf8();
+        return converted;
     }
-    return bytes.toByteArray();
+    return bytes;
 }
 } // namespace
+
+QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCardReading&)>& take)
+{
+    QStringList problems;
+    CardLines card;
+    bool inCard = false;
+    int index = 0;
+    int outside = 0;
+    auto finish = [&] {
+        take(MakeReading(++index, card));
+        card.lines.clear();
+        card.notes.clear();
+        card.kept.clear();
+        inCard = false;
+    };
+    QByteArray converted;
+    cLogicalLines lines(AsUtf8(bytes, converted));
+    ContentLine parsed;
+    for (LogicalLine line; lines.Next(line);) {
+        if (IsCardLine(line, "BEGIN")) {
+            if (inCard) {
+                card.notes.append(QStringLiteral("the card has no END: it ends where the next card begins"));
+                finish();
+            }
+            inCard = true;
+        } else if (IsCardLine(line, "END")) {
+            if (inCard)
+                finish();
+            else
+                ++outside;
+        } else if (!inCard) {
+            ++outside;
+        } else if (ParseLine(line, parsed, card.kept)) {
+            card.lines.append(parsed);
+        } else {
+            card.notes.append(QStringLiteral("line %1 could not be read: \"%2\"")
+                                  .arg(line.number)
+                                  .arg(OneLine(DecodeText(line.text.first(std::min<qsizetype>(line.text.size(), 40)), {}))));
+        }
+    }
+    if (inCard) {
+        card.notes.append(QStringLiteral("the card has no END: it ends with the file"));
+        finish();
+    }
+    if (outside > 0)
+        problems.append(QStringLiteral("%1 line(s) outside any card were ignored").arg(outside));
+    return problems;
+}
 
 VCardFileReading ReadVCards(QByteArrayView bytes)
 {
     VCardFileReading file;
-    std::optional<CardLines> card;
-    int outside = 0;
-    auto finish = [&] {
-        file.cards.append(MakeReading(int(file.cards.size()) + 1, *card));
-        card.reset();
-    };
-    for (const LogicalLine& line : UnfoldedLines(AsUtf8(bytes))) {
-        if (IsCardLine(line, "BEGIN")) {
-            if (card) {
-                card->notes.append(QStringLiteral("the card has no END: it ends where the next card begins"));
-                finish();
-            }
-            card.emplace();
-        } else if (IsCardLine(line, "END")) {
-            if (card)
-                finish();
-            else
-                ++outside;
-        } else if (!card) {
-            ++outside;
-        } else if (std::optional<ContentLine> parsed = ParseLine(line)) {
-            card->lines.append(std::move(*parsed));
-        } else {
-            card->notes.append(QStringLiteral("line %1 could not be read: \"%2\"")
-                                   .arg(line.number)
-                                   .arg(OneLine(DecodeText(line.text.left(40), QByteArray()))));
-        }
-    }
-    if (card) {
-        card->notes.append(QStringLiteral("the card has no END: it ends with the file"));
-        finish();
-    }
-    if (outside > 0)
-        file.problems.append(QStringLiteral("%1 line(s) outside any card were ignored").arg(outside));
+    file.problems = ReadVCards(bytes, [&](const VCardReading& card) { file.cards.append(card); });
     return file;
 }
 
@@ -665,8 +799,6 @@ const std::array<QByteArray, 256>& Utf8OfByte()
     return table;
 }
 
-// A stored field without the blanks that pad it, in UTF-8 and escaped as a text value: backslash,
-// comma and semicolon behind a backslash, each line break (CR LF, or a lone CR or LF) as \n.
 // Where the field's text ends: before the blanks (or zero bytes) that pad it.
 qsizetype TextEnd(QByteArrayView field)
 {
@@ -686,23 +818,30 @@ qsizetype TextEnd(QByteArrayView field)
 }
 
 // Bytes that are written as they are: printable ASCII but the three a text value escapes.
-bool IsPlain(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != ',' && c != ';'; }
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        plain[size_t(c)] = c != '\\' && c != ',' && c != ';';
+    return plain;
+}();
 
-void AppendField(QByteArray& out, QByteArrayView field)
+// A field's text (up to TextEnd) onto the line, in UTF-8 and escaped as a text value: backslash,
+// comma and semicolon behind a backslash, each line break (CR LF, or a lone CR or LF) as \n.
+void AppendText(QByteArray& out, QByteArrayView text)
 {
-    const qsizetype end = TextEnd(field);
+    const qsizetype end = text.size();
     const auto& utf8 = Utf8OfByte();
     for (qsizetype i = 0; i < end; ++i) {
         qsizetype run = i;
-        while (run < end && IsPlain(field[run]))
+        while (run < end && kPlain[static_cast<unsigned char>(text[run])])
             ++run;
         if (run > i) {
-            out.append(field.data() + i, run - i);
+            out.append(text.data() + i, run - i);
             i = run;
             if (i == end)
                 break;
         }
-        const char c = field[i];
+        const char c = text[i];
         switch (c) {
         case '\0':
             break;
@@ -712,7 +851,7 @@ void AppendField(QByteArray& out, QByteArrayView field)
             out.append('\\').append(c);
             break;
         case '\r':
-            if (i + 1 < end && field[i + 1] == '\n')
+            if (i + 1 < end && text[i + 1] == '\n')
                 ++i;
             [[fallthrough]];
         case '\n':
@@ -726,8 +865,6 @@ void AppendField(QByteArray& out, QByteArrayView field)
         }
     }
 }
-
-bool IsEmptyField(QByteArrayView field) { return TextEnd(field) == 0; }
 
 // The line with its CR LF, folded so that no line is longer than 75 octets and no character of
 // several bytes is split: each further line starts with a blank.
@@ -763,7 +900,7 @@ FieldAt Field(int index)
 }
 } // namespace
 
-void cVCardWriter::Add(QByteArrayView record, QByteArray& out)
+void cVCardWriter::Add(QByteArrayView record)
 {
     static const std::array<FieldAt, 9> fields = [] {
         std::array<FieldAt, 9> f;
@@ -771,53 +908,86 @@ void cVCardWriter::Add(QByteArrayView record, QByteArray& out)
             f[size_t(i)] = Field(i);
         return f;
     }();
-    auto field = [&](int i) { return record.sliced(fields[size_t(i)].offset, fields[size_t(i)].width); };
     enum { Last, First, Address1, Address2, State, Zip, Phone, Comments, Alarm };
+    // Each field's text, without the blanks that pad it.
+    std::array<QByteArrayView, 9> text;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QByteArrayView field = record.sliced(fields[i].offset, fields[i].width);
+        text[i] = field.first(TextEnd(field));
+    }
+    // The line and the card's body are built in the same buffers for every card.
+    auto start = [this](QByteArrayView name) {
+        line_.resize(0);
+        line_.append(name);
+    };
 
-    QByteArray body;
-    QByteArray line("FN:");
-    AppendField(line, field(First));
-    if (!IsEmptyField(field(First)) && !IsEmptyField(field(Last)))
-        line.append(' ');
-    AppendField(line, field(Last));
-    AppendFolded(body, line);
-    line = "N:";
-    AppendField(line, field(Last));
-    line.append(';');
-    AppendField(line, field(First));
-    line.append(";;;");
-    AppendFolded(body, line);
-    if (!IsEmptyField(record.sliced(fields[Address1].offset, fields[Phone].offset - fields[Address1].offset))) {
-        line = "ADR:;;";
+    body_.resize(0);
+    start("FN:");
+    AppendText(line_, text[First]);
+    if (!text[First].isEmpty() && !text[Last].isEmpty())
+        line_.append(' ');
+    AppendText(line_, text[Last]);
+    AppendFolded(body_, line_);
+    start("N:");
+    AppendText(line_, text[Last]);
+    line_.append(';');
+    AppendText(line_, text[First]);
+    line_.append(";;;");
+    AppendFolded(body_, line_);
+    if (!text[Address1].isEmpty() || !text[Address2].isEmpty() || !text[State].isEmpty() || !text[Zip].isEmpty()) {
+        start("ADR:;;");
         for (int i : {Address1, Address2, State, Zip}) {
-            AppendField(line, field(i));
-            line.append(';');
+            AppendText(line_, text[size_t(i)]);
+            line_.append(';');
         }
-        AppendFolded(body, line);
+        AppendFolded(body_, line_);
     }
     for (auto [i, name] : {std::pair{int(Phone), "TEL:"}, {int(Comments), "NOTE:"}, {int(Alarm), "X-TOLVA-ALARM-DATE:"}}) {
-        if (IsEmptyField(field(i)))
+        if (text[size_t(i)].isEmpty())
             continue;
-        line = name;
-        AppendField(line, field(i));
-        AppendFolded(body, line);
+        start(name);
+        AppendText(line_, text[size_t(i)]);
+        AppendFolded(body_, line_);
     }
+
+    // Room for a card of any record is made ahead, by doubling the array where it lies: the
+    // system moves its pages, so that megabytes of cards are not copied into fresh memory again
+    // and again as they grow.
+    constexpr qsizetype kRoomAhead = 64 * 1024;
+    if (cards_.capacity() - cards_.size() < kRoomAhead)
+        cards_.reserve(std::max(2 * cards_.capacity(), kRoomAhead));
 
     // The UID comes from the card's own lines, so the same book always gives the same UIDs; a
     // card equal to one before it is told apart by how many came before.
-    int& before = seen_[body];
-    const QByteArray named = before == 0 ? body : body + '#' + QByteArray::number(before);
-    ++before;
-    out.append("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:");
-    out.append(QUuid::createUuidV5(kUidSpace, named).toByteArray(QUuid::WithoutBraces));
-    out.append("\r\n").append(body).append("END:VCARD\r\n");
+    const size_t hash = qHash(QByteArrayView(body_));
+    int before = 0;
+    Seen* first = nullptr;
+    for (auto seen = seen_.find(hash); seen != seen_.end() && seen.key() == hash; ++seen)
+        if (QByteArrayView(cards_).sliced(seen->at, seen->size) == QByteArrayView(body_)) {
+            first = &*seen;
+            break;
+        }
+    if (first)
+        before = first->count++;
+    const QByteArray named = before == 0 ? body_ : body_ + '#' + QByteArray::number(before);
+    cards_.append("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:");
+    cards_.append(QUuid::createUuidV5(kUidSpace, named).toByteArray(QUuid::WithoutBraces));
+    cards_.append("\r\n");
+    if (!first)
+        seen_.insert(hash, {cards_.size(), body_.size(), 1});
+    cards_.append(body_).append("END:VCARD\r\n");
+}
+
+QByteArray cVCardWriter::TakeCards()
+{
+    seen_.clear();
+    return std::exchange(cards_, QByteArray());
 }
 
 QByteArray WriteVCards(QByteArrayView records)
 {
     cVCardWriter writer;
-    QByteArray out;
     for (qsizetype at = 0; at + kAddressRecordLength <= records.size(); at += kAddressRecordLength)
-        writer.Add(records.sliced(at, kAddressRecordLength), out);
-    return out;
+        writer.Add(records.sliced(at, kAddressRecordLength));
+    return writer.TakeCards();
 }

@@ -37,6 +37,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // One card as read: the record it gives and what the user should hear about it.
 struct VCardReading {
@@ -53,16 +54,31 @@ struct VCardFileReading {
 };
 
 VCardFileReading ReadVCards(QByteArrayView bytes);
+// The same one card at a time: each goes to `take` as soon as it is read, so that the cards of a
+// big file are never all in memory together. Returns the problems about the file as a whole.
+QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCardReading&)>& take);
 
-// Writes cards for records in the Records.Dat layout, any number at a time.
+// Writes cards for records in the Records.Dat layout, any number at a time, into one array.
 class cVCardWriter {
 public:
-    // The card of one stored record (kAddressRecordLength bytes) goes onto the end of `out`.
-    void Add(QByteArrayView record, QByteArray& out);
+    // The card of one stored record (kAddressRecordLength bytes) goes after the cards before it.
+    void Add(QByteArrayView record);
+    // All the cards written, which ends the writer's work.
+    QByteArray TakeCards();
 
 private:
-    // How often each card's lines came before: two equal records still get two UIDs.
-    QHash<QByteArray, int> seen_;
+    // How often each card's lines came before, so that two equal records still get two UIDs. They
+    // are found by their hash and compared with the lines of the first such card where they lie
+    // in cards_, which keeps no second copy of them.
+    struct Seen {
+        qsizetype at;
+        qsizetype size;
+        int count;
+    };
+    QMultiHash<size_t, Seen> seen_;
+    QByteArray cards_;
+    QByteArray line_;
+    QByteArray body_;
 };
 
 QByteArray WriteVCards(QByteArrayView records);

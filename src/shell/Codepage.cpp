@@ -1,5 +1,8 @@
 #include "Codepage.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 // Bytes 0x80 to 0x9F of the code page. The five bytes it leaves undefined stand for the C1
 // controls of the same value, so that every byte survives a read and a write. (Qt's ICU-backed
@@ -10,29 +13,37 @@ constexpr char16_t kUpperHalf[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int UpperHalfByte(char16_t u)
-{
+// The bytes 0x80 to 0x9F by their characters, which all lie below U+2123; zero for the other
+// characters below it.
+constexpr char16_t kTableEnd = 0x2123;
+constexpr std::array<unsigned char, kTableEnd> kUpperHalfBytes = [] {
+    std::array<unsigned char, kTableEnd> bytes{};
     for (int i = 0; i < 32; ++i)
-        if (kUpperHalf[i] == u)
-            return 0x80 + i;
-    return -1;
+        bytes[kUpperHalf[i]] = static_cast<unsigned char>(0x80 + i);
+    return bytes;
+}();
+
+// The byte of the character; -1 when the code page has none.
+int ByteOf(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    return u < kTableEnd && kUpperHalfBytes[u] != 0 ? kUpperHalfBytes[u] : -1;
 }
 } // namespace
 
 bool Cp1252Holds(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return true;
-    return UpperHalfByte(u) >= 0;
+    return ByteOf(c.unicode()) >= 0;
 }
 
 bool Cp1252Holds(const QString& text)
 {
+    // Most text is ASCII, which a quick look over all of it shows.
+    char16_t all = 0;
     for (QChar c : text)
-        if (!Cp1252Holds(c))
-            return false;
-    return true;
+        all |= c.unicode();
+    return all < 0x80 || std::all_of(text.begin(), text.end(), [](QChar c) { return ByteOf(c.unicode()) >= 0; });
 }
 
 QString Cp1252Only(const QString& text)
@@ -47,18 +58,22 @@ QString Cp1252Only(const QString& text)
 
 QByteArray ToCp1252(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    ToCp1252(text, out.data());
+    return out;
+}
+
+void ToCp1252(QStringView text, char* out)
+{
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-            out.append(char(u));
-        else if (const int byte = UpperHalfByte(u); byte >= 0)
-            out.append(char(byte));
-        else
-            out.append('?');
+        if (u < 0x80) {
+            *out++ = char(u);
+            continue;
+        }
+        const int byte = ByteOf(u);
+        *out++ = byte >= 0 ? char(byte) : '?';
     }
-    return out;
 }
 
 QString FromCp1252(QByteArrayView bytes)

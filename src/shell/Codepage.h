@@ -15,5 +15,7 @@ QString Cp1252Only(const QString& text);
 // The bytes of a text; characters the code page cannot hold become "?" (callers keep such text
 // out of the boxes in the first place, see RestrictToCp1252).
 QByteArray ToCp1252(const QString& text);
+// The same into `out`, which has room for a byte for each of the text's UTF-16 units.
+void ToCp1252(QStringView text, char* out);
 // The text of bytes; every byte has a character, so any bytes round-trip.
 QString FromCp1252(QByteArrayView bytes);

@@ -296,10 +296,8 @@ QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths)
     QByteArray out(RecordLength(widths), ' ');
     qsizetype at = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
-        if (qsizetype(i) < fields.size() && !fields[qsizetype(i)].isEmpty()) {
-            const QByteArray field = ToCp1252(QStringView(fields[qsizetype(i)]).left(widths[i]).toString());
-            std::memcpy(out.data() + at, field.constData(), size_t(std::min<qsizetype>(field.size(), widths[i])));
-        }
+        if (qsizetype(i) < fields.size())
+            ToCp1252(QStringView(fields[qsizetype(i)]).left(widths[i]), out.data() + at);
         at += widths[i];
     }
     return out;
@@ -514,6 +512,8 @@ bool cRecordFile::setJournalAside(const QString& journal)
 
 void cRecordFile::close()
 {
+    if (pending_)
+        abandonWrite(ECANCELED);
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
@@ -523,9 +523,16 @@ void cRecordFile::close()
 
 QByteArray cRecordFile::read(qint64 n, qint64 count) const
 {
+    QByteArray records;
+    read(n, count, records);
+    return records;
+}
+
+void cRecordFile::read(qint64 n, qint64 count, QByteArray& records) const
+{
     count = std::max<qint64>(count, 0);
     const qint64 size = qint64(length_) * count;
-    QByteArray records(size, Qt::Uninitialized);
+    records.resize(size);
     qint64 done = 0;
     int error = 0;
     if (fd_ >= 0 && n >= 1) {
@@ -543,7 +550,6 @@ QByteArray cRecordFile::read(qint64 n, qint64 count) const
         for (qint64 k = n + (length_ > 0 ? done / length_ : 0); k < n + count; ++k)
             unread_.insert(k);
     }
-    return records;
 }
 
 bool cRecordFile::readFailed(qint64 n, qint64 count) const
@@ -567,17 +573,24 @@ void cRecordFile::overlayRollback(QByteArray& records, qint64 offset) const
 
 bool cRecordFile::write(qint64 n, const QByteArray& records)
 {
+    // Bytes that are not whole records make a write of none, which beginWrite refuses.
+    const qint64 count = length_ > 0 && records.size() % length_ == 0 ? records.size() / length_ : 0;
+    return beginWrite(n, count) && writeMore(records) && endWrite();
+}
+
+bool cRecordFile::beginWrite(qint64 n, qint64 mostRecords)
+{
     if (fd_ < 0) {
         error_ = QStringLiteral("the file is not open");
         return false;
     }
-    if (n < 1 || length_ <= 0 || records.isEmpty() || records.size() % length_ != 0) {
+    if (n < 1 || length_ <= 0 || mostRecords < 1 || pending_) {
         error_ = QStringLiteral("bad record");
         return false;
     }
     if (const int injected = Injected(FileOp::Write, name_))
         return fail(injected);
-    if (readFailed(n, records.size() / length_)) {
+    if (readFailed(n, mostRecords)) {
         error_ = QStringLiteral("it could not be read where this write goes, so what it holds there is kept");
         return false;
     }
@@ -590,36 +603,65 @@ bool cRecordFile::write(qint64 n, const QByteArray& records)
             return fail(error);
     }
     const off_t offset = off_t(n - 1) * length_;
-    const qint64 size = records.size();
-    const bool journaled = durability_ == Durability::Journaled;
+    const qint64 most = mostRecords * length_;
     Rollback undo{offset, QByteArray(), sizeInBytes()};
-    if (journaled) {
-        // Only what the write covers of the file as it is: an append keeps nothing.
-        const qint64 covered = std::clamp<qint64>(undo.size - offset, 0, size);
+    if (durability_ == Durability::Journaled) {
+        // Only what the write can cover of the file as it is: an append keeps nothing.
+        const qint64 covered = std::clamp<qint64>(undo.size - offset, 0, most);
         const qint64 coveredRecords = (covered + length_ - 1) / length_;
         undo.old = read(n, coveredRecords).left(covered);
         // A journal must hold the old bytes themselves, not zero bytes for those that could not be read.
         if (readFailed(n, coveredRecords))
             return false;
-        if (const int error = writeJournal(undo, size))
+        if (const int error = writeJournal(undo, most))
             return fail(error);
     }
-    int error = WriteAll(fd_, records.constData(), size, offset, name_);
-    if (!error && journaled)
-        error = SyncFile(fd_, name_);
-    // A journal that stayed would undo this write at the next open: the write counts only once it
-    // is gone.
-    if (!error && journaled)
-        error = removeJournal();
-    if (error && journaled) {
-        // Put the old record back now; should that fail too, the next write tries again, reads show
-        // the old bytes meanwhile, and the journal does it at the next open.
+    pending_ = Pending{std::move(undo), offset, offset + most};
+    return true;
+}
+
+bool cRecordFile::writeMore(QByteArrayView records)
+{
+    if (!pending_)
+        return fail(EINVAL);
+    if (records.size() % length_ != 0 || records.size() > pending_->end - pending_->at)
+        return abandonWrite(EINVAL);
+    if (const int error = WriteAll(fd_, records.data(), records.size(), off_t(pending_->at), name_))
+        return abandonWrite(error);
+    pending_->at += records.size();
+    return true;
+}
+
+bool cRecordFile::endWrite()
+{
+    if (!pending_)
+        return fail(EINVAL);
+    if (durability_ == Durability::Journaled) {
+        int error = SyncFile(fd_, name_);
+        // A journal that stayed would undo this write at the next open: the write counts only once
+        // it is gone.
+        if (!error)
+            error = removeJournal();
+        if (error)
+            return abandonWrite(error);
+    }
+    pending_.reset();
+    return true;
+}
+
+bool cRecordFile::abandonWrite(int error)
+{
+    const Rollback undo = std::move(pending_->undo);
+    pending_.reset();
+    // Put the old records back now; should that fail too, the next write tries again, reads show
+    // the old bytes meanwhile, and the journal does it at the next open.
+    if (durability_ == Durability::Journaled) {
         if (restore(undo) == 0)
             removeJournal();
         else
             rollback_ = undo;
     }
-    return error ? fail(error) : true;
+    return fail(error);
 }
 
 bool cRecordFile::replaceWhole(const QByteArray& records)

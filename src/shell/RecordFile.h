@@ -3,6 +3,7 @@
 // blank-padded single-byte text fields. No header, no separators.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -76,6 +77,9 @@ public:
     // as zero bytes. What a read error kept from being read reads as zero bytes too, and the
     // records it touched count as not read (readFailed) until a later read gets them whole.
     QByteArray read(qint64 n, qint64 count = 1) const;
+    // The same into `records`, whose memory serves again when it is big enough: a walk over the
+    // whole file can read every block into one buffer.
+    void read(qint64 n, qint64 count, QByteArray& records) const;
     // Whether the last read of record n, or of any of `count` records from n on, failed.
     bool readFailed(qint64 n, qint64 count = 1) const;
     // Writes record n, or as many records from n on as the bytes hold whole (extending the file; a
@@ -84,6 +88,15 @@ public:
     // record whose last read failed is not written over: what was shown for it was not what the
     // file holds.
     bool write(qint64 n, const QByteArray& records);
+    // One write of more records than are worth holding in memory at once: begun at record n for no
+    // more than `mostRecords` records, handed its records a block at a time (whole records, each
+    // block after the one before) and made durable by endWrite(). Until endWrite() returns true a
+    // kill leaves the old records, as the journal is made for the most the write may take; a
+    // failure, or a close() before the end, puts them back at once. write() is one such write of a
+    // single block.
+    bool beginWrite(qint64 n, qint64 mostRecords);
+    bool writeMore(QByteArrayView records);
+    bool endWrite();
     // Puts the records in place of the whole file without a journal, for a file whose old bytes
     // must not be kept anywhere: they are built in the scratch file beside it (scratchName), which
     // then replaces it (replace); the old copy is overwritten with zero bytes before it is let go.
@@ -121,7 +134,15 @@ private:
         qint64 size; // the file's size before the write
     };
 
+    // A write begun and not ended yet: what undoes it, and where its next block goes.
+    struct Pending {
+        Rollback undo;
+        qint64 at;
+        qint64 end;
+    };
+
     bool fail(int error);
+    bool abandonWrite(int error);
     bool openData();
     int writeJournal(const Rollback& undo, qint64 newLength);
     int restore(const Rollback& undo);
@@ -134,6 +155,7 @@ private:
     mutable std::set<qint64> unread_;
     // A failed write whose undoing failed too (the disk stayed full): what its journal holds.
     std::optional<Rollback> rollback_;
+    std::optional<Pending> pending_;
 
     int fd_ = -1;
     Durability durability_ = Durability::Journaled;
