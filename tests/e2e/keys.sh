@@ -87,10 +87,13 @@ menu_of() {
 }
 
 # Escape twice, as a person leaves a menu opened by its letter: the menu closes, then the bar
-# gives the focus back.
+# gives the focus back. The second Escape waits until the menu has gone: sent while the program
+# was still closing it, it reached the closing menu and was lost, and the bar kept the keyboard,
+# so that the letters typed next opened its menus.
 leave_menu() {
-  xdotool key Escape Escape
-  wait_until "the menu to close" eval '[[ -z $(open_menus) ]]'
+  xdotool key Escape
+  wait_until "the menu to close after Escape" eval '[[ -z $(open_menus) ]]'
+  xdotool key Escape
 }
 
 # Alt and the letter open the window's own menu, and nothing else opens.
