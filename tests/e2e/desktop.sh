@@ -299,11 +299,14 @@ client_geometry() {
     /Width/ { print "WIDTH=" $2 } /Height/ { print "HEIGHT=" $2 }' | tr -d ' ')"
 }
 
-# Sets win_x, win_y and bar (the menu bar's height) of a window on show.
+# Sets win_x, win_y and bar (the menu bar's height) of a window on show; false when the window is
+# not on show. It never fails the run itself: a wait that reads the screen in a command
+# substitution would only end that subshell, and a window may be hidden for a moment while it is
+# brought up afresh.
 measure() {
   local id X Y WIDTH HEIGHT
   id=$(window_id "$1")
-  [[ -n $id ]] || fail "the window \"$1\" is not on show"
+  [[ -n $id ]] || return 1
   client_geometry "$id"
   win_x=$X win_y=$Y
   bar=$((HEIGHT - $(px "${CLIENT_HEIGHT[$1]}")))
@@ -316,7 +319,7 @@ screen_y() { echo $((win_y + bar + $(px "$1"))); }
 # Clicks the middle of a control: window, left, top, width, height in twips. The X server takes
 # the pointer's move and the click in the order they are sent, so nothing waits between them.
 click() {
-  measure "$1"
+  measure "$1" || fail "the window \"$1\" is not on show to be clicked"
   local x y
   x=$(($(screen_x "$2") + $(px "$4") / 2))
   y=$(($(screen_y "$3") + $(px "$5") / 2))
@@ -430,10 +433,11 @@ shot() {
 read_screen() { screen=$("$screen_reader" 2>>"$work/screen.log") || screen=""; }
 
 # From the screen last read: the line of the control with that role whose top left corner stands
-# at left, top (twips) of the window's client area; nothing when no such control is on show.
+# at left, top (twips) of the window's client area; nothing when no such control is on show, and
+# false when the window is not.
 control_line() {
   local window=$1 role=$2 at
-  measure "$window"
+  measure "$window" || return 1
   at="$(screen_x "$3"),$(screen_y "$4"),"
   awk -F '\t' -v w="$window" -v r="$role" -v at="$at" \
     '$1 == w && $3 == r && index($2, at) == 1 { print; exit }' <<<"$screen"
@@ -449,7 +453,7 @@ on_show() {
 # text in a text box.
 control_text() {
   local line
-  line=$(control_line "$@")
+  line=$(control_line "$@") || return 1
   if [[ $2 == label ]]; then cut -f 4 <<<"$line"; else cut -f 5 <<<"$line"; fi
 }
 
@@ -459,7 +463,10 @@ texts_match() {
   local window=$1 role=$2 seen
   shift 2
   while (($# >= 3)); do
-    seen=$(control_text "$window" "$role" "$1" "$2")
+    if ! seen=$(control_text "$window" "$role" "$1" "$2"); then
+      mismatch="the window is not on show"
+      return 1
+    fi
     if [[ $seen != "$3" ]]; then
       mismatch="the $role at $1, $2 twips says \"$seen\", not \"$3\""
       return 1
@@ -482,7 +489,7 @@ wait_texts() {
 control_box() {
   local line
   read_screen
-  line=$(control_line "$@")
+  line=$(control_line "$@") || fail "the window \"$1\" is not on show"
   [[ -n $line ]] || fail "\"$1\": no $2 on show at $3, $4 twips"
   IFS=, read -r box_x box_y box_w box_h < <(cut -f 2 <<<"$line")
 }

@@ -190,7 +190,7 @@ alarm_today() {
   click "$BOOK" "${NEXT[@]}"
   wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 2 /  2"
   local today
-  today=$(control_text "$BOOK" label "${DATE_TODAY[@]}")
+  today=$(control_text "$BOOK" label "${DATE_TODAY[@]}") || fail "the address book is not on show"
   [[ $today == "$(date +%d/%m/%Y)" ]] || fail "the address book's date today reads \"$today\""
   click "$BOOK" "${ALARM[@]}"
   wait_until "the Set button" on_show "$BOOK" "push button" "${SET[@]:0:2}"
