@@ -37,8 +37,11 @@ say() { echo "e2e: $*"; }
 
 fail() {
   echo "e2e FAILED: $*" >&2
-  if [[ -n ${DISPLAY:-} && -d ${shots:-} ]]; then
-    import -window root "$shots/failure.png" 2>/dev/null && echo "the screen at the failure: $shots/failure.png" >&2
+  if [[ -n ${DISPLAY:-} ]] && ! wayland; then
+    echo "--- the desktop at the failure: $(desktop_state)" >&2
+    if [[ -d ${shots:-} ]]; then
+      import -window root "$shots/failure.png" 2>/dev/null && echo "the screen at the failure: $shots/failure.png" >&2
+    fi
   fi
   [[ -s $work/tolva.log ]] && { echo "--- the program's output:" >&2; tail -n 40 "$work/tolva.log" >&2; }
   # A window manager that ended under the run explains a failure that the program did not cause.
@@ -53,13 +56,15 @@ fail() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Runs the command every POLL seconds until it succeeds; fails the run after TIMEOUT seconds.
+# Runs the command every POLL seconds until it succeeds; fails the run after TIMEOUT seconds,
+# saying what it waited for and, when the command set `observed`, what it saw last.
 wait_until() {
   local what=$1
   shift
   local deadline=$(($(date +%s) + TIMEOUT))
+  observed=""
   until "$@"; do
-    (($(date +%s) < deadline)) || fail "timed out waiting for $what"
+    (($(date +%s) < deadline)) || fail "timed out after ${TIMEOUT} s waiting for ${what}${observed:+ (seen last: $observed)}"
     sleep "$POLL"
   done
 }
@@ -199,7 +204,7 @@ wait_x_server() {
   until [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock") == "$xvfb_pid" ]] &&
     DISPLAY=":$1" xdotool getdisplaygeometry >/dev/null 2>&1; do
     running "$xvfb_pid" || return 1
-    (($(date +%s) < deadline)) || fail "timed out waiting for the X server"
+    (($(date +%s) < deadline)) || fail "timed out after ${TIMEOUT} s waiting for the X server on :$1"
     sleep "$POLL"
   done
 }
@@ -208,7 +213,7 @@ wait_x_server() {
 # run with its log when it has ended instead.
 told() {
   local pid=$1 file=$2 log=$3
-  [[ -n $(head -n 1 "$file") ]] && return 0
+  [[ -n $(head -n 1 "$file" 2>/dev/null) ]] && return 0
   running "$pid" || fail "$(basename "$log" .log) did not start: $(cat "$log")"
   return 1
 }
@@ -251,7 +256,8 @@ start_tolva() {
   until visible "Rizuz Azuz"; do
     [[ -z $welcome_at ]] && visible "Well Come Screen" && welcome_at=$(now_ms)
     running "$tolva_pid" || fail "the program ended while starting"
-    (($(date +%s) < deadline)) || fail "timed out waiting for the address book"
+    (($(date +%s) < deadline)) ||
+      fail "timed out after ${TIMEOUT} s waiting for the address book (the welcome screen $(if [[ -n $welcome_at ]]; then echo came; else echo "did not come either"; fi))"
     sleep "$POLL"
   done
   local book_at
@@ -377,11 +383,22 @@ backdrop_beneath() {
 }
 
 # Whether the window on show is on top, under a window manager, with the backdrop beneath it and
-# the keyboard focus in it; `stack` tells what was seen. Always true on a bare X server.
+# the keyboard focus in it; `observed` tells what was seen. Always true on a bare X server.
 stacked_over_backdrop() {
   [[ -n ${E2E_WM:-} ]] || return 0
-  stack="$(stacking | paste -s -d '|') (bottom to top), active: $(active_title)"
+  observed="$(stacking | paste -s -d '|') (bottom to top), active: $(active_title)"
   backdrop_beneath && [[ $(stacking | tail -n 1) == "$1" && $(active_title) == "$1" ]]
+}
+
+# What a failed wait under X is explained by: the window with the focus, the active window, the
+# stack and the window under the pointer.
+desktop_state() {
+  local pointer x y window
+  pointer=$(xdotool getmouselocation --shell 2>/dev/null) || true
+  x=$(sed -n 's/^X=//p' <<<"$pointer") y=$(sed -n 's/^Y=//p' <<<"$pointer") window=$(sed -n 's/^WINDOW=//p' <<<"$pointer")
+  echo "the focus on \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\"," \
+    "the active window \"$(active_title)\", the stack (bottom to top) $(stacking | paste -s -d '|')," \
+    "the pointer at $x,$y over window $window${window:+ \"$(xdotool getwindowname "$window" 2>/dev/null)\"}"
 }
 
 # Sets frame_x, frame_y, frame_w and frame_h: the place and size of a window on show with the
@@ -457,18 +474,19 @@ control_text() {
   if [[ $2 == label ]]; then cut -f 4 <<<"$line"; else cut -f 5 <<<"$line"; fi
 }
 
-# From the screen last read: whether the controls say their texts (window, role, then left, top
-# and text of each); `mismatch` tells of the first that does not.
+# Reads the screen and tells whether the controls say their texts (window, role, then left, top
+# and text of each); `observed` tells of the first that does not.
 texts_match() {
+  read_screen
   local window=$1 role=$2 seen
   shift 2
   while (($# >= 3)); do
     if ! seen=$(control_text "$window" "$role" "$1" "$2"); then
-      mismatch="the window is not on show"
+      observed="the window is not on show"
       return 1
     fi
     if [[ $seen != "$3" ]]; then
-      mismatch="the $role at $1, $2 twips says \"$seen\", not \"$3\""
+      observed="the $role at $1, $2 twips says \"$seen\", not \"$3\""
       return 1
     fi
     shift 3
@@ -476,13 +494,7 @@ texts_match() {
 }
 
 # Waits until the controls say their texts: window, role, then left, top and text of each.
-wait_texts() {
-  local deadline=$(($(date +%s) + TIMEOUT))
-  until read_screen && texts_match "$@"; do
-    (($(date +%s) < deadline)) || fail "\"$1\": $mismatch"
-    sleep "$POLL"
-  done
-}
+wait_texts() { wait_until "the texts in \"$1\"" texts_match "$@"; }
 
 # Reads the screen and sets box_x, box_y, box_w and box_h: the place and size of a control on
 # the screen (window, role, left, top).

@@ -109,11 +109,7 @@ clock_ticking() {
 
 # The window is on top with the backdrop beneath it and holds the focus (under a window manager).
 expect_on_top() {
-  local deadline=$(($(date +%s) + TIMEOUT))
-  until stacked_over_backdrop "$1"; do
-    (($(date +%s) < deadline)) || fail "\"$1\" is not on top of the backdrop with the focus: $stack"
-    sleep "$POLL"
-  done
+  wait_until "\"$1\" on top of the backdrop with the focus" stacked_over_backdrop "$1"
   expect_fixed_border "$1"
 }
 
@@ -121,17 +117,15 @@ expect_on_top() {
 # managers take the program's word on maximising and resizing; xfwm4 on minimising too (openbox
 # draws minimise and close whatever a program asks, and its maximise button stays disabled).
 fixed_border() {
+  local actions
   actions=$(xprop -id "$(window_id "$1")" _NET_WM_ALLOWED_ACTIONS)
+  observed="offered: $actions"
   [[ $actions == *_NET_WM_ACTION_MOVE* && $actions != *MAXIMIZE* && $actions != *RESIZE* ]] &&
     [[ $E2E_WM != xfwm4 || $actions != *MINIMIZE* ]]
 }
 expect_fixed_border() {
   [[ ${E2E_WM:-} == openbox || ${E2E_WM:-} == xfwm4 ]] || return 0
-  local actions="" deadline=$(($(date +%s) + TIMEOUT))
-  until fixed_border "$1"; do
-    (($(date +%s) < deadline)) || fail "\"$1\" is offered more than moving: $actions"
-    sleep "$POLL"
-  done
+  wait_until "\"$1\" to be offered moving and nothing more" fixed_border "$1"
 }
 
 
