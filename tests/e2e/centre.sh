@@ -13,16 +13,6 @@ source "$here/desktop.sh"
 
 BOOK="Rizuz Azuz"
 
-# The outermost window that holds a window, below the root: its frame under a window manager.
-frame_of() {
-  local id=$1 parent root
-  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-  while parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ { print $4 }') && [[ $parent != "$root" ]]; do
-    id=$parent
-  done
-  echo "$id"
-}
-
 # Sets frame_x, frame_y, frame_w and frame_h: the frame of a window on show, on the screen.
 measure_frame() {
   local id info

@@ -354,13 +354,43 @@ welcome_menu() {
   wait_until "the welcome screen's menu to close" eval '! menu_open'
 }
 
-# Clicks the welcome screen where nothing else lies, and waits for the focus there.
+# Clicks the welcome screen where nothing else lies, and waits for the focus there. The click
+# waits until the welcome screen lies under the pointer, its frame placed where the window
+# manager says: one that is still putting it back (openbox takes it along when a window that
+# belongs to it is minimised, and the program shows it again at once) would take the click on
+# its root window, and the focus would never come.
 click_backdrop() {
-  local screen_w screen_h
+  local screen_w screen_h x y
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-  xdotool mousemove $((screen_w - 3)) $((screen_h - 3)) click 1
-  wait_until "the focus on the welcome screen" focused "Well Come Screen"
+  x=$((screen_w - 3)) y=$((screen_h - 3))
+  xdotool mousemove "$x" "$y"
+  wait_until "the welcome screen under the pointer at $x,$y" under_pointer "Well Come Screen" "$x" "$y"
+  xdotool click 1
+  wait_until "the focus on the welcome screen after a click on it at $x,$y" focused "Well Come Screen"
   [[ -z ${E2E_WM:-} ]] || wait_until "the welcome screen to stay beneath after a click on it" backdrop_beneath
+}
+
+# The outermost window that holds a window, below the root: its frame under a window manager.
+frame_of() {
+  local id=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  while parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ { print $4 }') && [[ $parent != "$root" ]]; do
+    id=$parent
+  done
+  echo "$id"
+}
+
+# Whether the window on show, with the borders the window manager reports, covers the point (x,
+# y) and is the window there under the pointer (the window itself, or its frame).
+under_pointer() {
+  local id pointer
+  id=$(window_id "$1")
+  [[ -n $id ]] || { observed="\"$1\" is not on show"; return 1; }
+  frame_geometry "$1"
+  pointer=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  observed="\"$1\" is ${frame}; the pointer is over window $pointer"
+  ((frame_x <= $2 && $2 < frame_x + frame_w && frame_y <= $3 && $3 < frame_y + frame_h)) &&
+    [[ $pointer == "$id" || $pointer == "$(($(frame_of "$id")))" ]]
 }
 
 # ---- stacking, as a window manager keeps it (_NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW)
