@@ -262,9 +262,14 @@ clock_alarm() {
 
 # ---- 5. the other windows through the Programs menu, and the welcome screen's Exit
 # A window manager draws a minimise button on the address book, which its form does not have;
-# minimised, the book comes back through the Programs menu.
+# minimised, the book comes back through the Programs menu. The welcome screen is the active
+# window once the book has gone: under xfwm4 at once; openbox minimises it along with the book,
+# which belongs to it, and it comes back shown by the program, the book with it, a moment later.
+# Until then a click on the backdrop would find nothing there.
 minimised_book_comes_back() {
   xdotool windowminimize --sync "$(window_id "$BOOK")"
+  wait_until "the welcome screen on show and active after the address book was minimised" \
+    eval 'visible "$WELCOME" && [[ $(active_title) == "$WELCOME" ]]'
   programs_menu a
   wait_window "$BOOK"
   expect_on_top "$BOOK"
