@@ -26,8 +26,11 @@ mkdir -p "$fuzz/corpus"
 cp -n "$here"/fuzz/corpus/* "$fuzz/corpus/"
 # The stack of a crash is reported whole; allocation stacks are cut short, which makes each run
 # of the fuzzer far cheaper. A crash's input is kept, to be run again with every stack. Fontconfig's
-# caches, which live as long as the process, are no leak (as in the tests).
-ASAN_OPTIONS=malloc_context_size=2 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp":print_suppressions=0 \
+# caches, which live as long as the process, are no leak (as in the tests). The fuzzer looks for
+# leaks after every input; at its exit it does not, for Qt keeps each thread's font caches in
+# thread storage that static destruction ends first, and what text drawing put there stays.
+ASAN_OPTIONS=malloc_context_size=2 \
+  LSAN_OPTIONS=suppressions="$here/tests/lsan.supp":print_suppressions=0:leak_check_at_exit=0 \
   "$fuzz/fuzz_inputs" -max_total_time="${TOLVA_FUZZ_SECONDS:-60}" -print_final_stats=0 \
   -artifact_prefix="$fuzz/" "$fuzz/corpus" 2>"$fuzz/fuzz.log" || { tail -n 60 "$fuzz/fuzz.log"; exit 1; }
 echo "fuzz: $(grep -o "Done [0-9]* runs" "$fuzz/fuzz.log" | tail -n 1), no crash"
