@@ -6,6 +6,10 @@ build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
+# The program's locks lie in the runtime folder: one of this test's own, so that no test running
+# alongside meets them.
+mkdir -m 700 "$prefix/runtime"
+export XDG_RUNTIME_DIR="$prefix/runtime"
 
 for f in bin/tolva libexec/tolva/tolva libexec/tolva/tolva-metafile share/applications/tolva.desktop share/icons/hicolor/64x64/apps/tolva.png \
          libexec/tolva/Face0.ico libexec/tolva/Face3.ico libexec/tolva/No000.ico libexec/tolva/No007.ico; do
