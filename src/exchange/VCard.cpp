@@ -219,8 +219,8 @@ void AddParams(QByteArrayView part, ContentLine& line, QList<QByteArray>& kept)
     });
 }
 
-// The line as a content line: false when it has no name and a value. A joined line's text is
-// kept in `kept` for the views into it.
+// The line as a content line, into a new one: false when it has no name and a value. A joined
+// line's text is kept in `kept` for the views into it.
 bool ParseLine(const LogicalLine& line, ContentLine& out, QList<QByteArray>& kept)
 {
     QByteArrayView text = line.text;
@@ -232,8 +232,6 @@ bool ParseLine(const LogicalLine& line, ContentLine& out, QList<QByteArray>& kep
         text = kept.last();
     }
     out.number = line.number;
-    out.name.clear();
-    out.params.clear();
     bool head = true;
     ForEachOutsideQuotes(text.first(colon), ';', [&](QByteArrayView part) {
         if (!head) {
@@ -650,8 +648,8 @@ VCardReading MakeReading(int index, const CardLines& card)
     }
 
     QStringList extra; // "Label: value" lines for the notes, in the card's order
-    const QString spelled = JoinNonEmpty({name[3], name[1], name[2], name[0], name[4]}, QStringLiteral(" "));
-    const QString whole = TrimBlanks(fullName.isEmpty() ? spelled : fullName);
+    const QString whole = TrimBlanks(fullName.isEmpty() ? JoinNonEmpty({name[3], name[1], name[2], name[0], name[4]}, QStringLiteral(" "))
+                                                        : fullName);
     if (!whole.isEmpty() && whole != TrimBlanks(JoinNonEmpty({first, last}, QStringLiteral(" "))))
         extra.append(QStringLiteral("Name: ") + whole);
 
@@ -725,7 +723,9 @@ VCardReading MakeReading(int index, const CardLines& card)
 bool IsCardLine(const LogicalLine& line, QByteArrayView word)
 {
     const QByteArrayView text = line.text.trimmed();
-    if (text.size() < word.size() + 6 || QByteArrayView(text).first(word.size()).compare(word, Qt::CaseInsensitive) != 0)
+    // Most lines are told apart by their first letter, before any comparison of words.
+    if (text.size() < word.size() + 6 || (text[0] | 0x20) != (word[0] | 0x20) ||
+        text.first(word.size()).compare(word, Qt::CaseInsensitive) != 0)
         return false;
     const QByteArrayView rest = text.sliced(word.size()).trimmed();
     return rest.compare(":VCARD", Qt::CaseInsensitive) == 0;
@@ -762,7 +762,6 @@ QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCar
     };
     QByteArray converted;
     cLogicalLines lines(AsUtf8(bytes, converted));
-    ContentLine parsed;
     for (LogicalLine line; lines.Next(line);) {
         if (IsCardLine(line, "BEGIN")) {
             if (inCard) {
@@ -777,9 +776,8 @@ QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCar
                 ++outside;
         } else if (!inCard) {
             ++outside;
-        } else if (ParseLine(line, parsed, card.kept)) {
-            card.lines.append(parsed);
-        } else {
+        } else if (!ParseLine(line, card.lines.emplace_back(), card.kept)) {
+            card.lines.removeLast();
             card.notes.append(QStringLiteral("line %1 could not be read: \"%2\"")
                                   .arg(line.number)
                                   .arg(OneLine(DecodeText(line.text.first(std::min<qsizetype>(line.text.size(), 40)), {}))));
