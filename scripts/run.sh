@@ -12,7 +12,10 @@ fi
 
 build="$here/build/release"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# The program alone, with what it loads beside it (the metafile player and the game's pictures,
+# on which its target depends): the test command builds its benchmarks in this folder too, with
+# the tests switched on, and those need not be built again to start the program.
+cmake --build "$build" -j"$(nproc)" --target tolva
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/tolva"
 mkdir -p "$data"

@@ -118,20 +118,25 @@ bool FrmRizuzAzuz::SaveCurrentRecord()
     // A record that could not be read is shown blank: that is not written over what the file holds.
     if (recordFile.readFailed(currentRecord))
         return true;
-    addressRecord = {TxtLastName->text(),
-                     TxtFirstname->text(),
-                     TxtAddress1->text(),
-                     TxtAddress2->text(),
-                     TxtState->text(),
-                     TxtZip->text(),
-                     TxtPhoneNumber->text(),
-                     NotesForFile(TxtComments->toPlainText(), commentsRead_),
-                     LblDateRecord->text()};
+    addressRecord = ShownRecord();
     if (!recordFile.write(currentRecord, addressRecord.Encode())) {
         app.DataWriteFailed(recordFile);
         return false;
     }
     return true;
+}
+
+AddressRecord FrmRizuzAzuz::ShownRecord() const
+{
+    return {TxtLastName->text(),
+            TxtFirstname->text(),
+            TxtAddress1->text(),
+            TxtAddress2->text(),
+            TxtState->text(),
+            TxtZip->text(),
+            TxtPhoneNumber->text(),
+            NotesForFile(TxtComments->toPlainText(), commentsRead_),
+            LblDateRecord->text()};
 }
 
 NotesAsRead FrmRizuzAzuz::ShowNotes(QPlainTextEdit* box, const QString& stored)

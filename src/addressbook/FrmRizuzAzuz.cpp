@@ -47,6 +47,7 @@ FrmRizuzAzuz::FrmRizuzAzuz(App& registry) : cForm(registry, QStringLiteral("Rizu
     BuildSecretControls();
     BuildWindowControls();
     BuildMenus();
+    AcceptVCardDrops();
 }
 
 void FrmRizuzAzuz::BuildWindowControls()

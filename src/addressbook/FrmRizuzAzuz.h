@@ -7,6 +7,7 @@
 #include "AddressRecord.h"
 #include "HiddenPassword.h"
 #include "calendar/cCalenda.h"
+#include "exchange/BookExchange.h"
 #include "shell/Form.h"
 #include "shell/Frame.h"
 #include "shell/Platform.h"
@@ -55,6 +56,14 @@ public:
     bool SaveHidden();
     bool ShowHidden();
     void MnuSecret_Click();
+
+    // ---- vCard files in (BookImport.cpp)
+    // Imports the files into the book in one journaled append after the record on screen is
+    // stored, tells the report in a box of the book's, then shows the first new record. The book
+    // comes up first if it is hidden.
+    void ImportContacts(const ImportFiles& files);
+    // Whether the book has been on show: the files the program was started with wait for that.
+    bool cameUp() const { return cameUp_; }
 
     // ---- the window
     // The six address boxes as they stand, which the print window asks for.
@@ -162,6 +171,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildRecordControls();
@@ -169,6 +179,8 @@ private:
     void BuildSecretControls();
     void BuildWindowControls();
     void BuildMenus();
+    // Dropped vCard files are imported, wherever on the window they fall.
+    void AcceptVCardDrops();
 
     bool OpenRecords();
     bool OpenHidden();
@@ -186,9 +198,15 @@ private:
     void AnnounceAlarm(const QString& notice);
     // The notification's action: the book comes to the front on the alarm's record.
     void ShowAlarmRecord();
+    // The record as the boxes show it, as it would be stored.
+    AddressRecord ShownRecord() const;
+    // Stores the record on screen before cards are appended after the stored ones; a blank
+    // record 1 of an empty book is left out, so that the cards start the book.
+    bool StoreBeforeImport();
     // Fills a notes box with stored notes and remembers them, for NotesForFile.
     static NotesAsRead ShowNotes(QPlainTextEdit* box, const QString& stored);
 
+    bool cameUp_ = false;
     NotesAsRead commentsRead_;
     NotesAsRead secretRead_;
 };

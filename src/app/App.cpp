@@ -1,6 +1,8 @@
 #include "App.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <type_traits>
 
 #include "FrmAbout.h"
@@ -106,6 +108,36 @@ void App::PrintShownAddress() { print().WriteShownAddress(); }
 void App::ClearPrint() { print().Cls(); }
 
 bool App::ShowPrinterDialog(QPrinter& printer) { return print().ShowPrinterDialog(printer); }
+
+void App::ImportContacts(const ImportFiles& files)
+{
+    waitingContacts_.append(files);
+    DeliverContacts();
+}
+
+void App::DeliverContacts()
+{
+    if (deliveringContacts_ || ended_ || waitingContacts_.isEmpty() || !rizuzAzuz_ || !rizuzAzuz_->loaded() ||
+        !rizuzAzuz_->cameUp())
+        return; // the book's coming up delivers them
+    // A box stands for something the user is doing (a Delete asks about the record on show); the
+    // import would move the book under it. A menu would close under the import's box.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        if (!contactsRetry_) {
+            contactsRetry_ = true;
+            QTimer::singleShot(250, rizuzAzuz_.get(), [this] {
+                contactsRetry_ = false;
+                DeliverContacts();
+            });
+        }
+        return;
+    }
+    // The import's box runs an event loop: files that come meanwhile wait for it in the list.
+    deliveringContacts_ = true;
+    while (!waitingContacts_.isEmpty() && !ended_)
+        rizuzAzuz_->ImportContacts(waitingContacts_.takeFirst());
+    deliveringContacts_ = false;
+}
 
 void App::ShowHelp(const QString& title, const QStringList& paragraphs)
 {

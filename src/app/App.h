@@ -3,6 +3,9 @@
 // window. Each accessor is a window's "first reference": it creates the window and runs its load
 // steps the first time. Cross-window calls go through here, never through globals.
 
+#include "exchange/BookExchange.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -80,6 +83,14 @@ public:
     // The print window's printer dialog, which the lottery window borrows.
     bool ShowPrinterDialog(QPrinter& printer);
 
+    // vCard files for the address book from outside its window: those the program was started
+    // with (the desktop's open-with) and those a terminal command handed over. They wait until the
+    // book has loaded and come up, and while a box or a menu is on show; then the book imports
+    // each in turn and shows its report.
+    void ImportContacts(const ImportFiles& files);
+    // Hands what waits to the book when it can take it; the book calls it each time it comes up.
+    void DeliverContacts();
+
     // Fills the help window's header with the title and its body with the paragraphs, and shows it.
     void ShowHelp(const QString& title, const QStringList& paragraphs);
 
@@ -119,6 +130,9 @@ private:
     template <class W> void unload(std::unique_ptr<W>& slot);
 
     bool ended_ = false;
+    QList<ImportFiles> waitingContacts_;
+    bool deliveringContacts_ = false;
+    bool contactsRetry_ = false; // a look for the end of a box is on its way
     // First, so that it goes last: the other windows belong to it.
     std::unique_ptr<FrmWellcome> wellcome_;
     std::unique_ptr<FrmRizuzAzuz> rizuzAzuz_;

@@ -1,10 +1,12 @@
 // Tolva PIM: builds the application, the real platform and the window registry, and starts on
-// the welcome screen. Data files live in the working folder the program is started in.
+// the welcome screen. Data files live in the working folder the program is started in. vCard
+// files named on the command line go into the address book, or to the copy already running there.
 
 #include "App.h"
 #include "exchange/Commands.h"
 #include "shell/EndSignals.h"
 #include "shell/FolderLock.h"
+#include "shell/Handoff.h"
 #include "shell/QtPlatform.h"
 #include "shell/Random.h"
 #include "shell/Ui.h"
@@ -20,6 +22,32 @@ bool DisplayAvailable()
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true; // the user chose a platform; let Qt speak for it
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The files the program is started with, as the desktop's open-with names them: every argument
+// that Qt left and that is no option.
+QStringList ContactFiles()
+{
+    QStringList files = QApplication::arguments().mid(1);
+    files.removeIf([](const QString& argument) { return argument.isEmpty() || argument.startsWith(QLatin1Char('-')); });
+    return files;
+}
+
+// Another copy of the program holds the data folder: the files go to it, which imports them and
+// tells how it went. When they cannot, the user is told here, with a box and on standard error.
+int HandToRunningCopy(const QStringList& files)
+{
+    const ImportFiles read = ReadImportFiles(files);
+    QString failure = read.failure;
+    if (failure.isEmpty() && HandOver(QDir::currentPath(), read.sources, &failure))
+        return 0;
+    const QString text = QStringLiteral("Tolva PIM is running on the data folder %1, and the files could not be handed "
+                                        "to it: %2.\nNothing was imported.")
+                             .arg(QDir::currentPath(), failure);
+    std::fprintf(stderr, "tolva: %s\n", text.toLocal8Bit().constData());
+    QtPlatform platform;
+    platform.messageBox({.title = QStringLiteral("vCard Import!"), .text = text, .icon = MsgIcon::Critical});
+    return 2;
 }
 } // namespace
 
@@ -38,15 +66,26 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(Platform::applicationTitle());
+    // The desktop entry, by which a Wayland compositor finds the program's name and icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.tolva.Tolva"));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
 
-    // The data folder is ours for the run: no terminal command writes it meanwhile.
+    // The data folder is ours for the run: no terminal command writes it meanwhile, and the files
+    // a command or a later start would import come to us.
+    const QStringList contactFiles = ContactFiles();
     cFolderLock folderLock(QDir::currentPath());
-    folderLock.HoldForWindows();
+    const bool holder = folderLock.HoldForWindows();
+    if (!holder && !contactFiles.isEmpty())
+        return HandToRunningCopy(contactFiles);
     QtPlatform platform;
     SystemRandom random;
     App app(platform, random);
+    cHandoffServer handoff(QDir::currentPath(), [&app](const QList<ImportSource>& files) { app.ImportContacts({files, {}}); });
+    if (QString failure; holder && !handoff.Listen(&failure))
+        std::fprintf(stderr, "tolva: files cannot be handed to this program: %s\n", failure.toLocal8Bit().constData());
+    if (!contactFiles.isEmpty())
+        app.ImportContacts(ReadImportFiles(contactFiles));
     // Logout, shutdown and Ctrl+C end the program as its Exit does. A session manager asks for a
     // save before it logs out; a store that fails (its box told why) holds the logout back.
     cEndSignals endSignals([&app] { app.SaveAndEnd(); });

@@ -1,5 +1,6 @@
 #include "BookExchange.h"
 
+#include <QFile>
 #include <QSet>
 #include <algorithm>
 
@@ -101,6 +102,25 @@ int StoredRecords(const cRecordFile& book)
 {
     const qint64 size = book.sizeInBytes();
     return size == 0 ? 0 : RecordCountForLength(size);
+}
+
+ImportFiles ReadImportFiles(const QStringList& names, FILE* in)
+{
+    ImportFiles files;
+    for (const QString& name : names) {
+        const bool standardInput = name == QStringLiteral("-");
+        QFile file;
+        const bool opened = standardInput ? file.open(in, QIODevice::ReadOnly)
+                                          : (file.setFileName(name), file.open(QIODevice::ReadOnly));
+        QByteArray bytes = opened ? file.readAll() : QByteArray();
+        if (!opened || file.error() != QFileDevice::NoError) {
+            files.failure = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
+            files.sources.clear();
+            return files;
+        }
+        files.sources.append({standardInput ? QStringLiteral("standard input") : name, std::move(bytes)});
+    }
+    return files;
 }
 
 ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<ImportSource>& files)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 
 // The records Records.Dat holds: none in an empty file (the book still shows a blank record 1 there),
 // else the count the book shows.
@@ -20,6 +21,15 @@ struct ImportSource {
     QString name; // as the user gave it, to name it in the report
     QByteArray bytes;
 };
+
+// The files of one import, read before the book is touched: one that cannot be read imports nothing.
+struct ImportFiles {
+    QList<ImportSource> sources;
+    QString failure; // why they were not read ("cannot read a.vcf: No such file or directory"), for the user
+};
+
+// Reads the files named, in order; "-" is `in`, named "standard input" in the report.
+ImportFiles ReadImportFiles(const QStringList& names, FILE* in = stdin);
 
 struct ImportReport {
     enum class Outcome { Added, Same, Damaged, NoRoom };

@@ -1,7 +1,9 @@
 #include "Commands.h"
 
 #include "exchange/BookExchange.h"
+#include "exchange/ICalendar.h"
 #include "shell/FolderLock.h"
+#include "shell/Handoff.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,21 +32,23 @@ QString HelpText()
         lines.append(QStringLiteral("  tolva %1 %2").arg(c.words.join(QLatin1Char(' ')), c.operands).leftJustified(32) +
                      c.summary);
     lines += {QString(),
-              QStringLiteral("Without a command, tolva opens its windows."),
+              QStringLiteral("Without a command, tolva opens its windows: `tolva FILE.vcf...` then imports the files"),
+              QStringLiteral("into its address book, or hands them to the copy already running on the folder."),
               QString(),
               QStringLiteral("  --folder DIR   the data folder to work on (without it, the working folder)"),
               QStringLiteral("  --help         show this text"),
               QString(),
-              QStringLiteral("A FILE of - is standard input or output. A command refuses a data folder the program's"),
-              QStringLiteral("windows have open. Exit status: 0 when all went well, 1 when cards were not added"),
-              QStringLiteral("(damaged, or no room in the book), 2 on a usage or file error.")};
+              QStringLiteral("A FILE of - is standard input or output. An import into a data folder the program's"),
+              QStringLiteral("windows have open hands the files to them, and their address book shows the report;"),
+              QStringLiteral("an export from such a folder is refused. Exit status: 0 when all went well, 1 when"),
+              QStringLiteral("cards were not added (damaged, or no room in the book), 2 on a usage or file error.")};
     return lines.join(QLatin1Char('\n'));
 }
 
-// The folder for the command alone, or why not.
-std::optional<QString> TakeFolder(cFolderLock& lock, const QString& folder)
+// Why the command does not get the folder for itself; nothing when it does.
+std::optional<QString> Refusal(cFolderLock::Take take, const QString& folder)
 {
-    switch (lock.TakeForCommand()) {
+    switch (take) {
     case cFolderLock::Take::Taken:
         return std::nullopt;
     case cFolderLock::Take::WindowsRunning:
@@ -55,22 +59,6 @@ std::optional<QString> TakeFolder(cFolderLock& lock, const QString& folder)
         break;
     }
     return QStringLiteral("%1 is not a folder").arg(folder);
-}
-
-std::optional<QByteArray> ReadInput(const QString& name, FILE* in, QString* failure)
-{
-    QFile file;
-    const bool opened = name == QStringLiteral("-") ? file.open(in, QIODevice::ReadOnly) : (file.setFileName(name), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        *failure = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *failure = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 // Opens the folder's Records.Dat, saying so on failure.
@@ -87,32 +75,46 @@ bool OpenBook(cRecordFile& book, const CommandContext& context, QString* failure
     return true;
 }
 
+// The windows that hold the folder import the files themselves, and their book shows the report.
+int HandOverToWindows(const CommandContext& context, const QList<ImportSource>& files)
+{
+    QString failure;
+    if (!HandOver(context.folder, files, &failure)) {
+        Say(context.io.err, QStringLiteral("tolva: Tolva PIM is running on the data folder %1, and the files could not be "
+                                           "handed to it: %2; nothing was imported")
+                                .arg(context.folder, failure));
+        return 2;
+    }
+    Say(context.io.err, QStringLiteral("tolva: handed to Tolva PIM, which is running on the data folder %1; its address "
+                                       "book shows what was imported")
+                            .arg(context.folder));
+    return 0;
+}
+
 int RunImport(const CommandContext& context)
 {
     if (context.operands.isEmpty())
         return UsageError(context.io, QStringLiteral("import needs at least one vCard file"));
-    QList<ImportSource> sources;
-    QString failure;
-    // Every file is read before the book is touched: one that cannot be read imports nothing.
-    for (const QString& name : context.operands) {
-        const std::optional<QByteArray> bytes = ReadInput(name, context.io.in, &failure);
-        if (!bytes) {
-            Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(failure));
-            return 2;
-        }
-        sources.append({name == QStringLiteral("-") ? QStringLiteral("standard input") : name, *bytes});
+    const ImportFiles files = ReadImportFiles(context.operands, context.io.in);
+    if (!files.failure.isEmpty()) {
+        Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(files.failure));
+        return 2;
     }
     cFolderLock lock(context.folder);
-    if (const std::optional<QString> refused = TakeFolder(lock, context.folder)) {
+    const cFolderLock::Take take = lock.TakeForCommand();
+    if (take == cFolderLock::Take::WindowsRunning)
+        return HandOverToWindows(context, files.sources);
+    if (const std::optional<QString> refused = Refusal(take, context.folder)) {
         Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(*refused));
         return 2;
     }
     cRecordFile book;
+    QString failure;
     if (!OpenBook(book, context, &failure)) {
         Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(failure));
         return 2;
     }
-    const ImportReport report = ImportVCards(book, StoredRecords(book), sources);
+    const ImportReport report = ImportVCards(book, StoredRecords(book), files.sources);
     Say(context.io.err, report.Text());
     if (!report.failure.isEmpty())
         return 2;
@@ -151,6 +153,23 @@ int RunExportVCard(const CommandContext& context)
         return ExportVCards(book, StoredRecords(book));
     });
 }
+
+int RunExportICal(const CommandContext& context)
+{
+    return RunExport(context, [&](QString* failure) -> std::optional<QByteArray> {
+        // Times in the user's own zone, as the windows show them.
+        const CalendarExport calendar = ExportCalendar(context.folder, QTimeZone::systemTimeZone());
+        if (!calendar.ok()) {
+            *failure = calendar.error;
+            if (failure->endsWith(QLatin1Char('.')))
+                failure->chop(1); // the sentence goes on with what became of the export
+            return std::nullopt;
+        }
+        for (const QString& note : calendar.notes)
+            Say(context.io.err, QStringLiteral("tolva: %1").arg(note));
+        return calendar.bytes;
+    });
+}
 } // namespace
 
 const QList<CommandEntry>& CommandTable()
@@ -160,6 +179,8 @@ const QList<CommandEntry>& CommandTable()
          QStringLiteral("add the cards of vCard files (2.1, 3.0, 4.0) to the address book"), RunImport},
         {{QStringLiteral("export"), QStringLiteral("vcard")}, QStringLiteral("FILE"),
          QStringLiteral("write every address record as vCard 4.0"), RunExportVCard},
+        {{QStringLiteral("export"), QStringLiteral("ical")}, QStringLiteral("FILE"),
+         QStringLiteral("write the alarms and the planner's days as iCalendar"), RunExportICal},
     };
     return table;
 }
@@ -172,7 +193,7 @@ int RunExport(const CommandContext& context, const std::function<std::optional<Q
     std::optional<QByteArray> bytes;
     {
         cFolderLock lock(context.folder);
-        if (const std::optional<QString> refused = TakeFolder(lock, context.folder)) {
+        if (const std::optional<QString> refused = Refusal(lock.TakeForCommand(), context.folder)) {
             Say(context.io.err, QStringLiteral("tolva: %1; nothing was exported").arg(*refused));
             return 2;
         }

@@ -1,8 +1,9 @@
 #pragma once
-// The terminal commands, which need no display: `tolva import FILE...` and `tolva export vcard FILE`,
-// on the data folder that --folder names or the working folder. Messages go to standard error;
-// the status is 0 when all went well, 1 when cards were not added (damaged, or the book full), 2 on
-// a usage or file error.
+// The terminal commands, which need no display: `tolva import FILE...`, `tolva export vcard FILE` and
+// `tolva export ical FILE`, on the data folder that --folder names or the working folder. An import
+// into a folder whose windows are open hands the files to them (Handoff.h); an export from one is
+// refused. Messages go to standard error; the status is 0 when all went well, 1 when cards were not
+// added (damaged, or the book full), 2 on a usage or file error.
 
 #include <QByteArray>
 #include <QString>

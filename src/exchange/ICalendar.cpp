@@ -318,8 +318,8 @@ bool ReadDataFile(const QString& path, qint64 most, bool refuseLarger, QByteArra
     const bool ordinary = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ordinary || (refuseLarger && st.st_size > most)) {
         ::close(fd);
-        *error = ordinary ? QStringLiteral("%1 is larger than the program ever makes it; nothing was exported.").arg(name)
-                          : QStringLiteral("%1 is not an ordinary file; nothing was exported.").arg(name);
+        *error = ordinary ? QStringLiteral("%1 is larger than the program ever makes it.").arg(name)
+                          : QStringLiteral("%1 is not an ordinary file.").arg(name);
         return false;
     }
     bytes->resize(qsizetype(std::min<qint64>(st.st_size, most)));

@@ -22,16 +22,20 @@ std::unique_ptr<QLockFile> LockOf(const QString& base, const char* role)
 }
 } // namespace
 
-cFolderLock::cFolderLock(const QString& folder)
+QString FolderKey(const QString& folder)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    return QDir(RuntimeFolder())
+        .filePath(QStringLiteral("tolva-%1-folder-%2-%3").arg(::getuid()).arg(quint64(st.st_dev)).arg(quint64(st.st_ino)));
+}
+
+cFolderLock::cFolderLock(const QString& folder)
+{
+    const QString base = FolderKey(folder);
+    if (base.isEmpty())
         return;
-    const QString base = QDir(RuntimeFolder())
-                             .filePath(QStringLiteral("tolva-%1-folder-%2-%3")
-                                           .arg(::getuid())
-                                           .arg(quint64(st.st_dev))
-                                           .arg(quint64(st.st_ino)));
     windows_ = LockOf(base, ".lock");
     command_ = LockOf(base, "-command.lock");
 }
@@ -51,14 +55,15 @@ cFolderLock::Take cFolderLock::TakeForCommand()
     return Take::Taken;
 }
 
-void cFolderLock::HoldForWindows()
+bool cFolderLock::HoldForWindows()
 {
     if (!windows_)
-        return;
+        return true; // no folder to share with anyone: the program's own open tells what is wrong
     // A command that took the folder before us ends within moments, its files whole; while we hold
     // its lock no other starts, and the folder's lock is free unless another copy of ours has it.
     const bool waited = command_->tryLock(-1);
-    windows_->tryLock(0);
+    const bool held = windows_->tryLock(0);
     if (waited)
         command_->unlock();
+    return held;
 }

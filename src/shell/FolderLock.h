@@ -8,6 +8,11 @@
 #include <QString>
 #include <memory>
 
+// What every name of the folder shares, for the files and sockets that stand for it: the runtime
+// folder's path with the user's number and the folder's device and inode
+// (".../tolva-1000-folder-2049-131"); empty when the folder is none.
+QString FolderKey(const QString& folder);
+
 class cFolderLock {
 public:
     explicit cFolderLock(const QString& folder);
@@ -20,8 +25,9 @@ public:
     // command work on it.
     Take TakeForCommand();
     // For the windows: holds the folder while no other copy does (a second copy still runs, as it
-    // always has, and says so), and first waits for a command at work on the folder to end.
-    void HoldForWindows();
+    // always has, and says so), and first waits for a command at work on the folder to end. False
+    // when another copy of the program holds it.
+    bool HoldForWindows();
 
 private:
     std::unique_ptr<QLockFile> windows_;

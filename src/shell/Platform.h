@@ -23,6 +23,9 @@ struct MessageBoxSpec {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     bool secondIsDefault = false;
+    // The window the box belongs to, and that has the activation back after it, when it is on
+    // show; none: the window the user is in (what the user asked for came from there).
+    QWidget* owner = nullptr;
 };
 
 struct InputBoxSpec {

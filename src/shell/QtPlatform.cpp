@@ -227,7 +227,7 @@ QWidget* QtPlatform::boxOwner() const
 
 MsgResult QtPlatform::messageBox(const MessageBoxSpec& request)
 {
-    QWidget* const asker = boxOwner();
+    QWidget* const asker = request.owner && request.owner->isVisible() ? request.owner : boxOwner();
     const ReturnAfterBox back(*this, asker);
     QMessageBox box(asker);
     box.setWindowTitle(request.title.isEmpty() ? applicationTitle() : request.title);

@@ -7,20 +7,13 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/TestLocale.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <vector>
-
-// A day as the "Short Date" form writes it in the user's settings, which the tests take from their
-// environment: "15/03/2024" in English (UK) settings, "15.03.24" in German ones.
-inline QString ShortDate(const char* dayMonthYear)
-{
-    return QLocale().toString(QDate::fromString(QString::fromLatin1(dayMonthYear), QStringLiteral("dd/MM/yyyy")),
-                              QLocale::ShortFormat);
-}
 
 class BookTest : public AppFixture {
 protected:

@@ -13,16 +13,6 @@ source "$here/desktop.sh"
 
 BOOK="Rizuz Azuz"
 
-# The outermost window that holds a window, below the root: its frame under a window manager.
-frame_of() {
-  local id=$1 parent root
-  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-  while parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ { print $4 }') && [[ $parent != "$root" ]]; do
-    id=$parent
-  done
-  echo "$id"
-}
-
 # Sets frame_x, frame_y, frame_w and frame_h: the frame of a window on show, on the screen.
 measure_frame() {
   local id info
@@ -56,17 +46,19 @@ expect_centred() {
   work_area
   # The window is placed before it is mapped, and once more only if its frame turns out
   # different; give a window manager that moment.
-  local deadline=$(($(date +%s) + TIMEOUT)) dx dy
-  while :; do
-    measure_frame "$title"
-    dx=$((2 * frame_x + frame_w - (2 * area_x + area_w)))
-    dy=$((2 * frame_y + frame_h - (2 * area_y + area_h) - 2 * $(px "$down")))
-    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) && break
-    (($(date +%s) < deadline)) ||
-      fail "\"$title\" stands at ${frame_x},${frame_y} (${frame_w}x${frame_h}) on ${area_w}x${area_h}: $((dx / 2)), $((dy / 2)) pixels off the middle"
-    sleep "$POLL"
-  done
+  wait_until "\"$title\" to stand in the middle of ${area_w}x${area_h}" centred "$title" "$down"
   say "\"$title\" (${frame_w}x${frame_h}) is centred on ${area_w}x${area_h}"
+}
+
+# Whether the middle of the window's frame stands within a pixel of the middle of the work area,
+# moved down by the twips given.
+centred() {
+  local dx dy
+  measure_frame "$1"
+  dx=$((2 * frame_x + frame_w - (2 * area_x + area_w)))
+  dy=$((2 * frame_y + frame_h - (2 * area_y + area_h) - 2 * $(px "$2")))
+  observed="at ${frame_x},${frame_y} (${frame_w}x${frame_h}): $((dx / 2)), $((dy / 2)) pixels off the middle"
+  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
 }
 
 # A command of the address book's menu bar, by its underlined letter, or an entry of its File menu

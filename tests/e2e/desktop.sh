@@ -37,8 +37,11 @@ say() { echo "e2e: $*"; }
 
 fail() {
   echo "e2e FAILED: $*" >&2
-  if [[ -n ${DISPLAY:-} && -d ${shots:-} ]]; then
-    import -window root "$shots/failure.png" 2>/dev/null && echo "the screen at the failure: $shots/failure.png" >&2
+  if [[ -n ${DISPLAY:-} ]] && ! wayland; then
+    echo "--- the desktop at the failure: $(desktop_state)" >&2
+    if [[ -d ${shots:-} ]]; then
+      import -window root "$shots/failure.png" 2>/dev/null && echo "the screen at the failure: $shots/failure.png" >&2
+    fi
   fi
   [[ -s $work/tolva.log ]] && { echo "--- the program's output:" >&2; tail -n 40 "$work/tolva.log" >&2; }
   # A window manager that ended under the run explains a failure that the program did not cause.
@@ -53,13 +56,15 @@ fail() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Runs the command every POLL seconds until it succeeds; fails the run after TIMEOUT seconds.
+# Runs the command every POLL seconds until it succeeds; fails the run after TIMEOUT seconds,
+# saying what it waited for and, when the command set `observed`, what it saw last.
 wait_until() {
   local what=$1
   shift
   local deadline=$(($(date +%s) + TIMEOUT))
+  observed=""
   until "$@"; do
-    (($(date +%s) < deadline)) || fail "timed out waiting for $what"
+    (($(date +%s) < deadline)) || fail "timed out after ${TIMEOUT} s waiting for ${what}${observed:+ (seen last: $observed)}"
     sleep "$POLL"
   done
 }
@@ -199,7 +204,7 @@ wait_x_server() {
   until [[ $(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock") == "$xvfb_pid" ]] &&
     DISPLAY=":$1" xdotool getdisplaygeometry >/dev/null 2>&1; do
     running "$xvfb_pid" || return 1
-    (($(date +%s) < deadline)) || fail "timed out waiting for the X server"
+    (($(date +%s) < deadline)) || fail "timed out after ${TIMEOUT} s waiting for the X server on :$1"
     sleep "$POLL"
   done
 }
@@ -208,7 +213,7 @@ wait_x_server() {
 # run with its log when it has ended instead.
 told() {
   local pid=$1 file=$2 log=$3
-  [[ -n $(head -n 1 "$file") ]] && return 0
+  [[ -n $(head -n 1 "$file" 2>/dev/null) ]] && return 0
   running "$pid" || fail "$(basename "$log" .log) did not start: $(cat "$log")"
   return 1
 }
@@ -238,20 +243,27 @@ running() {
   read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [[ $state != Z ]]
 }
 
-# Starts the program in the working folder and waits for its welcome screen and, a tenth of a
-# second later, its address book; book_delay_ms is how long after the welcome screen the book came.
-start_tolva() {
-  (cd "$work/data" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=en_GB.UTF-8 \
+# Runs the program in the working folder as the desktop starts it, with the arguments given.
+run_tolva() {
+  cd "$work/data" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=en_GB.UTF-8 \
     QT_QPA_PLATFORM="$(if wayland; then echo wayland; else echo xcb; fi)" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TMPDIR="$work/tmp" \
     ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$tolva") >>"$work/tolva.log" 2>&1 &
+    "$tolva" "$@"
+}
+
+# Starts the program in the working folder, with the arguments given, and waits for its welcome
+# screen and, a tenth of a second later, its address book; book_delay_ms is how long after the
+# welcome screen the book came.
+start_tolva() {
+  (run_tolva "$@") >>"$work/tolva.log" 2>&1 &
   tolva_pid=$!
 
   local deadline=$(($(date +%s) + TIMEOUT)) welcome_at=""
   until visible "Rizuz Azuz"; do
     [[ -z $welcome_at ]] && visible "Well Come Screen" && welcome_at=$(now_ms)
     running "$tolva_pid" || fail "the program ended while starting"
-    (($(date +%s) < deadline)) || fail "timed out waiting for the address book"
+    (($(date +%s) < deadline)) ||
+      fail "timed out after ${TIMEOUT} s waiting for the address book (the welcome screen $(if [[ -n $welcome_at ]]; then echo came; else echo "did not come either"; fi))"
     sleep "$POLL"
   done
   local book_at
@@ -299,11 +311,14 @@ client_geometry() {
     /Width/ { print "WIDTH=" $2 } /Height/ { print "HEIGHT=" $2 }' | tr -d ' ')"
 }
 
-# Sets win_x, win_y and bar (the menu bar's height) of a window on show.
+# Sets win_x, win_y and bar (the menu bar's height) of a window on show; false when the window is
+# not on show. It never fails the run itself: a wait that reads the screen in a command
+# substitution would only end that subshell, and a window may be hidden for a moment while it is
+# brought up afresh.
 measure() {
   local id X Y WIDTH HEIGHT
   id=$(window_id "$1")
-  [[ -n $id ]] || fail "the window \"$1\" is not on show"
+  [[ -n $id ]] || return 1
   client_geometry "$id"
   win_x=$X win_y=$Y
   bar=$((HEIGHT - $(px "${CLIENT_HEIGHT[$1]}")))
@@ -316,7 +331,7 @@ screen_y() { echo $((win_y + bar + $(px "$1"))); }
 # Clicks the middle of a control: window, left, top, width, height in twips. The X server takes
 # the pointer's move and the click in the order they are sent, so nothing waits between them.
 click() {
-  measure "$1"
+  measure "$1" || fail "the window \"$1\" is not on show to be clicked"
   local x y
   x=$(($(screen_x "$2") + $(px "$4") / 2))
   y=$(($(screen_y "$3") + $(px "$5") / 2))
@@ -345,13 +360,43 @@ welcome_menu() {
   wait_until "the welcome screen's menu to close" eval '! menu_open'
 }
 
-# Clicks the welcome screen where nothing else lies, and waits for the focus there.
+# Clicks the welcome screen where nothing else lies, and waits for the focus there. The click
+# waits until the welcome screen lies under the pointer, its frame placed where the window
+# manager says: one that is still putting it back (openbox takes it along when a window that
+# belongs to it is minimised, and the program shows it again at once) would take the click on
+# its root window, and the focus would never come.
 click_backdrop() {
-  local screen_w screen_h
+  local screen_w screen_h x y
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-  xdotool mousemove $((screen_w - 3)) $((screen_h - 3)) click 1
-  wait_until "the focus on the welcome screen" focused "Well Come Screen"
+  x=$((screen_w - 3)) y=$((screen_h - 3))
+  xdotool mousemove "$x" "$y"
+  wait_until "the welcome screen under the pointer at $x,$y" under_pointer "Well Come Screen" "$x" "$y"
+  xdotool click 1
+  wait_until "the focus on the welcome screen after a click on it at $x,$y" focused "Well Come Screen"
   [[ -z ${E2E_WM:-} ]] || wait_until "the welcome screen to stay beneath after a click on it" backdrop_beneath
+}
+
+# The outermost window that holds a window, below the root: its frame under a window manager.
+frame_of() {
+  local id=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  while parent=$(xwininfo -children -id "$id" | awk '/Parent window id:/ { print $4 }') && [[ $parent != "$root" ]]; do
+    id=$parent
+  done
+  echo "$id"
+}
+
+# Whether the window on show, with the borders the window manager reports, covers the point (x,
+# y) and is the window there under the pointer (the window itself, or its frame).
+under_pointer() {
+  local id pointer
+  id=$(window_id "$1")
+  [[ -n $id ]] || { observed="\"$1\" is not on show"; return 1; }
+  frame_geometry "$1"
+  pointer=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  observed="\"$1\" is ${frame}; the pointer is over window $pointer"
+  ((frame_x <= $2 && $2 < frame_x + frame_w && frame_y <= $3 && $3 < frame_y + frame_h)) &&
+    [[ $pointer == "$id" || $pointer == "$(($(frame_of "$id")))" ]]
 }
 
 # ---- stacking, as a window manager keeps it (_NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW)
@@ -374,11 +419,22 @@ backdrop_beneath() {
 }
 
 # Whether the window on show is on top, under a window manager, with the backdrop beneath it and
-# the keyboard focus in it; `stack` tells what was seen. Always true on a bare X server.
+# the keyboard focus in it; `observed` tells what was seen. Always true on a bare X server.
 stacked_over_backdrop() {
   [[ -n ${E2E_WM:-} ]] || return 0
-  stack="$(stacking | paste -s -d '|') (bottom to top), active: $(active_title)"
+  observed="$(stacking | paste -s -d '|') (bottom to top), active: $(active_title)"
   backdrop_beneath && [[ $(stacking | tail -n 1) == "$1" && $(active_title) == "$1" ]]
+}
+
+# What a failed wait under X is explained by: the window with the focus, the active window, the
+# stack and the window under the pointer.
+desktop_state() {
+  local pointer x y window
+  pointer=$(xdotool getmouselocation --shell 2>/dev/null) || true
+  x=$(sed -n 's/^X=//p' <<<"$pointer") y=$(sed -n 's/^Y=//p' <<<"$pointer") window=$(sed -n 's/^WINDOW=//p' <<<"$pointer")
+  echo "the focus on \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\"," \
+    "the active window \"$(active_title)\", the stack (bottom to top) $(stacking | paste -s -d '|')," \
+    "the pointer at $x,$y over window $window${window:+ \"$(xdotool getwindowname "$window" 2>/dev/null)\"}"
 }
 
 # Sets frame_x, frame_y, frame_w and frame_h: the place and size of a window on show with the
@@ -430,10 +486,11 @@ shot() {
 read_screen() { screen=$("$screen_reader" 2>>"$work/screen.log") || screen=""; }
 
 # From the screen last read: the line of the control with that role whose top left corner stands
-# at left, top (twips) of the window's client area; nothing when no such control is on show.
+# at left, top (twips) of the window's client area; nothing when no such control is on show, and
+# false when the window is not.
 control_line() {
   local window=$1 role=$2 at
-  measure "$window"
+  measure "$window" || return 1
   at="$(screen_x "$3"),$(screen_y "$4"),"
   awk -F '\t' -v w="$window" -v r="$role" -v at="$at" \
     '$1 == w && $3 == r && index($2, at) == 1 { print; exit }' <<<"$screen"
@@ -449,19 +506,23 @@ on_show() {
 # text in a text box.
 control_text() {
   local line
-  line=$(control_line "$@")
+  line=$(control_line "$@") || return 1
   if [[ $2 == label ]]; then cut -f 4 <<<"$line"; else cut -f 5 <<<"$line"; fi
 }
 
-# From the screen last read: whether the controls say their texts (window, role, then left, top
-# and text of each); `mismatch` tells of the first that does not.
+# Reads the screen and tells whether the controls say their texts (window, role, then left, top
+# and text of each); `observed` tells of the first that does not.
 texts_match() {
+  read_screen
   local window=$1 role=$2 seen
   shift 2
   while (($# >= 3)); do
-    seen=$(control_text "$window" "$role" "$1" "$2")
+    if ! seen=$(control_text "$window" "$role" "$1" "$2"); then
+      observed="the window is not on show"
+      return 1
+    fi
     if [[ $seen != "$3" ]]; then
-      mismatch="the $role at $1, $2 twips says \"$seen\", not \"$3\""
+      observed="the $role at $1, $2 twips says \"$seen\", not \"$3\""
       return 1
     fi
     shift 3
@@ -469,20 +530,14 @@ texts_match() {
 }
 
 # Waits until the controls say their texts: window, role, then left, top and text of each.
-wait_texts() {
-  local deadline=$(($(date +%s) + TIMEOUT))
-  until read_screen && texts_match "$@"; do
-    (($(date +%s) < deadline)) || fail "\"$1\": $mismatch"
-    sleep "$POLL"
-  done
-}
+wait_texts() { wait_until "the texts in \"$1\"" texts_match "$@"; }
 
 # Reads the screen and sets box_x, box_y, box_w and box_h: the place and size of a control on
 # the screen (window, role, left, top).
 control_box() {
   local line
   read_screen
-  line=$(control_line "$@")
+  line=$(control_line "$@") || fail "the window \"$1\" is not on show"
   [[ -n $line ]] || fail "\"$1\": no $2 on show at $3, $4 twips"
   IFS=, read -r box_x box_y box_w box_h < <(cut -f 2 <<<"$line")
 }

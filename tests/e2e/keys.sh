@@ -38,6 +38,7 @@ declare -A CLICK_AT=(
 # The window holds the keyboard: under a window manager it is the active window, on a bare X
 # server the one with the input focus.
 in_use() {
+  observed="the active window \"$(active_title)\", the focus on \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\""
   if [[ -n ${E2E_WM:-} ]]; then
     [[ $(active_title) == "$1" ]]
   else
@@ -45,14 +46,7 @@ in_use() {
   fi
 }
 
-expect_in_use() {
-  local deadline=$(($(date +%s) + TIMEOUT))
-  until in_use "$1"; do
-    (($(date +%s) < deadline)) ||
-      fail "\"$1\" is not the window in use: the active window is \"$(active_title)\", the focus on \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\""
-    sleep "$POLL"
-  done
-}
+expect_in_use() { wait_until "\"$1\" to be the window in use" in_use "$1"; }
 
 click_into() {
   wait_window "$1"
@@ -87,10 +81,13 @@ menu_of() {
 }
 
 # Escape twice, as a person leaves a menu opened by its letter: the menu closes, then the bar
-# gives the focus back.
+# gives the focus back. The second Escape waits until the menu has gone: sent while the program
+# was still closing it, it reached the closing menu and was lost, and the bar kept the keyboard,
+# so that the letters typed next opened its menus.
 leave_menu() {
-  xdotool key Escape Escape
-  wait_until "the menu to close" eval '[[ -z $(open_menus) ]]'
+  xdotool key Escape
+  wait_until "the menu to close after Escape" eval '[[ -z $(open_menus) ]]'
+  xdotool key Escape
 }
 
 # Alt and the letter open the window's own menu, and nothing else opens.

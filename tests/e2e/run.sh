@@ -109,11 +109,7 @@ clock_ticking() {
 
 # The window is on top with the backdrop beneath it and holds the focus (under a window manager).
 expect_on_top() {
-  local deadline=$(($(date +%s) + TIMEOUT))
-  until stacked_over_backdrop "$1"; do
-    (($(date +%s) < deadline)) || fail "\"$1\" is not on top of the backdrop with the focus: $stack"
-    sleep "$POLL"
-  done
+  wait_until "\"$1\" on top of the backdrop with the focus" stacked_over_backdrop "$1"
   expect_fixed_border "$1"
 }
 
@@ -121,17 +117,15 @@ expect_on_top() {
 # managers take the program's word on maximising and resizing; xfwm4 on minimising too (openbox
 # draws minimise and close whatever a program asks, and its maximise button stays disabled).
 fixed_border() {
+  local actions
   actions=$(xprop -id "$(window_id "$1")" _NET_WM_ALLOWED_ACTIONS)
+  observed="offered: $actions"
   [[ $actions == *_NET_WM_ACTION_MOVE* && $actions != *MAXIMIZE* && $actions != *RESIZE* ]] &&
     [[ $E2E_WM != xfwm4 || $actions != *MINIMIZE* ]]
 }
 expect_fixed_border() {
   [[ ${E2E_WM:-} == openbox || ${E2E_WM:-} == xfwm4 ]] || return 0
-  local actions="" deadline=$(($(date +%s) + TIMEOUT))
-  until fixed_border "$1"; do
-    (($(date +%s) < deadline)) || fail "\"$1\" is offered more than moving: $actions"
-    sleep "$POLL"
-  done
+  wait_until "\"$1\" to be offered moving and nothing more" fixed_border "$1"
 }
 
 
@@ -190,7 +184,7 @@ alarm_today() {
   click "$BOOK" "${NEXT[@]}"
   wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 2 /  2"
   local today
-  today=$(control_text "$BOOK" label "${DATE_TODAY[@]}")
+  today=$(control_text "$BOOK" label "${DATE_TODAY[@]}") || fail "the address book is not on show"
   [[ $today == "$(date +%d/%m/%Y)" ]] || fail "the address book's date today reads \"$today\""
   click "$BOOK" "${ALARM[@]}"
   wait_until "the Set button" on_show "$BOOK" "push button" "${SET[@]:0:2}"
@@ -268,9 +262,14 @@ clock_alarm() {
 
 # ---- 5. the other windows through the Programs menu, and the welcome screen's Exit
 # A window manager draws a minimise button on the address book, which its form does not have;
-# minimised, the book comes back through the Programs menu.
+# minimised, the book comes back through the Programs menu. The welcome screen is the active
+# window once the book has gone: under xfwm4 at once; openbox minimises it along with the book,
+# which belongs to it, and it comes back shown by the program, the book with it, a moment later.
+# Until then a click on the backdrop would find nothing there.
 minimised_book_comes_back() {
   xdotool windowminimize --sync "$(window_id "$BOOK")"
+  wait_until "the welcome screen on show and active after the address book was minimised" \
+    eval 'visible "$WELCOME" && [[ $(active_title) == "$WELCOME" ]]'
   programs_menu a
   wait_window "$BOOK"
   expect_on_top "$BOOK"

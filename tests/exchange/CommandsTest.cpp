@@ -3,11 +3,15 @@
 
 #include "exchange/BookExchange.h"
 #include "exchange/Commands.h"
+#include "exchange/ICalendar.h"
 #include "shell/FolderLock.h"
+#include "shell/Handoff.h"
 #include "support/AppFixture.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QTest>
+#include <future>
 
 namespace {
 const QByteArray kGood = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Good;A;;;\r\nEND:VCARD\r\n";
@@ -82,6 +86,7 @@ TEST_F(Commands, StatusesAndMessages)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("tolva import FILE...")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("tolva export vcard FILE")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("tolva export ical FILE")));
 
     const Ran exported = Run({QStringLiteral("--folder"), QStringLiteral("data"), QStringLiteral("export"),
                               QStringLiteral("vcard"), QStringLiteral("out.vcf")});
@@ -108,11 +113,15 @@ TEST_F(Commands, AFolderWhoseWindowsAreOpenIsRefused)
     {
         cFolderLock windows(QDir::currentPath());
         windows.HoldForWindows();
-        for (const QStringList& arguments : {QStringList{"import", "good.vcf"}, QStringList{"export", "vcard", "out.vcf"}}) {
+        for (const QStringList& arguments : {QStringList{"import", "good.vcf"}, QStringList{"export", "vcard", "out.vcf"},
+                                             QStringList{"export", "ical", "out.ics"}}) {
             const Ran ran = Run(arguments);
             EXPECT_EQ(ran.status, 2);
             EXPECT_TRUE(ran.err.contains(QStringLiteral("Tolva PIM is running on the data folder"))) << ran.err.toStdString();
         }
+        // The windows take no files here: the import says it could not hand them over.
+        EXPECT_TRUE(Run({QStringLiteral("import"), QStringLiteral("good.vcf")}).err.contains(
+            QStringLiteral("the files could not be handed to it: it does not answer")));
         // The folder by another name is the same folder.
         QDir().mkdir(QStringLiteral("sub"));
         EXPECT_EQ(Run({QStringLiteral("--folder"), QStringLiteral("sub/.."), QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 2);
@@ -121,6 +130,7 @@ TEST_F(Commands, AFolderWhoseWindowsAreOpenIsRefused)
     }
     EXPECT_EQ(cRecordFile::length(QStringLiteral("Records.Dat")), 0);
     EXPECT_FALSE(fileExists(QStringLiteral("out.vcf")));
+    EXPECT_FALSE(fileExists(QStringLiteral("out.ics")));
     EXPECT_EQ(Run({QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 0) << "the windows let the folder go";
 
     // A command at work keeps another out.
@@ -129,6 +139,72 @@ TEST_F(Commands, AFolderWhoseWindowsAreOpenIsRefused)
     const Ran ran = Run({QStringLiteral("import"), QStringLiteral("good.vcf")});
     EXPECT_EQ(ran.status, 2);
     EXPECT_TRUE(ran.err.contains(QStringLiteral("another tolva command"))) << ran.err.toStdString();
+}
+
+// An import into a folder whose windows are open goes to them: the command hands the files over
+// and leaves the book to the windows, the one writer of the folder.
+TEST_F(Commands, AnImportIntoAFolderWhoseWindowsAreOpenHandsTheFilesToThem)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    cFolderLock windows(QDir::currentPath());
+    ASSERT_TRUE(windows.HoldForWindows());
+    QList<ImportSource> received;
+    cHandoffServer server(QDir::currentPath(), [&](const QList<ImportSource>& files) { received += files; });
+    QString failure;
+    ASSERT_TRUE(server.Listen(&failure)) << failure.toStdString();
+
+    auto command = std::async(std::launch::async, [this] { return Run({QStringLiteral("import"), QStringLiteral("good.vcf")}); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 30000));
+    const Ran ran = command.get();
+    EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
+    EXPECT_TRUE(ran.err.contains(QStringLiteral("handed to Tolva PIM, which is running on the data folder"))) << ran.err.toStdString();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].name, QStringLiteral("good.vcf"));
+    EXPECT_EQ(received[0].bytes, kGood);
+    EXPECT_FALSE(fileExists(QStringLiteral("Records.Dat"))) << "the command wrote the book beside the windows";
+}
+
+// The calendar export writes what ExportCalendar makes of the folder in the user's own zone, tells
+// what it left out, and writes nothing when the folder cannot be read whole.
+TEST_F(Commands, ExportICalWritesTheFoldersAlarms)
+{
+    const QDate day(2024, 5, 20);
+    AddressRecord record;
+    record.LastName = QStringLiteral("Pane");
+    record.AlarmDate = QLocale().toString(day, QLocale::ShortFormat);
+    AddressRecord odd;
+    odd.LastName = QStringLiteral("Odd");
+    odd.AlarmDate = QStringLiteral("no day");
+    writeFile(QStringLiteral("Records.Dat"), record.Encode() + odd.Encode());
+
+    const Ran ran = Run({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("alarms.ics")});
+    EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
+    EXPECT_TRUE(ran.err.contains(QStringLiteral("tolva: Record 2 (Odd): the alarm date \"no day\""))) << ran.err.toStdString();
+    // DTSTAMP follows the moment of the export; the rest is the folder's.
+    const auto withoutStamps = [](const QByteArray& bytes) {
+        QList<QByteArray> lines = bytes.split('\n');
+        lines.removeIf([](const QByteArray& line) { return line.startsWith("DTSTAMP"); });
+        return lines;
+    };
+    const CalendarExport expected = ExportCalendar(QDir::currentPath(), QTimeZone::systemTimeZone());
+    ASSERT_TRUE(expected.ok());
+    EXPECT_EQ(withoutStamps(readFile(QStringLiteral("alarms.ics"))), withoutStamps(expected.bytes));
+    EXPECT_TRUE(expected.bytes.contains("DTSTART;VALUE=DATE:20240520\r\n"));
+
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    EXPECT_EQ(RunCommandLine({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("-")}, {stdin, out, err}), 0);
+    EXPECT_EQ(withoutStamps(ReadBack(out)), withoutStamps(expected.bytes));
+    std::fclose(out);
+    std::fclose(err);
+
+    // A save under way: the file it would give is not the book's; nothing is written.
+    writeFile(QStringLiteral("Records.Dat-journal"), QByteArray("x"));
+    const Ran refused = Run({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("later.ics")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("was interrupted or is under way"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("and export again; nothing was exported"))) << refused.err.toStdString();
+    EXPECT_FALSE(fileExists(QStringLiteral("later.ics")));
 }
 
 TEST_F(Commands, TheProgramRunsThemWithoutADisplay)

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a user gets: the program with its
-# pictures, the launcher that starts it in a per-user data folder, the desktop entry and the icon.
+# pictures, the launcher that starts it in a per-user data folder, the desktop entry that opens
+# vCard files with it, the metainfo file software centres read, and the icon.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/tolva libexec/tolva/tolva libexec/tolva/tolva-metafile share/applications/tolva.desktop share/icons/hicolor/64x64/apps/tolva.png \
+desktop=share/applications/org.tolva.Tolva.desktop
+metainfo=share/metainfo/org.tolva.Tolva.metainfo.xml
+for f in bin/tolva libexec/tolva/tolva libexec/tolva/tolva-metafile $desktop $metainfo share/icons/hicolor/64x64/apps/tolva.png \
          libexec/tolva/Face0.ico libexec/tolva/Face3.ico libexec/tolva/No000.ico libexec/tolva/No007.ico; do
   [[ -e "$prefix/$f" ]] || { echo "missing after install: $f"; exit 1; }
 done
-grep -q '^Exec=tolva$' "$prefix/share/applications/tolva.desktop"
-grep -q '^Icon=tolva$' "$prefix/share/applications/tolva.desktop"
+# The desktop entry opens vCard files with the program, which takes them as its arguments, and the
+# description that software centres show names it; both as the desktop's own tools read them.
+grep -q '^Exec=tolva %F$' "$prefix/$desktop" || { echo "the desktop entry does not pass the files"; exit 1; }
+grep -q '^Icon=tolva$' "$prefix/$desktop" || { echo "the desktop entry names another icon"; exit 1; }
+grep -q '^MimeType=text/vcard;text/x-vcard;$' "$prefix/$desktop" || { echo "the desktop entry does not open vCard files"; exit 1; }
+desktop-file-validate "$prefix/$desktop" || { echo "the desktop entry does not validate"; exit 1; }
+appstreamcli validate --no-net "$prefix/$metainfo" >"$prefix/appstream.log" 2>&1 ||
+  { cat "$prefix/appstream.log"; echo "the metainfo file does not validate"; exit 1; }
+grep -q '<launchable type="desktop-id">org.tolva.Tolva.desktop</launchable>' "$prefix/$metainfo" ||
+  { echo "the metainfo file does not name the desktop entry"; exit 1; }
 
 # The metafile player lies beside the program, which starts it from there, and plays a metafile.
 player_out=$(printf '\x01\x00\x09\x00\x00\x03\x0c\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00' |
@@ -44,7 +55,7 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
     { cat "$prefix/cpack.log"; echo "cpack failed"; exit 1; }
   deb=$(ls "$prefix"/deb/*.deb)
   contents=$(dpkg-deb -c "$deb")
-  for f in usr/bin/tolva usr/libexec/tolva/tolva usr/libexec/tolva/tolva-metafile usr/share/applications/tolva.desktop \
+  for f in usr/bin/tolva usr/libexec/tolva/tolva usr/libexec/tolva/tolva-metafile usr/$desktop usr/$metainfo \
            usr/share/icons/hicolor/64x64/apps/tolva.png usr/libexec/tolva/Face0.ico usr/libexec/tolva/No007.ico; do
     grep -q " \./$f\$" <<<"$contents" || { echo "missing from the package: $f"; exit 1; }
   done

@@ -2,7 +2,7 @@
 // a crash and without losing a file; a working folder the program cannot write in ends it with a
 // message that names the file and the reason.
 
-#include "SmallDisk.h"
+#include "support/SmallDisk.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "clock/FrmClock.h"
 #include "finance/FrmFinance.h"

@@ -21,8 +21,9 @@ TEST(OtherCopy, OnlyTheUsersOwnLockTellsOfAnotherCopy)
     const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 
-    // Locks held in the shared temporary folder under the names a copy might look for there,
-    // as someone else's running program would hold them.
+    // Locks held in the temporary folder under the names a copy might look for there, as
+    // someone else's running program would hold them. The folder is this test program's own (its
+    // main makes it), so no other test running alongside holds or meets these locks.
     const QString shared = QDir::tempPath();
     std::vector<std::unique_ptr<QLockFile>> planted;
     for (const QString& name : {QStringLiteral("tolva-%1.lock").arg(QString::fromLocal8Bit(qgetenv("USER"))),

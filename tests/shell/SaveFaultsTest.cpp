@@ -1,7 +1,7 @@
 // Each kind of save of each window, stopped halfway by a fault of the disk: the user is told, and
 // the next start finds the old record whole.
 
-#include "SmallDisk.h"
+#include "support/SmallDisk.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "clock/FrmClock.h"
 #include "game/FrmGame.h"

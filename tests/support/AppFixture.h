@@ -1,21 +1,15 @@
 #pragma once
-// A fresh working folder, the scripted platform at a fixed date and time, and the window registry
-// built on them. Every test of a window starts here.
+// The scripted platform at a fixed date and time, and the window registry built on it, over a
+// fresh working folder. Every test of a window starts here.
 
+#include "FolderFixture.h"
 #include "ScriptedPlatform.h"
 #include "app/App.h"
-#include "shell/RecordFile.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
-class AppFixture : public ::testing::Test {
+class AppFixture : public FolderFixture {
 protected:
-    AppFixture();
     ~AppFixture() override;
     void TearDown() override;
 
@@ -28,22 +22,12 @@ protected:
     // its tick is held back for an hour.
     void startUp();
 
-    // Files of the working folder.
-    QByteArray readFile(const QString& name) const;
-    void writeFile(const QString& name, const QByteArray& bytes) const;
-    bool fileExists(const QString& name) const;
-    QString path(const QString& name) const;
-
     // The boxes shown since the last call, and forgets them.
     std::vector<ShownBox> takeShown();
 
     ScriptedPlatform platform;
     ScriptedRandom random;
-    // The faults of the disk in force, while set; a test sets and clears them with emplace and reset.
-    std::optional<FileFaults> faults;
 
 private:
-    QTemporaryDir folder_;
-    QString previousFolder_;
     std::unique_ptr<App> app_;
 };

@@ -1,5 +1,6 @@
 #include "Boxes.h"
 
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ std::string Text(const QString& value) { return '"' + value.toStdString() + '"';
 std::string Text(ShownBox::Kind value) { return Describe(value); }
 std::string Text(MsgIcon value) { return Describe(value); }
 std::string Text(MsgButtons value) { return Describe(value); }
+std::string Text(const QWidget* value)
+{
+    return value ? "the window \"" + value->windowTitle().toStdString() + '"' : std::string("no window");
+}
 std::string Text(const QList<FileFilter>& filters)
 {
     std::string text = "{";
@@ -51,6 +56,7 @@ public:
         compare("defaultText", expected_.defaultText, box.defaultText);
         compare("filters", expected_.filters, box.filters);
         compare("selectedFilter", expected_.selectedFilter, box.selectedFilter);
+        compare("owner", expected_.owner, box.owner);
         for (size_t i = 0; i < differences.size(); ++i)
             *listener << (i ? "; " : "") << differences[i];
         return differences.empty();
@@ -79,6 +85,7 @@ private:
         add("defaultText", expected_.defaultText);
         add("filters", expected_.filters);
         add("selectedFilter", expected_.selectedFilter);
+        add("owner", expected_.owner);
         std::string text;
         for (const std::string& f : fields)
             text += (text.empty() ? "" : ", ") + f;

@@ -26,6 +26,7 @@ struct Box {
     std::optional<QString> defaultText;
     std::optional<QList<FileFilter>> filters;
     std::optional<int> selectedFilter;
+    std::optional<const QWidget*> owner;
 };
 
 ::testing::Matcher<const ShownBox&> IsBox(const Box& expected);

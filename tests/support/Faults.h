@@ -3,8 +3,12 @@
 
 #include "shell/RecordFile.h"
 
+#include <QFile>
 #include <QString>
 #include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 // Makes one kind of operation on one data file fail while it lives.
@@ -36,4 +40,33 @@ inline std::function<qint64(const QString&)> NextWriteCutAfter(const QString& fi
     return [file, bytes, cut = true](const QString& path) mutable -> qint64 {
         return path == file && std::exchange(cut, false) ? bytes : -1;
     };
+}
+
+// The type and permissions of a file, or 0 where there is none; a link is not followed.
+inline mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+inline bool IsLink(const QString& path) { return S_ISLNK(ModeOf(path)); }
+
+// A link under the name `link` to `target`, in place of whatever was there: what someone who means
+// harm plants where the program writes.
+inline void Plant(const QString& target, const QString& link)
+{
+    ::unlink(QFile::encodeName(link).constData());
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+// Test.Dat of two records, and the journal a write to record 1 leaves when the power goes in the
+// middle of it (the disk stays full, so even its undoing fails).
+inline void LeaveACrashJournal(const QString& name)
+{
+    cRecordFile file;
+    ASSERT_TRUE(file.open(name, 10));
+    ASSERT_TRUE(file.write(1, QByteArray("oldoldold1oldoldold2")));
+    FileFaults full({.writeLimit = DiskFullAfter(name, 4)});
+    ASSERT_FALSE(file.write(1, QByteArray("newnewnew1")));
+    ASSERT_TRUE(QFile::exists(cRecordFile::journalName(name)));
 }

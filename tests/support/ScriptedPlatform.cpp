@@ -93,7 +93,8 @@ MsgResult ScriptedPlatform::messageBox(const MessageBoxSpec& request)
                  .text = request.text,
                  .icon = request.icon,
                  .buttons = request.buttons,
-                 .secondIsDefault = request.secondIsDefault};
+                 .secondIsDefault = request.secondIsDefault,
+                 .owner = request.owner};
     if (whileBoxOpen)
         whileBoxOpen();
     const auto answer = take<MsgResult>(box);
@@ -185,15 +186,4 @@ std::optional<qint64> ScriptedPlatform::startProgram(const QString& path)
     if (!programsStart)
         return std::nullopt;
     return 4242;
-}
-
-double ScriptedRandom::Rnd()
-{
-    if (!values_.empty()) {
-        const double v = values_.front();
-        values_.pop_front();
-        return v;
-    }
-    state_ = state_ * 1103515245u + 12345u;
-    return double((state_ >> 8) & 0xFFFFFF) / double(0x1000000);
 }

@@ -4,7 +4,7 @@
 // was queued fails the test instead of waiting for a person.
 
 #include "shell/Platform.h"
-#include "shell/Random.h"
+#include "ScriptedRandom.h"
 
 #include <algorithm>
 #include <deque>
@@ -24,6 +24,7 @@ struct ShownBox {
     QString defaultText;
     QList<FileFilter> filters;
     int selectedFilter = 0;
+    const QWidget* owner = nullptr; // the window a message box was asked to belong to
 };
 
 // A notification as the desktop was asked to show it, and whether it is still up.
@@ -104,22 +105,6 @@ private:
     using Answer = std::variant<MsgResult, InputAnswer, FileAnswer, PrinterAnswer>;
     template <class T> std::optional<T> take(const ShownBox& box);
     std::deque<Answer> answers_;
-};
-
-// The random generator under test: queued values first, then a fixed sequence.
-class ScriptedRandom final : public Random {
-public:
-    void queue(std::initializer_list<double> values) { values_.insert(values_.end(), values); }
-    double Rnd() override;
-    void Randomize() override { ++clockSeeds; }
-    void Randomize(double seed) override { seeds.push_back(seed); }
-
-    int clockSeeds = 0;
-    std::vector<double> seeds;
-
-private:
-    std::deque<double> values_;
-    unsigned state_ = 12345;
 };
 
 // A readable description of a box, for failure messages; GoogleTest prints a box with PrintTo.

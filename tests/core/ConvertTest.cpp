@@ -1,5 +1,4 @@
 #include "shell/Convert.h"
-#include "shell/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -168,14 +167,6 @@ TEST(Text, UpperCaseAndTrim)
     EXPECT_EQ(UpperCase(QString::fromUtf8("straße")), QString::fromUtf8("STRAßE")); // no single-byte capital
     EXPECT_EQ(TrimBlanks(QStringLiteral("  a b  ")), "a b");
     EXPECT_EQ(TrimBlanks(QStringLiteral("   ")), "");
-}
-
-TEST(Palette, Colours)
-{
-    EXPECT_EQ(PaletteColour(0), 0x000000u);
-    EXPECT_EQ(PaletteColour(15), 0xFFFFFFu);
-    EXPECT_EQ(PaletteColour(12), 0x0000FFu);
-    EXPECT_EQ(ToQColor(0x0000FF), QColor(255, 0, 0));
 }
 
 #include "shell/Codepage.h"

@@ -86,6 +86,21 @@ TEST(EnvelopeLayout, TextsAreWrittenAsTheyStand)
     EXPECT_EQ(lines[6], B(10) + " NW1");
 }
 
+TEST(AddressLines, TheRecordsStaircaseHasSevenLinesEachTwoBlanksFurtherRight)
+{
+    const QStringList lines =
+        AddressLines(RecordLayout(), {QStringLiteral("Ann"), QStringLiteral("Lee "), QStringLiteral("1 Road"),
+                                      QStringLiteral(" Town"), QStringLiteral("Kent"), QStringLiteral("AB1")});
+    EXPECT_EQ(lines, QStringList({"          ", "          ", "          Ann  Lee ", "            1 Road",
+                                  "               Town", "                Kent", "                  AB1"}));
+    // Empty boxes still give their lines.
+    const QStringList empty = AddressLines(RecordLayout(), {});
+    ASSERT_EQ(empty.size(), 7);
+    const int blanks[] = {10, 10, 12, 12, 14, 16, 18};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(empty[i], QString(blanks[i], QLatin1Char(' '))) << i;
+}
+
 TEST(EnvelopeImage, ShrinkKeepsTheTopLeftCorner)
 {
     const struct {

@@ -1,11 +1,11 @@
 // Several records in one read or write: the same bytes as record by record, zero bytes past the
 // end, and no partial record ever written.
 #include "shell/RecordFile.h"
-#include "support/AppFixture.h"
+#include "support/FolderFixture.h"
 
 #include <gtest/gtest.h>
 
-class RecordBlocks : public AppFixture {};
+class RecordBlocks : public FolderFixture {};
 
 TEST_F(RecordBlocks, ManyRecordsReadAndWriteAsOneRecordAtATime)
 {

@@ -5,7 +5,7 @@
 // again as the program would, and each journal left is this program's own and played back.
 
 #include "shell/RecordFile.h"
-#include "support/AppFixture.h"
+#include "support/FolderFixture.h"
 
 #include <algorithm>
 #include <random>
@@ -86,7 +86,7 @@ enum class Stop {
 }
 } // namespace
 
-using Durability = AppFixture;
+using Durability = FolderFixture;
 
 TEST_F(Durability, KilledMidSaveEveryRecordIsOneSavedVersion)
 {
@@ -150,7 +150,7 @@ TEST_F(Durability, KilledMidSaveEveryRecordIsOneSavedVersion)
     EXPECT_GT(newest, 0);
 }
 
-#include "SmallDisk.h"
+#include "support/SmallDisk.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,0 +1,49 @@
+#pragma once
+// vCard files handed to the program that already runs on a data folder. A terminal import or a
+// second start with files (open-with) finds the folder's lock held by the windows; rather than
+// write the book beside them (never two writers on one file), it sends the files' bytes to the
+// running program, which imports them into its book as a drop does and shows the report.
+//
+// The way is a local socket in the user's runtime folder, named after the data folder as its lock
+// is (FolderKey), so every name of one folder finds it. Only the holder of the folder's lock
+// listens. Each end checks that the other is the same user (SO_PEERCRED). A message is at most
+// kHandoffMostBytes and must arrive within kHandoffTimeoutMs; the program answers as soon as it
+// has the files, before it imports them (its book may still be loading, or a box may stand).
+
+#include "exchange/BookExchange.h"
+
+#include <QList>
+#include <QLocalServer>
+#include <QString>
+#include <functional>
+
+inline constexpr qint64 kHandoffMostBytes = 64 * 1024 * 1024;
+inline constexpr int kHandoffTimeoutMs = 10'000;
+
+// The socket's name for the data folder; empty when the folder is none.
+QString HandoffSocketName(const QString& folder);
+
+// The running program's end.
+class cHandoffServer : public QObject {
+public:
+    // `receive` runs on this thread with the files of each message taken, from the event loop
+    // (never within the socket's own handling), after the sender has had its answer.
+    using Receive = std::function<void(const QList<ImportSource>& files)>;
+    cHandoffServer(const QString& folder, Receive receive, int timeoutMs = kHandoffTimeoutMs);
+    // Listens; false with the reason when it cannot. Call it only while holding the folder's lock:
+    // a socket of that name is taken to be left over from a run that ended without removing it.
+    bool Listen(QString* failure);
+
+private:
+    void Accept();
+
+    QString folder_;
+    Receive receive_;
+    int timeoutMs_;
+    QLocalServer server_;
+};
+
+// The sending end: hands the files to the program running on the folder and waits for its answer.
+// False, with the reason in words for the user, when the program did not take them.
+bool HandOver(const QString& folder, const QList<ImportSource>& files, QString* failure,
+              int timeoutMs = kHandoffTimeoutMs);
