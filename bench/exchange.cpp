@@ -77,16 +77,6 @@ void WriteFile(const QString& name, const QByteArray& bytes)
         std::exit(1);
     }
 }
-
-QByteArray ReadFile(const QString& name)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(name));
-        std::exit(1);
-    }
-    return file.readAll();
-}
 } // namespace
 
 int main()
@@ -103,10 +93,10 @@ int main()
         QFile::remove(book);
         ImportReport report;
         const double importMs = Millis([&] {
-            const QByteArray cards = ReadFile(cardsFile);
+            const ImportFiles files = ReadImportFiles({cardsFile});
             cRecordFile file;
-            if (file.open(book, kAddressRecordLength))
-                report = ImportVCards(file, StoredRecords(file), {{cardsFile, cards}});
+            if (files.failure.isEmpty() && file.open(book, kAddressRecordLength))
+                report = ImportVCards(file, StoredRecords(file), files.sources);
         });
         if (report.added != kCards) {
             std::fprintf(stderr, "the import went wrong: %s\n", qPrintable(report.Text()));
