@@ -12,6 +12,7 @@
 #include "app/FrmHelp.h"
 #include "app/FrmWellcome.h"
 #include "shell/PictureBox.h"
+#include "support/Controls.h"
 #include "support/MenuSwitch.h"
 
 #include <QAction>
@@ -154,9 +155,9 @@ TEST_F(BookTest, AboutAndHelpLeaveTheBookVisible)
     b.MnuHelp_Click();
     FrmHelp& help = app().help();
     EXPECT_TRUE(help.isVisible());
-    EXPECT_TRUE(help.LblAddressHeader->text().endsWith(QStringLiteral("Address Book!")));
-    EXPECT_TRUE(help.LblAddress->text().startsWith(QStringLiteral("Fill in the text boxes with your personal info,")));
-    EXPECT_TRUE(help.LblAddress->text().endsWith(
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddressHeader").text().endsWith(QStringLiteral("Address Book!")));
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddress").text().startsWith(QStringLiteral("Fill in the text boxes with your personal info,")));
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddress").text().endsWith(
         QStringLiteral("the file name is Hidden.Dat set its attributes to read only.")));
     EXPECT_TRUE(b.isVisible());
 }

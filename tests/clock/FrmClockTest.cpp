@@ -6,6 +6,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 #include "support/Faults.h"
 #include "support/MenuSwitch.h"
 
@@ -180,9 +181,9 @@ TEST_F(ClockTest, HelpAndSwitches)
     FrmClock& c = clock();
     c.show();
     c.MnuHelp_Click();
-    EXPECT_TRUE(app().help().LblAddressHeader->text().endsWith("\nClock!"));
-    EXPECT_TRUE(app().help().LblAddress->text().contains("That's all there is to it."));
-    EXPECT_TRUE(app().help().LblAddress->text().contains("on any date.  When setting"));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddressHeader").text().endsWith("\nClock!"));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddress").text().contains("That's all there is to it."));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddress").text().contains("on any date.  When setting"));
     EXPECT_FALSE(c.isHidden());
 
     ExpectSwitches(app(), c,

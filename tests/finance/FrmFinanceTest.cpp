@@ -2,6 +2,7 @@
 
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 #include "support/MenuSwitch.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "clock/FrmClock.h"
@@ -209,8 +210,8 @@ TEST_F(Finance, HelpAndExitNow)
     window().show();
     window().MnuHelp->trigger();
     EXPECT_TRUE(app().help().isVisible());
-    EXPECT_TRUE(app().help().LblAddressHeader->text().endsWith(QStringLiteral("Finance!")));
-    EXPECT_TRUE(app().help().LblAddress->text().startsWith(QStringLiteral("Enter the borrowed amount of money")));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddressHeader").text().endsWith(QStringLiteral("Finance!")));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddress").text().startsWith(QStringLiteral("Enter the borrowed amount of money")));
     EXPECT_TRUE(window().isVisible());
 
     window().MnuNow->trigger();

@@ -10,6 +10,7 @@
 #include "app/FrmHelp.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 #include "support/MenuSwitch.h"
 
 #include <QAction>
@@ -378,8 +379,8 @@ TEST_F(Lottery, HelpShowsBesideTheWindow)
     window().show();
     window().MnuHelp->trigger();
     EXPECT_TRUE(app().help().isVisible());
-    EXPECT_TRUE(app().help().LblAddressHeader->text().endsWith(QStringLiteral("Lottery!")));
-    EXPECT_TRUE(app().help().LblAddress->text().startsWith(QStringLiteral("Press the Lucky Numbers button")));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddressHeader").text().endsWith(QStringLiteral("Lottery!")));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddress").text().startsWith(QStringLiteral("Press the Lucky Numbers button")));
     EXPECT_TRUE(window().isVisible());
 }
 

@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "print/FrmPrint.h"
 #include "app/FrmHelp.h"
@@ -565,8 +566,8 @@ TEST_F(PrintWindow, HelpShowsThePrintPageAndLeavesTheWindowUp)
     w.MnuHelp->trigger();
     FrmHelp& help = app().help();
     EXPECT_TRUE(help.isVisible());
-    EXPECT_EQ(help.LblAddressHeader->text(), "HELP FILES\r\nPrint!");
-    const QStringList paragraphs = help.LblAddress->text().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(Control<QLabel>(help, "LblAddressHeader").text(), "HELP FILES\r\nPrint!");
+    const QStringList paragraphs = Control<QLabel>(help, "LblAddress").text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(paragraphs.size(), 4);
     EXPECT_TRUE(paragraphs[0].startsWith("This is a simple print option"));
     EXPECT_TRUE(paragraphs[1].startsWith("Use the Menu bar"));

@@ -5,6 +5,7 @@
 #include "planner/FrmPlanner.h"
 #include "shell/Ui.h"
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -96,11 +97,15 @@ TEST_F(FieldBoxes, EveryStoredBoxTakesNoMoreThanItsField)
         {"TxtAddress1", book.TxtAddress1, 100},  {"TxtAddress2", book.TxtAddress2, 100},
         {"TxtState", book.TxtState, 25},         {"TxtZip", book.TxtZip, 10},
         {"TxtPhoneNumber", book.TxtPhoneNumber, 25}, {"TxtComments", book.TxtComments, 2500},
-        {"TxtSecret", book.TxtSecret, 5000},     {"planner Text1", planner.Text1, 500},
-        {"planner Text2", planner.Text2, 500},   {"planner Text3", planner.Text3, 500},
-        {"planner Text4", planner.Text4, 500},   {"planner Text5", planner.Text5, 500},
-        {"planner Text6", planner.Text6, 500},   {"planner Text7", planner.Text7, 500},
-        {"planner Text8", planner.Text8, 250},
+        {"TxtSecret", book.TxtSecret, 5000},
+        {"planner Text1", &Control<QPlainTextEdit>(planner, "Text1"), 500},
+        {"planner Text2", &Control<QPlainTextEdit>(planner, "Text2"), 500},
+        {"planner Text3", &Control<QPlainTextEdit>(planner, "Text3"), 500},
+        {"planner Text4", &Control<QPlainTextEdit>(planner, "Text4"), 500},
+        {"planner Text5", &Control<QPlainTextEdit>(planner, "Text5"), 500},
+        {"planner Text6", &Control<QPlainTextEdit>(planner, "Text6"), 500},
+        {"planner Text7", &Control<QPlainTextEdit>(planner, "Text7"), 500},
+        {"planner Text8", &Control<QLineEdit>(planner, "Text8"), 250},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.name);

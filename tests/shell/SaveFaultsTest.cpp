@@ -10,6 +10,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 #include "support/Faults.h"
 
 #include <QDir>
@@ -100,11 +101,10 @@ const Save kSaves[] = {
      }},
     {"the planner", QStringLiteral("Planner.Dat"), QStringLiteral("Planner.Dat"), 3950,
      [](App& app, ScriptedPlatform&, const QString& mark) {
-         FrmPlanner& planner = app.planner();
-         planner.Text8->setText(mark + QStringLiteral(" reminder"));
+         Control<QLineEdit>(app.planner(), "Text8").setText(mark + QStringLiteral(" reminder"));
      },
      [](App& app, const QString&) { app.planner().SavePlanner(); },
-     [](App& app) { return app.planner().Text8->text(); }},
+     [](App& app) { return Control<QLineEdit>(app.planner(), "Text8").text(); }},
     {"the saved season", QStringLiteral("Football.Dat"), QStringLiteral("Football.Dat"), 300,
      [](App& app, ScriptedPlatform&, const QString& mark) {
          FrmGame& game = app.game();
@@ -335,21 +335,21 @@ TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
          false, [](App& app) { app.rizuzAzuz().CmdExit->click(); },
          [](App& app) { return app.rizuzAzuz().TxtLastName->text(); }},
         {"the planner's Quit", QStringLiteral("Planner.Dat"),
-         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
-         false, [](App& app) { app.planner().CmdExit_Click(); },
-         [](App& app) { return app.planner().Text8->text(); }},
+         [](App& app) { Control<QLineEdit>(app.planner(), "Text8").setText(QStringLiteral("typed")); },
+         false, [](App& app) { Control<QPushButton>(app.planner(), "CmdExit").click(); },
+         [](App& app) { return Control<QLineEdit>(app.planner(), "Text8").text(); }},
         {"the clock's Exit", QStringLiteral("Clock.Dat"),
          [](App& app) { app.clock().LblAlarmDate->setText(QStringLiteral("16:3:24")); },
          true, [](App& app) { app.clock().MnuExit_Click(); },
          [](App& app) { return app.clock().LblAlarmDate->text(); }},
         {"the welcome screen's Exit", QStringLiteral("Planner.Dat"),
-         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
+         [](App& app) { Control<QLineEdit>(app.planner(), "Text8").setText(QStringLiteral("typed")); },
          false, [](App& app) { app.wellcome().MnuExit_Click(); },
-         [](App& app) { return app.planner().Text8->text(); }},
+         [](App& app) { return Control<QLineEdit>(app.planner(), "Text8").text(); }},
         {"the welcome screen's close button", QStringLiteral("Planner.Dat"),
-         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
+         [](App& app) { Control<QLineEdit>(app.planner(), "Text8").setText(QStringLiteral("typed")); },
          false, [](App& app) { app.wellcome().close(); },
-         [](App& app) { return app.planner().Text8->text(); }},
+         [](App& app) { return Control<QLineEdit>(app.planner(), "Text8").text(); }},
     };
     for (const auto& e : exits) {
         SCOPED_TRACE(e.name);

@@ -195,7 +195,7 @@ TEST_F(Accessibility, EveryControlThatTakesTheFocusHasASpokenName)
     }
     EXPECT_GT(controls, 50); // every window was built, not an empty shell
     // A planner box is named by the day beside it, which moves on with the date.
-    EXPECT_EQ(Spoken(app().planner().Text3), app().planner().Label3->text());
+    EXPECT_EQ(Spoken(&Control<QPlainTextEdit>(app().planner(), "Text3")), Control<QLabel>(app().planner(), "Label3").text());
 }
 
 // The installed fonts run wider than the ones the windows were laid out for. A one-line caption

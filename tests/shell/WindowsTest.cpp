@@ -13,6 +13,7 @@
 #include "app/FrmWellcome.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -104,7 +105,7 @@ TEST_F(WelcomeScreen, BlankerOffHidesItForGood)
     screen.MnuBlanker->trigger();
     EXPECT_FALSE(screen.isVisible());
     screen.MnuHelper->trigger();
-    app().help().Command1->click();
+    Control<QPushButton>(app().help(), "Command1").click();
     EXPECT_FALSE(screen.isVisible());
 }
 
@@ -127,7 +128,7 @@ TEST_F(WelcomeScreen, ExitStoresTheLoadedWindowsAndEnds)
 {
     startUp();
     app().rizuzAzuz().TxtLastName->setText(QStringLiteral("Birch"));
-    app().planner().Text8->setText(QStringLiteral("Ring the plumber"));
+    Control<QLineEdit>(app().planner(), "Text8").setText(QStringLiteral("Ring the plumber"));
     app().wellcome().MnuExit->trigger();
     EXPECT_TRUE(platform.ended);
     EXPECT_TRUE(app().ended());
@@ -266,21 +267,21 @@ TEST_F(HelpAndAbout, WelcomeHelpShowsTheHeaderAndSixParagraphs)
     app().wellcome().MnuHelper->trigger();
     FrmHelp& help = app().help();
     EXPECT_TRUE(help.isVisible());
-    EXPECT_EQ(help.LblAddressHeader->text(), "HELP FILES\r\nBlanker Plate!");
-    const QStringList paragraphs = help.LblAddress->text().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(Control<QLabel>(help, "LblAddressHeader").text(), "HELP FILES\r\nBlanker Plate!");
+    const QStringList paragraphs = Control<QLabel>(help, "LblAddress").text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(paragraphs.size(), 6);
     EXPECT_EQ(paragraphs.first(), "Welcome to the Tolva PIM it has been designed to be fast and simple.");
     EXPECT_TRUE(paragraphs.last().endsWith("it serves you well."));
     EXPECT_EQ(help.windowTitle(), QStringLiteral("                         Help!"));
 
     app().ShowHelp(QStringLiteral("Address Book!"), {QStringLiteral("One.")});
-    EXPECT_EQ(help.LblAddressHeader->text(), "HELP FILES\r\nAddress Book!");
-    EXPECT_EQ(help.LblAddress->text(), "One.");
+    EXPECT_EQ(Control<QLabel>(help, "LblAddressHeader").text(), "HELP FILES\r\nAddress Book!");
+    EXPECT_EQ(Control<QLabel>(help, "LblAddress").text(), "One.");
 
-    help.Command1->click();
+    Control<QPushButton>(help, "Command1").click();
     EXPECT_FALSE(help.isVisible());
-    EXPECT_TRUE(help.LblAddressHeader->text().isEmpty());
-    EXPECT_TRUE(help.LblAddress->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddressHeader").text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddress").text().isEmpty());
 }
 
 // Each window is centred by its own size, although it is placed before it is first shown, when Qt
