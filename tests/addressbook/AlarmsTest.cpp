@@ -5,6 +5,7 @@
 
 #include "addressbook/AlarmDates.h"
 #include "app/FrmWellcome.h"
+#include "support/Controls.h"
 #include "shell/Convert.h"
 #include "shell/EndSignals.h"
 #include "shell/ImageBox.h"
@@ -45,7 +46,7 @@ protected:
         const int index = cCalenda::FirstColumn(c.ShownMonth(), c.ShownYear()) + day - 1;
         clickCell(2 + index / 7, index % 7);
     }
-    QLabel* notice() { return app().wellcome().LblWellcome; }
+    QLabel* notice() { return &Control<QLabel>(app().wellcome(), "LblWellcome"); }
 };
 
 TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)

@@ -31,7 +31,7 @@ TEST_F(BookTest, StartUpLoadsTheBookHiddenAndShowsItOnTheFirstTick)
     FrmRizuzAzuz& b = book();
     EXPECT_FALSE(b.isVisible());
     EXPECT_TRUE(app().wellcome().isVisible());
-    EXPECT_TRUE(app().wellcome().LblWellcome->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(app().wellcome(), "LblWellcome").text().isEmpty());
 
     // The load steps' results.
     EXPECT_EQ(b.calendar.ShownMonth(), 3);
@@ -46,7 +46,7 @@ TEST_F(BookTest, StartUpLoadsTheBookHiddenAndShowsItOnTheFirstTick)
     EXPECT_EQ(b.FrmBook->title(), QString(131, QLatin1Char(' ')) + QStringLiteral("Commands"));
     EXPECT_EQ(b.windowTitle(), "Rizuz Azuz");
 
-    app().wellcome().Timer1_Timer();
+    Tick(Control<QTimer>(app().wellcome(), "Timer1"));
     EXPECT_TRUE(b.isVisible());
 }
 
@@ -148,7 +148,7 @@ TEST_F(BookTest, AboutAndHelpLeaveTheBookVisible)
         about->trigger();
         EXPECT_TRUE(app().hasAbout());
         EXPECT_TRUE(app().about().isVisible());
-        app().about().Command1_Click(); // closes it
+        Control<QPushButton>(app().about(), "Command1").click(); // closes it
         EXPECT_FALSE(app().hasAbout());
     }
 

@@ -105,7 +105,7 @@ TEST_F(EndedBySystem, NothingIsStoredBeforeAnyWindowHasLoaded)
         std::function<void()> store;
         bool ends;
     } paths[] = {
-        {"the welcome screen's Exit", [this] { app().wellcome().MnuExit_Click(); }, true},
+        {"the welcome screen's Exit", [this] { Control<QAction>(app().wellcome(), "MnuExit").trigger(); }, true},
         {"SIGTERM", raiseAndWait(SIGTERM), true},
         {"SIGINT", raiseAndWait(SIGINT), true},
         {"SIGHUP", raiseAndWait(SIGHUP), true},

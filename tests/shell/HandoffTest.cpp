@@ -8,6 +8,7 @@
 #include "shell/Handoff.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -62,7 +63,7 @@ protected:
 TEST_F(Handoff, TheRunningProgramTakesTheFilesAndItsBookReportsThem)
 {
     startUp();
-    app().wellcome().Timer1_Timer();
+    Tick(Control<QTimer>(app().wellcome(), "Timer1"));
     cHandoffServer server(folder(), [this](const QList<ImportSource>& files) { app().ImportContacts({files, {}}); });
     QString failure;
     ASSERT_TRUE(server.Listen(&failure)) << failure.toStdString();

@@ -344,7 +344,7 @@ TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
          [](App& app) { return app.clock().LblAlarmDate->text(); }},
         {"the welcome screen's Exit", QStringLiteral("Planner.Dat"),
          [](App& app) { Control<QLineEdit>(app.planner(), "Text8").setText(QStringLiteral("typed")); },
-         false, [](App& app) { app.wellcome().MnuExit_Click(); },
+         false, [](App& app) { Control<QAction>(app.wellcome(), "MnuExit").trigger(); },
          [](App& app) { return Control<QLineEdit>(app.planner(), "Text8").text(); }},
         {"the welcome screen's close button", QStringLiteral("Planner.Dat"),
          [](App& app) { Control<QLineEdit>(app.planner(), "Text8").setText(QStringLiteral("typed")); },

@@ -5,9 +5,11 @@
 //
 //   Control<QPushButton>(window, "CmdExit").click();
 //   Control<QLabel>(window, "Label", 3).text();
+//   Tick(Control<QTimer>(window, "Timer1"));
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <stdexcept>
 
 // The one control of that name and kind under `window`. A missing or doubled name throws, which
@@ -28,3 +30,9 @@ template <class T> T& Control(const QObject& window, const char* name, int index
 {
     return Control<T>(window, QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index));
 }
+
+// One tick of a window's timer, as the event loop delivers it once the interval has passed: what
+// the timer's timeout runs, runs now, so that no test waits. A tick delivered after the timer was
+// stopped (one already on its way) is given the same way; whether the timer runs is its
+// isActive().
+inline void Tick(QTimer& timer) { QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection); }
