@@ -41,8 +41,6 @@ void MarkOnly(Season& s, int row, RowMark mark)
         s.marks[size_t(k)] = k == row ? mark : RowMark::Plain;
 }
 
-void SetTrophy(Season& s, bool shown) { s.trophy = shown; }
-
 void PickATeam(Season& s)
 {
     // The row is found by the team it names, so that a row saved later in a season, with other
@@ -80,7 +78,7 @@ void LeagePosition(Season& s)
             clicked = k;
     if (!clicked)
         return;
-    SetTrophy(s, false); // the description takes the trophy's place
+    s.trophy = false; // the description takes the trophy's place
     s.header = TeamKey(s.rows[size_t(clicked)]);
     s.subHeader = PositionDescription(clicked);
 }
@@ -175,7 +173,7 @@ void EndOfSeason(Season& s, Random& random, const SaveGame& save)
     s.reStartOffered = true;
     s.matchNumber = 0;
     if (PlaceOf(s.place) == 1)
-        SetTrophy(s, true);
+        s.trophy = true;
 }
 
 // The header, venue, user's row and offer of the current match, at Begin and again after its
@@ -406,12 +404,12 @@ void ThatsIt(Season& s) { s.page = Page::MatchDay; }
 
 void ReStart(Season& s, const SaveGame& save)
 {
-    MarkOnly(s, 0, RowMark::Plain);
+    s.marks.fill(RowMark::Plain);
     GiveGrant(s, SeasonGrant(PlaceOf(s.place)));
     ZeroTotals(s);
     RebuildForNewSeason(s);
     save();
-    SetTrophy(s, false);
+    s.trophy = false;
     s.page = Page::MatchDay;
     s.fixture = QStringLiteral("Start Game");
     s.reStartOffered = false;
