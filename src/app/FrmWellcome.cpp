@@ -63,7 +63,8 @@ FrmWellcome::FrmWellcome(App& registry) : cForm(registry, QStringLiteral("Well C
     MnuExit = Named(AddItem(MnuPrograms, QStringLiteral("E&xit"), [this] { MnuExit_Click(); }), "MnuExit");
 
     MnuOptions = Named(AddMenu(bar, QStringLiteral("&Options"), [this] { SendToBack(); }), "MnuOptions");
-    MnuBlanker = Named(AddItem(MnuOptions, QStringLiteral("&Blanker Off!"), [this] { MnuBlanker_Click(); }), "MnuBlanker");
+    MnuBlanker =
+        Named(AddItem(MnuOptions, QStringLiteral("&Blanker Off!"), [this] { MnuBlanker_Click(); }), "MnuBlanker");
     MnuColours = Named(AddItem(MnuOptions, QStringLiteral("&Colours"), [this] { MnuColours_Click(); }), "MnuColours");
 
     MnuHelp = Named(AddMenu(bar, QStringLiteral("&Help")), "MnuHelp");

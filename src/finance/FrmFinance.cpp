@@ -183,7 +183,8 @@ FrmFinance::FrmFinance(App& registry)
     Mnu5 = Named(AddSpacer(bar), "Mnu5");
     MnuOptions = Named(AddMenu(bar, QStringLiteral("&Options")), "MnuOptions");
     MnuRed = Named(AddItem(MnuOptions, QStringLiteral("&Red Background"), [this] { MnuRed_Click(); }), "MnuRed");
-    MnuBlack = Named(AddItem(MnuOptions, QStringLiteral("&Black Background"), [this] { MnuBlack_Click(); }), "MnuBlack");
+    MnuBlack =
+        Named(AddItem(MnuOptions, QStringLiteral("&Black Background"), [this] { MnuBlack_Click(); }), "MnuBlack");
     nuZZ = Named(AddSpacer(bar), "nuZZ");
     MnuCalculator = Named(AddMenu(bar, QStringLiteral("Calculator")), "MnuCalculator");
     MnuRun = Named(AddItem(MnuCalculator, QStringLiteral("Run The Calculator"), [this] { MnuRun_Click(); }), "MnuRun");

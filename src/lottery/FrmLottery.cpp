@@ -54,7 +54,8 @@ FrmLottery::FrmLottery(App& registry) : cForm(registry, QStringLiteral("Lottery"
     List1->setFont(MakeFont(QStringLiteral("Lucida Sans Unicode"), 12, false, true));
     List1->setAccessibleName(QStringLiteral("Lucky Numbers"));
 
-    CmdLuckyNumbers = Named(NewButton(client(), QStringLiteral("&Lucky Numbers"), 960, 2280, 3015, 735), "CmdLuckyNumbers");
+    CmdLuckyNumbers =
+        Named(NewButton(client(), QStringLiteral("&Lucky Numbers"), 960, 2280, 3015, 735), "CmdLuckyNumbers");
     CmdExit = Named(NewButton(client(), QStringLiteral("E&xit"), 4320, 2400, 975, 495), "CmdExit");
     for (QWidget* control : std::initializer_list<QWidget*>{List1, CmdLuckyNumbers, CmdExit})
         UseSystemColours(control);
@@ -93,10 +94,12 @@ FrmLottery::FrmLottery(App& registry) : cForm(registry, QStringLiteral("Lottery"
     MnuPrinter = Named(AddCommand(bar, QStringLiteral("&Printer"), [this] { MnuPrinter_Click(); }), "MnuPrinter");
     MnuBlanker2 = Named(AddSpacer(bar), "MnuBlanker2");
     MnuRandomizer = Named(AddMenu(bar, QStringLiteral("&Randomizer")), "MnuRandomizer");
-    MnuSequential = Named(
-        AddItem(MnuRandomizer, QStringLiteral("Sequential Numbers"), [this] { MnuSequential_Click(); }), "MnuSequential");
-    MnuSimpleRandom = Named(
-        AddItem(MnuRandomizer, QStringLiteral("Simple Random"), [this] { MnuSimpleRandom_Click(); }), "MnuSimpleRandom");
+    MnuSequential =
+        Named(AddItem(MnuRandomizer, QStringLiteral("Sequential Numbers"), [this] { MnuSequential_Click(); }),
+              "MnuSequential");
+    MnuSimpleRandom =
+        Named(AddItem(MnuRandomizer, QStringLiteral("Simple Random"), [this] { MnuSimpleRandom_Click(); }),
+              "MnuSimpleRandom");
     MnuTurnOff =
         Named(AddMenu(bar, QStringLiteral("&Turn Off Animation"), [this] { MnuTurnOff_Click(); }), "MnuTurnOff");
     MnuOffOn = Named(AddItem(MnuTurnOff, QStringLiteral("Off"), [this] { MnuOffOn_Click(); }), "MnuOffOn");

@@ -199,19 +199,19 @@ TEST_F(BookTest, PrintWritesTheAddressOnScreenOntoThePrintWindow)
     FrmPrint& print = app().print();
     EXPECT_TRUE(print.isVisible());
     EXPECT_TRUE(b.isVisible());
-    EXPECT_EQ(print.Lines(), lee);
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines(), lee);
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).mid(60, 5), QByteArray(5, ' '));
 
     // A second Print writes the address again, under the first.
     b.MnuPrint_Click();
-    EXPECT_EQ(print.Lines(), lee + lee);
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines(), lee + lee);
 
     // Next clears the window and writes the next address; Previous leaves it alone.
     b.CmdNext_Click();
     const QStringList ray = AddressLines(RecordLayout(), {.lastName = QStringLiteral("Ray"), .zip = QStringLiteral("ZZ9")});
-    EXPECT_EQ(print.Lines(), ray);
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines(), ray);
     b.CmdPrevious_Click();
-    EXPECT_EQ(print.Lines(), ray);
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines(), ray);
 
     // Also after "End Of File!" the window is written afresh, while it is up.
     b.CmdNext_Click();
@@ -219,21 +219,21 @@ TEST_F(BookTest, PrintWritesTheAddressOnScreenOntoThePrintWindow)
     platform.answerMessage(MsgResult::Ok);
     b.CmdNext_Click();
     takeShown();
-    EXPECT_EQ(print.Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
 
     // Hidden, the window is left as it is.
     print.hide();
     b.CmdPrevious_Click();
     b.CmdNext_Click();
     EXPECT_FALSE(print.isVisible());
-    EXPECT_EQ(print.Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
 }
 
 TEST_F(BookTest, PrintOfAnEmptyRecordWritesSevenLinesOfBlanks)
 {
     FrmRizuzAzuz& b = book();
     b.MnuPrint_Click();
-    EXPECT_EQ(app().print().Lines(), AddressLines(RecordLayout(), {}));
+    EXPECT_EQ(Control<cEnvelopeSurface>(app().print(), "Surface").Lines(), AddressLines(RecordLayout(), {}));
     // Next asks whether the print window is up, which creates it when it is not there yet.
     restart();
     EXPECT_FALSE(app().hasPrint());
