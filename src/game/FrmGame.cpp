@@ -3,12 +3,12 @@
 #include "FrmGame.h"
 
 #include "GamePictures.h"
-#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QDir>
 #include <QEvent>
@@ -53,7 +53,7 @@ cImage* Image(QWidget* parent, int left, int top, int width, int height)
 }
 } // namespace
 
-FrmGame::FrmGame(App& registry) : cForm(registry, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
+FrmGame::FrmGame(WindowHost& registry) : cForm(registry, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
 {
     client()->setFont(SansSerif(8.25, false)); // what every control without a font of its own shows
     CmdStart = Button(client(), QStringLiteral("&Start"), 120, 5160, 3135, 495);
@@ -217,10 +217,10 @@ void FrmGame::Form_Load()
     Centre();
     recordLength = RecordLength(kFootballFields);
     if (!footballFile.open(QStringLiteral("Football.Dat"), recordLength)) {
-        app.DataFileFailed(footballFile);
+        host.DataFileFailed(footballFile);
         return;
     }
-    app.TellJournalSetAside(footballFile);
+    host.TellJournalSetAside(footballFile);
     recordNumber = 1;
     ShowFootball();
     Positions();
@@ -242,7 +242,7 @@ void FrmGame::ShowFootball()
 {
     const QStringList fields = DecodeRecord(footballFile.read(recordNumber), kFootballFields);
     if (footballFile.readFailed(recordNumber))
-        app.DataReadFailed(footballFile);
+        host.DataReadFailed(footballFile);
     footballRecord = {TrimBlanks(fields.value(0)), TrimBlanks(fields.value(1)), TrimBlanks(fields.value(2))};
     LblInfo1->setText(footballRecord.TeamLine);
     LblInfo2->setText(footballRecord.Place);
@@ -264,7 +264,7 @@ void FrmGame::SaveFootball()
     const QByteArray bytes =
         EncodeRecord({footballRecord.TeamLine, footballRecord.Place, footballRecord.Capital}, kFootballFields);
     if (!footballFile.write(recordNumber, bytes))
-        app.DataWriteFailed(footballFile);
+        host.DataWriteFailed(footballFile);
 }
 
 void FrmGame::Positions()
@@ -307,7 +307,7 @@ void FrmGame::ResetGame()
     ShowFaces(true);
 }
 
-QString FrmGame::PictureFile(const QString& name) const { return QDir(app.platform.programFolder()).filePath(name); }
+QString FrmGame::PictureFile(const QString& name) const { return QDir(host.platform.programFolder()).filePath(name); }
 
 void FrmGame::LoadPicture(cImage* image, const QString& file)
 {

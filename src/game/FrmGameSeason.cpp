@@ -3,12 +3,12 @@
 
 #include "FrmGame.h"
 
-#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Random.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -105,12 +105,12 @@ void FrmGame::A1Engine()
 
 void FrmGame::ApplyTable(ResultTable table, double lastPlace)
 {
-    app.random.Randomize(userRoll);
-    userRoll = qint16(DieFace(app.random.Rnd()));
+    host.random.Randomize(userRoll);
+    userRoll = qint16(DieFace(host.random.Rnd()));
     userGoals = qint16(UserGoals(table, userRoll));
     ImgScore1->SetPicture(digits_[size_t(userGoals)]);
-    app.random.Randomize(opponentRoll);
-    opponentRoll = qint16(DieFace(app.random.Rnd()));
+    host.random.Randomize(opponentRoll);
+    opponentRoll = qint16(DieFace(host.random.Rnd()));
     opponentGoals = qint16(OpponentGoals(table, opponentRoll));
     ImgScore2->SetPicture(digits_[size_t(opponentGoals)]);
 
@@ -292,8 +292,8 @@ void FrmGame::FinalPosition()
     int roll = 0;
     for (int k = 1; k <= kTeams; ++k) {
         const FinalBand& band = FinalBands()[size_t(k - 1)];
-        app.random.Randomize(roll);
-        roll = BandRoll(band.range, app.random.Rnd());
+        host.random.Randomize(roll);
+        roll = BandRoll(band.range, host.random.Rnd());
         if (k == leaving)
             continue;
         others.push_back(k);
@@ -373,5 +373,5 @@ void FrmGame::CmdQuit_Click()
     // window itself stays as it was left.
     balance = 0;
     hide();
-    app.window(WindowKind::RizuzAzuz).BringUp();
+    host.window(WindowKind::RizuzAzuz).BringUp();
 }
