@@ -73,11 +73,8 @@ void FrmRizuzAzuz::BuildRecordControls()
 bool FrmRizuzAzuz::OpenRecords()
 {
     // The notes in the records are private: a new file is the owner's alone.
-    if (!recordFile.open(kRecordsFile, recordLength)) {
-        host.DataFileFailed(recordFile);
+    if (!host.OpenDataFile(recordFile, kRecordsFile, recordLength))
         return false;
-    }
-    host.TellJournalSetAside(recordFile);
     if (host.ended())
         return false; // an end request came while the box stood
     const qint64 size = recordFile.sizeInBytes();
@@ -119,11 +116,7 @@ bool FrmRizuzAzuz::SaveCurrentRecord()
     if (recordFile.readFailed(currentRecord))
         return true;
     addressRecord = ShownRecord();
-    if (!recordFile.write(currentRecord, addressRecord.Encode())) {
-        host.DataWriteFailed(recordFile);
-        return false;
-    }
-    return true;
+    return host.WriteRecords(recordFile, currentRecord, addressRecord.Encode());
 }
 
 AddressRecord FrmRizuzAzuz::ShownRecord() const
@@ -168,10 +161,8 @@ void FrmRizuzAzuz::CmdNew_Click()
     if (!SaveCurrentRecord())
         return;
     const AddressRecord blank;
-    if (!recordFile.write(qint64(recordCount) + 1, blank.Encode())) {
-        host.DataWriteFailed(recordFile);
+    if (!host.WriteRecords(recordFile, qint64(recordCount) + 1, blank.Encode()))
         return;
-    }
     ++recordCount;
     addressRecord = blank;
     currentRecord = recordCount;
@@ -230,11 +221,8 @@ void FrmRizuzAzuz::CmdDelete_Click()
                                                   .arg(failure, kRecordsFile),
                                       .icon = MsgIcon::Critical});
         } else {
-            if (!recordFile.open(kRecordsFile, recordLength)) {
-                host.DataFileFailed(recordFile);
+            if (!host.OpenDataFile(recordFile, kRecordsFile, recordLength))
                 return;
-            }
-            host.TellJournalSetAside(recordFile);
             if (recordCount > 1)
                 --recordCount;
             if (currentRecord > recordCount)

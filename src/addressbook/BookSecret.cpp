@@ -60,11 +60,8 @@ void FrmRizuzAzuz::BuildSecretControls()
 
 bool FrmRizuzAzuz::OpenHidden()
 {
-    if (!hiddenFile.open(kHiddenFile, hiddenRecordLength)) {
-        host.DataFileFailed(hiddenFile);
+    if (!host.OpenDataFile(hiddenFile, kHiddenFile, hiddenRecordLength))
         return false;
-    }
-    host.TellJournalSetAside(hiddenFile);
     ShowHidden();
     return true;
 }
@@ -99,12 +96,10 @@ bool FrmRizuzAzuz::WriteHidden()
     // older, clear forms are never written in place: the journal would keep the clear notes and
     // password, and a power cut could bring it back and play them back into the file. The sealed
     // file takes their place whole instead.
-    const bool written =
-        IsSealed(LblSecret->text()) ? hiddenFile.write(1, record) : hiddenFile.replaceWhole(record);
-    if (!written) {
-        host.DataWriteFailed(hiddenFile);
+    const bool written = IsSealed(LblSecret->text()) ? host.WriteRecords(hiddenFile, 1, record)
+                                                     : host.ReplaceWhole(hiddenFile, record);
+    if (!written)
         return false;
-    }
     LblSecret->setText(QString::fromLatin1(record.left(kHiddenPasswordWidth)).trimmed());
     return true;
 }

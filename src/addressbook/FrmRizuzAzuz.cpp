@@ -3,10 +3,8 @@
 #include "FrmRizuzAzuz.h"
 
 #include "BookPictures.h"
-#include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/ProgramsMenu.h"
-#include "shell/Random.h"
 #include "shell/Ui.h"
 #include "shell/WindowHost.h"
 #include "AlarmDates.h"
@@ -156,7 +154,7 @@ void FrmRizuzAzuz::MnuExit_Click()
 void FrmRizuzAzuz::MnuColours_Click()
 {
     QPalette palette = FrmBook->palette();
-    palette.setColor(QPalette::Window, ToQColor(PaletteColour(int(RoundHalfEven(15 * host.random.Rnd())))));
+    palette.setColor(QPalette::Window, ToQColor(host.RandomPaletteColour()));
     FrmBook->setPalette(palette);
 }
 

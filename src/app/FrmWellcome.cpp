@@ -1,10 +1,8 @@
 #include "FrmWellcome.h"
 
 #include "App.h"
-#include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/ProgramsMenu.h"
-#include "shell/Random.h"
 #include "shell/Ui.h"
 
 #include <QCloseEvent>
@@ -159,7 +157,7 @@ void FrmWellcome::MnuBlanker_Click() { hide(); }
 void FrmWellcome::MnuColours_Click()
 {
     SendToBack();
-    SetBackColour(PaletteColour(int(RoundHalfEven(15 * host.random.Rnd()))));
+    SetBackColour(host.RandomPaletteColour());
 }
 
 void FrmWellcome::MnuHelper_Click()

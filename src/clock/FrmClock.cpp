@@ -5,7 +5,6 @@
 #include "shell/PictureBox.h"
 #include "shell/Platform.h"
 #include "shell/ProgramsMenu.h"
-#include "shell/Random.h"
 #include "shell/Ui.h"
 #include "shell/WindowHost.h"
 
@@ -221,11 +220,8 @@ void FrmClock::Form_Load()
     // When the alarms were last stored: the program ran at least until then. Read before the
     // open, which creates a missing file.
     const QDateTime lastStored = QFileInfo(kClockFile).lastModified();
-    if (!clockFile.open(kClockFile, RecordLength(kClockFields))) {
-        host.DataFileFailed(clockFile);
+    if (!host.OpenDataFile(clockFile, kClockFile, RecordLength(kClockFields)))
         return;
-    }
-    host.TellJournalSetAside(clockFile);
     ShowClock();
     ShowDate(kDatePattern);
     LblCalendar->setText(FormatDate(now, kLongDatePattern));
@@ -255,11 +251,7 @@ bool FrmClock::SaveClock()
     const QString programmed = LblClock->text().isEmpty() ? silencedProgrammedTime : LblClock->text();
     const QByteArray record = EncodeRecord({LblAlarmDate->text(), LblAlarmTime->text(), programmed}, kClockFields);
     // The write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    if (!clockFile.write(1, record)) {
-        host.DataWriteFailed(clockFile);
-        return false;
-    }
-    return true;
+    return host.WriteRecords(clockFile, 1, record);
 }
 
 // ---- time and date ----------------------------------------------------------------------------
@@ -311,7 +303,7 @@ void FrmClock::MnuDefault_Click()
     ShowDate(kDatePattern);
 }
 
-void FrmClock::MnuColour_Click() { SetBackColour(PaletteColour(int(RoundHalfEven(15 * host.random.Rnd())))); }
+void FrmClock::MnuColour_Click() { SetBackColour(host.RandomPaletteColour()); }
 
 void FrmClock::MnuStyles_Click()
 {

@@ -216,11 +216,8 @@ void FrmGame::Form_Load()
 {
     Centre();
     recordLength = RecordLength(kFootballFields);
-    if (!footballFile.open(QStringLiteral("Football.Dat"), recordLength)) {
-        host.DataFileFailed(footballFile);
+    if (!host.OpenDataFile(footballFile, QStringLiteral("Football.Dat"), recordLength))
         return;
-    }
-    host.TellJournalSetAside(footballFile);
     recordNumber = 1;
     ShowFootball();
     Positions();
@@ -263,8 +260,8 @@ void FrmGame::SaveFootball()
     footballRecord = {LblInfo1->text(), LblInfo2->text(), LblInfo3->text()};
     const QByteArray bytes =
         EncodeRecord({footballRecord.TeamLine, footballRecord.Place, footballRecord.Capital}, kFootballFields);
-    if (!footballFile.write(recordNumber, bytes))
-        host.DataWriteFailed(footballFile);
+    // A write that fails is told; the game goes on with what it shows.
+    host.WriteRecords(footballFile, recordNumber, bytes);
 }
 
 void FrmGame::Positions()

@@ -5,7 +5,6 @@
 #include "shell/PictureBox.h"
 #include "shell/Platform.h"
 #include "shell/ProgramsMenu.h"
-#include "shell/Random.h"
 #include "shell/Ui.h"
 #include "shell/WindowHost.h"
 
@@ -120,11 +119,8 @@ void FrmPlanner::Form_Load()
     // A little below the centre of the screen.
     Centre(0, 1000);
     FormatTheTime();
-    if (!plannerFile.open(kPlannerFile, RecordLength(kPlannerFields))) {
-        host.DataFileFailed(plannerFile);
+    if (!host.OpenDataFile(plannerFile, kPlannerFile, RecordLength(kPlannerFields)))
         return;
-    }
-    host.TellJournalSetAside(plannerFile);
     if (host.ended())
         return; // an end request came while the box stood: the week check writes nothing now
     ShowPlanner();
@@ -166,11 +162,7 @@ bool FrmPlanner::SavePlanner()
     fields << Text8->text() << LblCheck->text() << LblCheck2->text();
     // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250. The
     // write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    if (!plannerFile.write(1, EncodeRecord(fields, kPlannerFields))) {
-        host.DataWriteFailed(plannerFile);
-        return false;
-    }
-    return true;
+    return host.WriteRecords(plannerFile, 1, EncodeRecord(fields, kPlannerFields));
 }
 
 PlannerWeek FrmPlanner::ReadWeek() const
@@ -223,7 +215,7 @@ void FrmPlanner::CmdExit_Click()
         host.EndProgram();
 }
 
-void FrmPlanner::MnuColours_Click() { SetBackColour(PaletteColour(int(RoundHalfEven(15 * host.random.Rnd())))); }
+void FrmPlanner::MnuColours_Click() { SetBackColour(host.RandomPaletteColour()); }
 
 void FrmPlanner::MnuHelp_Click()
 {
