@@ -3,8 +3,8 @@
 // another window by its kind, help, ending the program, the boxes for a data file that fails, and
 // the few services one window gives another. The registry at the top implements it; a window
 // knows only this, never another window's class nor the registry, so that each window builds and
-// reads on its own. Data a window has are handed over as arguments when it asks, never fetched
-// back through here.
+// reads on its own. A window that has data another needs hands them over as arguments when it
+// asks, rather than being asked for them back through here.
 
 #include "Palette.h"
 
