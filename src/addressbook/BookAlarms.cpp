@@ -4,11 +4,11 @@
 
 #include "AlarmDates.h"
 #include "BookPictures.h"
-#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -140,25 +140,26 @@ void FrmRizuzAzuz::SearchForDate()
     // loaded). What the user does waits until the book is up; an ended program reads no further.
     const int found = FindAlarmDate(recordFile, recordCount, today, [this] {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return !app.ended();
+        return !host.ended();
     });
     // An alarm in a record that could not be read would go unseen.
     if (recordFile.readFailed(1, recordCount))
-        app.DataReadFailed(recordFile);
+        host.DataReadFailed(recordFile);
     if (!found)
         return;
     currentRecord = found;
     ShowCurrentRecord();
     TxtComments->show();
     ShowAddressBoxes(false);
-    const QString notice = app.ShowAlarmNotice();
+    const QString notice = QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!");
+    host.ShowAlarmNotice(notice);
     alarmRecord = found;
     AnnounceAlarm(notice);
 }
 
 void FrmRizuzAzuz::AnnounceAlarm(const QString& notice)
 {
-    Platform& platform = app.platform;
+    Platform& platform = host.platform;
     platform.playSound(EventSound::AlarmClockElapsed);
     const QString name = TrimBlanks(TxtFirstname->text() + QLatin1Char(' ') + TxtLastName->text());
     alarmNotice = platform.notify({.summary = notice, .body = name, .actionLabel = QStringLiteral("Show")},
@@ -221,7 +222,7 @@ void FrmRizuzAzuz::CmdDeleteAlarm_Click()
         SaveCurrentRecord();
         // The alarm the desktop still tells of is gone.
         if (currentRecord == alarmRecord && alarmNotice) {
-            app.platform.closeNotification(alarmNotice);
+            host.platform.closeNotification(alarmNotice);
             alarmNotice = 0;
         }
     }

@@ -2,10 +2,10 @@
 // and the screen, the record number display and the five record buttons.
 #include "FrmRizuzAzuz.h"
 
-#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -73,21 +73,18 @@ void FrmRizuzAzuz::BuildRecordControls()
 bool FrmRizuzAzuz::OpenRecords()
 {
     // The notes in the records are private: a new file is the owner's alone.
-    if (!recordFile.open(kRecordsFile, recordLength)) {
-        app.DataFileFailed(recordFile);
+    if (!host.OpenDataFile(recordFile, kRecordsFile, recordLength))
         return false;
-    }
-    app.TellJournalSetAside(recordFile);
-    if (app.ended())
+    if (host.ended())
         return false; // an end request came while the box stood
     const qint64 size = recordFile.sizeInBytes();
     if (RecordCountForLength(size) > kMostRecords) {
         // No book this program writes is that big; reading it would only hold the start-up up.
-        app.DataFileRefused(recordFile, QStringLiteral("it holds %1 bytes, more than the %2 records of %3 bytes that "
-                                                       "an address book can have")
-                                            .arg(size)
-                                            .arg(kMostRecords)
-                                            .arg(recordLength));
+        host.DataFileRefused(recordFile, QStringLiteral("it holds %1 bytes, more than the %2 records of %3 bytes that "
+                                                        "an address book can have")
+                                             .arg(size)
+                                             .arg(kMostRecords)
+                                             .arg(recordLength));
         return false;
     }
     currentRecord = 1;
@@ -100,7 +97,7 @@ void FrmRizuzAzuz::ShowCurrentRecord()
 {
     addressRecord = AddressRecord::Decode(recordFile.read(currentRecord));
     if (recordFile.readFailed(currentRecord))
-        app.DataReadFailed(recordFile);
+        host.DataReadFailed(recordFile);
     TxtLastName->setText(TrimBlanks(addressRecord.LastName));
     TxtFirstname->setText(TrimBlanks(addressRecord.FirstName));
     TxtAddress1->setText(TrimBlanks(addressRecord.Address1));
@@ -119,11 +116,7 @@ bool FrmRizuzAzuz::SaveCurrentRecord()
     if (recordFile.readFailed(currentRecord))
         return true;
     addressRecord = ShownRecord();
-    if (!recordFile.write(currentRecord, addressRecord.Encode())) {
-        app.DataWriteFailed(recordFile);
-        return false;
-    }
-    return true;
+    return host.WriteRecords(recordFile, currentRecord, addressRecord.Encode());
 }
 
 AddressRecord FrmRizuzAzuz::ShownRecord() const
@@ -157,21 +150,19 @@ void FrmRizuzAzuz::CmdNew_Click()
 {
     // One more would make a book that no start could open again.
     if (recordCount >= kMostRecords) {
-        app.platform.messageBox({.title = QStringLiteral("Message!"),
-                                 .text = QStringLiteral("The address book is full: it holds %1 records, as many as it "
-                                                        "can. Delete one to make room for a new one.")
-                                             .arg(kMostRecords),
-                                 .icon = MsgIcon::Exclamation});
+        host.platform.messageBox({.title = QStringLiteral("Message!"),
+                                  .text = QStringLiteral("The address book is full: it holds %1 records, as many as it "
+                                                         "can. Delete one to make room for a new one.")
+                                               .arg(kMostRecords),
+                                  .icon = MsgIcon::Exclamation});
         return;
     }
     // A record that could not be saved stays on screen, so that what was typed is not lost.
     if (!SaveCurrentRecord())
         return;
     const AddressRecord blank;
-    if (!recordFile.write(qint64(recordCount) + 1, blank.Encode())) {
-        app.DataWriteFailed(recordFile);
+    if (!host.WriteRecords(recordFile, qint64(recordCount) + 1, blank.Encode()))
         return;
-    }
     ++recordCount;
     addressRecord = blank;
     currentRecord = recordCount;
@@ -182,9 +173,9 @@ void FrmRizuzAzuz::CmdNew_Click()
 void FrmRizuzAzuz::CmdNext_Click()
 {
     if (currentRecord == recordCount) {
-        app.platform.beep();
-        app.platform.beep();
-        app.platform.messageBox(
+        host.platform.beep();
+        host.platform.beep();
+        host.platform.messageBox(
             {.title = QStringLiteral("Message!"), .text = QStringLiteral("End Of File!"), .icon = MsgIcon::Critical});
     } else {
         if (!SaveCurrentRecord())
@@ -194,8 +185,8 @@ void FrmRizuzAzuz::CmdNext_Click()
     }
     FocusAfterMove();
     // Asking whether the print window is up creates it, hidden, when it does not exist yet.
-    if (app.window(WindowKind::Print).isVisible()) {
-        app.ClearPrint();
+    if (host.window(WindowKind::Print).isVisible()) {
+        host.ClearPrint();
         PrintCurrentAddress();
     }
 }
@@ -203,11 +194,11 @@ void FrmRizuzAzuz::CmdNext_Click()
 void FrmRizuzAzuz::CmdPrevious_Click()
 {
     if (currentRecord == 1) {
-        app.platform.beep();
-        app.platform.beep();
-        app.platform.messageBox({.title = QStringLiteral("Message!"),
-                                 .text = QStringLiteral("Beginning Of File!"),
-                                 .icon = MsgIcon::Exclamation});
+        host.platform.beep();
+        host.platform.beep();
+        host.platform.messageBox({.title = QStringLiteral("Message!"),
+                                  .text = QStringLiteral("Beginning Of File!"),
+                                  .icon = MsgIcon::Exclamation});
     } else {
         if (!SaveCurrentRecord())
             return;
@@ -219,22 +210,19 @@ void FrmRizuzAzuz::CmdPrevious_Click()
 
 void FrmRizuzAzuz::CmdDelete_Click()
 {
-    if (app.platform.messageBox({.text = QStringLiteral("Delete This Record?"), .buttons = MsgButtons::YesNo}) ==
+    if (host.platform.messageBox({.text = QStringLiteral("Delete This Record?"), .buttons = MsgButtons::YesNo}) ==
         MsgResult::Yes) {
         QString failure;
         if (!DeleteRecordFromFile(recordFile, recordCount, currentRecord, kRecordsTmp, &failure)) {
             // The old file is still in place and the book is as it was.
-            app.platform.messageBox({.title = QStringLiteral("File Problem!"),
-                                     .text = QStringLiteral("The record was not deleted: %1.\n"
-                                                            "%2 is kept as it was.")
-                                                 .arg(failure, kRecordsFile),
-                                     .icon = MsgIcon::Critical});
+            host.platform.messageBox({.title = QStringLiteral("File Problem!"),
+                                      .text = QStringLiteral("The record was not deleted: %1.\n"
+                                                             "%2 is kept as it was.")
+                                                  .arg(failure, kRecordsFile),
+                                      .icon = MsgIcon::Critical});
         } else {
-            if (!recordFile.open(kRecordsFile, recordLength)) {
-                app.DataFileFailed(recordFile);
+            if (!host.OpenDataFile(recordFile, kRecordsFile, recordLength))
                 return;
-            }
-            app.TellJournalSetAside(recordFile);
             if (recordCount > 1)
                 --recordCount;
             if (currentRecord > recordCount)
@@ -251,22 +239,22 @@ void FrmRizuzAzuz::CmdDelete_Click()
 
 void FrmRizuzAzuz::CmdSearch_Click()
 {
-    const QString answer = app.platform.inputBox({.prompt = QStringLiteral("Input The Last Name Of The Person To Search For:"),
-                                                  .title = QStringLiteral("Last Name Search!")});
+    const QString answer = host.platform.inputBox({.prompt = QStringLiteral("Input The Last Name Of The Person To Search For:"),
+                                                   .title = QStringLiteral("Last Name Search!")});
     if (!answer.isEmpty()) {
         // The answer is compared as typed, in capitals; the records as stored in the file.
         const QString upper = UpperCase(answer);
         const int found = FindLastName(recordFile, recordCount, upper);
         if (recordFile.readFailed(1, recordCount))
-            app.DataReadFailed(recordFile);
+            host.DataReadFailed(recordFile);
         if (found) {
             if (SaveCurrentRecord()) {
                 currentRecord = found;
                 ShowCurrentRecord();
             }
         } else {
-            app.platform.messageBox({.title = QStringLiteral("No Match !"),
-                                     .text = QStringLiteral("Name ") + upper + QStringLiteral(" Not Found")});
+            host.platform.messageBox({.title = QStringLiteral("No Match !"),
+                                      .text = QStringLiteral("Name ") + upper + QStringLiteral(" Not Found")});
         }
     }
     TxtLastName->setFocus();

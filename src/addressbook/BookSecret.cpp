@@ -3,11 +3,11 @@
 
 #include "AddressRecord.h"
 #include "HiddenPassword.h"
-#include "app/App.h"
 #include "shell/Codepage.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -60,11 +60,8 @@ void FrmRizuzAzuz::BuildSecretControls()
 
 bool FrmRizuzAzuz::OpenHidden()
 {
-    if (!hiddenFile.open(kHiddenFile, hiddenRecordLength)) {
-        app.DataFileFailed(hiddenFile);
+    if (!host.OpenDataFile(hiddenFile, kHiddenFile, hiddenRecordLength))
         return false;
-    }
-    app.TellJournalSetAside(hiddenFile);
     ShowHidden();
     return true;
 }
@@ -92,19 +89,17 @@ bool FrmRizuzAzuz::WriteHidden()
         EncodeRecord({NotesForFile(TxtSecret->toPlainText(), secretRead_)}, FieldWidths(kHiddenWidths).last(1));
     const QByteArray record = SealHidden(*heldPassword, notes);
     if (record.isEmpty()) {
-        TellCannotSeal(app.platform);
+        TellCannotSeal(host.platform);
         return false;
     }
     // A sealed record is written in place; its journal keeps the sealed record before it. The
     // older, clear forms are never written in place: the journal would keep the clear notes and
     // password, and a power cut could bring it back and play them back into the file. The sealed
     // file takes their place whole instead.
-    const bool written =
-        IsSealed(LblSecret->text()) ? hiddenFile.write(1, record) : hiddenFile.replaceWhole(record);
-    if (!written) {
-        app.DataWriteFailed(hiddenFile);
+    const bool written = IsSealed(LblSecret->text()) ? host.WriteRecords(hiddenFile, 1, record)
+                                                     : host.ReplaceWhole(hiddenFile, record);
+    if (!written)
         return false;
-    }
     LblSecret->setText(QString::fromLatin1(record.left(kHiddenPasswordWidth)).trimmed());
     return true;
 }
@@ -120,7 +115,7 @@ bool FrmRizuzAzuz::ShowHidden()
 {
     const QByteArray record = hiddenFile.read(1);
     if (hiddenFile.readFailed(1)) {
-        app.DataReadFailed(hiddenFile);
+        host.DataReadFailed(hiddenFile);
         return false;
     }
     const QStringList fields = DecodeRecord(record, kHiddenWidths);
@@ -138,24 +133,24 @@ bool FrmRizuzAzuz::ShowHidden()
     }
     const QByteArray notes = UnsealNotes(field, *heldPassword, record.mid(kHiddenPasswordWidth));
     if (notes.isEmpty()) {
-        TellCannotSeal(app.platform);
+        TellCannotSeal(host.platform);
         return false;
     }
     bool damaged = false;
     secretRead_ = ShowNotes(TxtSecret, SealedNotesText(notes, damaged));
     if (damaged)
-        app.platform.messageBox({.title = QStringLiteral("File Problem!"),
-                                 .text = QStringLiteral("Part of the private notes in %1 cannot be read; it is shown "
-                                                        "as \"?\".\nNothing is written to the file until you press "
-                                                        "Finished.")
-                                             .arg(kHiddenFile),
-                                 .icon = MsgIcon::Exclamation});
+        host.platform.messageBox({.title = QStringLiteral("File Problem!"),
+                                  .text = QStringLiteral("Part of the private notes in %1 cannot be read; it is shown "
+                                                         "as \"?\".\nNothing is written to the file until you press "
+                                                         "Finished.")
+                                              .arg(kHiddenFile),
+                                  .icon = MsgIcon::Exclamation});
     return true;
 }
 
 void FrmRizuzAzuz::MnuSecret_Click()
 {
-    Platform& platform = app.platform;
+    Platform& platform = host.platform;
     // Notes that could not be read open no page (the password is read with them): one more try.
     if (hiddenFile.readFailed(1) && !ShowHidden())
         return;

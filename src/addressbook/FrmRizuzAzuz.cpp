@@ -3,12 +3,10 @@
 #include "FrmRizuzAzuz.h"
 
 #include "BookPictures.h"
-#include "app/App.h"
-#include "app/ProgramsMenu.h"
-#include "shell/Convert.h"
 #include "shell/Platform.h"
-#include "shell/Random.h"
+#include "shell/ProgramsMenu.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 #include "AlarmDates.h"
 
 #include <QEvent>
@@ -28,7 +26,7 @@ const QString kDialerPath = QString::fromUtf8(TOLVA_DIALER_PATH);
 #endif
 } // namespace
 
-FrmRizuzAzuz::FrmRizuzAzuz(App& registry) : cForm(registry, QStringLiteral("Rizuz Azuz"), 7245, 5430, Border::FixedTool)
+FrmRizuzAzuz::FrmRizuzAzuz(WindowHost& registry) : cForm(registry, QStringLiteral("Rizuz Azuz"), 7245, 5430, Border::FixedTool)
 {
     setWindowIcon(QIcon(AddressCardPicture()));
     MoveTwips(945, 765);
@@ -67,7 +65,7 @@ void FrmRizuzAzuz::BuildMenus()
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("&File"));
     AddProgramsEntries(MnuFile, WindowKind::RizuzAzuz, {&MnuClock, &mnuLottery, &MnuPlanner, &MnuFinance, &MnuGame},
-                       SwitchFrom(app, *this));
+                       SwitchFrom(host, *this));
     MnuS = MnuFile->addSeparator();
     MnuA = AddItem(MnuFile, QStringLiteral("About Box"), [this] { MnuAbout_Click(); });
     Mnu1 = AddSpacer(bar);
@@ -88,19 +86,19 @@ void FrmRizuzAzuz::BuildMenus()
 
 void FrmRizuzAzuz::Form_Load()
 {
-    const QDateTime now = app.platform.now();
+    const QDateTime now = host.platform.now();
     calendar.PictureControl(Picture1);
     calendar.PaintCalendar(qint16(now.date().month()), qint16(now.date().year()));
     Centre();
     settingAlarm = false;
     // A data file that cannot be opened ends the program; nothing below may run without it. Nor
     // after an end request answered while a box of the opening stood: the program has ended.
-    if (!OpenRecords() || !OpenHidden() || app.ended())
+    if (!OpenRecords() || !OpenHidden() || host.ended())
         return;
     LblDate->setText(TodayText(now));
     TxtSecret->hide();
     SearchForDate();
-    if (app.ended())
+    if (host.ended())
         return;
     LblCalendar->setText(CalendarStartText(now));
     // The word stands at the frame's top edge, above the column of buttons.
@@ -135,42 +133,42 @@ AddressTexts FrmRizuzAzuz::ShownAddress() const
             TxtAddress2->text(),  TxtState->text(),    TxtZip->text()};
 }
 
-// The print window asks for the address itself and writes it in the record's staircase.
-void FrmRizuzAzuz::PrintCurrentAddress() { app.PrintShownAddress(); }
+// The print window writes the address in the record's staircase.
+void FrmRizuzAzuz::PrintCurrentAddress() { host.PrintAddress(ShownAddress()); }
 
 void FrmRizuzAzuz::CmdExit_Click()
 {
     // A record that could not be written keeps the program open, so that nothing typed is lost.
     if (SaveCurrentRecord())
-        app.EndProgram();
+        host.EndProgram();
 }
 
 void FrmRizuzAzuz::MnuExit_Click()
 {
-    if (app.platform.messageBox({.text = QStringLiteral("Are you sure you want to quit?"),
-                                 .icon = MsgIcon::Question,
-                                 .buttons = MsgButtons::YesNo}) == MsgResult::Yes)
-        app.EndProgram();
+    if (host.platform.messageBox({.text = QStringLiteral("Are you sure you want to quit?"),
+                                  .icon = MsgIcon::Question,
+                                  .buttons = MsgButtons::YesNo}) == MsgResult::Yes)
+        host.EndProgram();
 }
 
 void FrmRizuzAzuz::MnuColours_Click()
 {
     QPalette palette = FrmBook->palette();
-    palette.setColor(QPalette::Window, ToQColor(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd())))));
+    palette.setColor(QPalette::Window, ToQColor(host.RandomPaletteColour()));
     FrmBook->setPalette(palette);
 }
 
-void FrmRizuzAzuz::MnuAbout_Click() { app.window(WindowKind::About).ShowOnTop(); }
+void FrmRizuzAzuz::MnuAbout_Click() { host.window(WindowKind::About).ShowOnTop(); }
 
 void FrmRizuzAzuz::MnuPrint_Click()
 {
-    app.window(WindowKind::Print).ShowOnTop();
+    host.window(WindowKind::Print).ShowOnTop();
     PrintCurrentAddress();
 }
 
 void FrmRizuzAzuz::MnuHelp_Click()
 {
-    app.ShowHelp(
+    host.ShowHelp(
         QStringLiteral("Address Book!"),
         {QStringLiteral(
             "Fill in the text boxes with your personal info, use the buttons on the right to navigate through your "
@@ -187,13 +185,13 @@ void FrmRizuzAzuz::MnuHelp_Click()
 
 void FrmRizuzAzuz::MnuPhone_Click()
 {
-    const std::optional<qint64> task = app.platform.startProgram(kDialerPath);
+    const std::optional<qint64> task = host.platform.startProgram(kDialerPath);
     if (!task) {
-        app.platform.messageBox({.title = QStringLiteral("Problem!"),
-                                 .text = QStringLiteral("Dialer Is Not In Windows Default Directory?"),
-                                 .icon = MsgIcon::Information});
+        host.platform.messageBox({.title = QStringLiteral("Problem!"),
+                                  .text = QStringLiteral("Dialer Is Not In Windows Default Directory?"),
+                                  .icon = MsgIcon::Information});
         return;
     }
-    if (!app.platform.previousInstance())
-        app.platform.activateProgram(*task);
+    if (!host.platform.previousInstance())
+        host.platform.activateProgram(*task);
 }

@@ -28,7 +28,7 @@ class cPictureBox;
 class FrmRizuzAzuz : public cForm {
     Q_OBJECT
 public:
-    explicit FrmRizuzAzuz(App& app);
+    explicit FrmRizuzAzuz(WindowHost& host);
     void Form_Load() override;
 
     // ---- address records

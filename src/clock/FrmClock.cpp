@@ -1,13 +1,12 @@
 #include "FrmClock.h"
 
-#include "app/App.h"
-#include "app/ProgramsMenu.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Platform.h"
-#include "shell/Random.h"
+#include "shell/ProgramsMenu.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +74,7 @@ QPixmap AlarmPicture()
 }
 } // namespace
 
-FrmClock::FrmClock(App& registry) : cForm(registry, QStringLiteral("Clock"), 3990, 4710, Border::FixedSingle)
+FrmClock::FrmClock(WindowHost& registry) : cForm(registry, QStringLiteral("Clock"), 3990, 4710, Border::FixedSingle)
 {
     QWidget* c = client();
     SetBackColour(0xC0C0C0);
@@ -185,7 +184,7 @@ FrmClock::FrmClock(App& registry) : cForm(registry, QStringLiteral("Clock"), 399
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("&File"));
     AddProgramsEntries(MnuFile, WindowKind::Clock, {&MnuRizuzAzuz, &MnuLottery, &MnuPlanner, &MnuFinance},
-                       SwitchFrom(app, *this));
+                       SwitchFrom(host, *this));
     MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
     MnuDefault = AddItem(MnuOptions, QStringLiteral("Default"), [this] { MnuDefault_Click(); });
     MnuColour = AddItem(MnuOptions, QStringLiteral("Colour"), [this] { MnuColour_Click(); });
@@ -213,7 +212,7 @@ FrmClock::FrmClock(App& registry) : cForm(registry, QStringLiteral("Clock"), 399
 
 void FrmClock::Form_Load()
 {
-    const QDateTime now = app.platform.now();
+    const QDateTime now = host.platform.now();
     calendar.PictureControl(PicCalendar);
     calendar.PaintCalendar(qint16(now.date().month()), qint16(now.date().year()));
     Centre();
@@ -221,11 +220,8 @@ void FrmClock::Form_Load()
     // When the alarms were last stored: the program ran at least until then. Read before the
     // open, which creates a missing file.
     const QDateTime lastStored = QFileInfo(kClockFile).lastModified();
-    if (!clockFile.open(kClockFile, RecordLength(kClockFields))) {
-        app.DataFileFailed(clockFile);
+    if (!host.OpenDataFile(clockFile, kClockFile, RecordLength(kClockFields)))
         return;
-    }
-    app.TellJournalSetAside(clockFile);
     ShowClock();
     ShowDate(kDatePattern);
     LblCalendar->setText(FormatDate(now, kLongDatePattern));
@@ -241,7 +237,7 @@ void FrmClock::ShowClock()
 {
     const QStringList fields = DecodeRecord(clockFile.read(1), kClockFields);
     if (clockFile.readFailed(1))
-        app.DataReadFailed(clockFile);
+        host.DataReadFailed(clockFile);
     LblAlarmDate->setText(TrimBlanks(fields[0]));
     LblAlarmTime->setText(TrimBlanks(fields[1]));
     LblClock->setText(TrimBlanks(fields[2]));
@@ -255,18 +251,14 @@ bool FrmClock::SaveClock()
     const QString programmed = LblClock->text().isEmpty() ? silencedProgrammedTime : LblClock->text();
     const QByteArray record = EncodeRecord({LblAlarmDate->text(), LblAlarmTime->text(), programmed}, kClockFields);
     // The write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    if (!clockFile.write(1, record)) {
-        app.DataWriteFailed(clockFile);
-        return false;
-    }
-    return true;
+    return host.WriteRecords(clockFile, 1, record);
 }
 
 // ---- time and date ----------------------------------------------------------------------------
 
 void FrmClock::ShowDate(const QString& pattern)
 {
-    const QDateTime now = app.platform.now();
+    const QDateTime now = host.platform.now();
     datePattern_ = pattern;
     dateShown_ = now.date();
     LblDate->setText(FormatDate(now, pattern));
@@ -274,7 +266,7 @@ void FrmClock::ShowDate(const QString& pattern)
 
 void FrmClock::TmrAlarmDate_Timer()
 {
-    const QDateTime now = app.platform.now();
+    const QDateTime now = host.platform.now();
     LblAlarm->setText(FormatDate(now, kTimePattern));
     if (now.date() != dateShown_)
         ShowDate(datePattern_); // past midnight the date follows the day, in the form it had
@@ -307,11 +299,11 @@ void FrmClock::MnuDefault_Click()
         ::SetBackColour(label, 0xFFFFFF);
         ::SetForeColour(label, 0x000000);
     }
-    LblAlarm->setText(FormatDate(app.platform.now(), kTimePattern));
+    LblAlarm->setText(FormatDate(host.platform.now(), kTimePattern));
     ShowDate(kDatePattern);
 }
 
-void FrmClock::MnuColour_Click() { SetBackColour(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd())))); }
+void FrmClock::MnuColour_Click() { SetBackColour(host.RandomPaletteColour()); }
 
 void FrmClock::MnuStyles_Click()
 {
@@ -335,7 +327,7 @@ void FrmClock::MnuStyle2_Click()
 
 void FrmClock::MnuHelp_Click()
 {
-    app.ShowHelp(
+    host.ShowHelp(
         QStringLiteral("Clock!"),
         {QStringLiteral("There are three types of alarms the 24 hour clock is set through the menu bar only this will "
                         "set an audible alarm over the next 24 hours."),
@@ -354,20 +346,20 @@ void FrmClock::MnuHelp_Click()
 
 void FrmClock::MnuExit_Click()
 {
-    const MsgResult answer = app.platform.messageBox({.title = QStringLiteral("Exit All Programs!"),
-                                                      .text = QStringLiteral("Quit?"),
-                                                      .icon = MsgIcon::Question,
-                                                      .buttons = MsgButtons::YesNo});
+    const MsgResult answer = host.platform.messageBox({.title = QStringLiteral("Exit All Programs!"),
+                                                       .text = QStringLiteral("Quit?"),
+                                                       .icon = MsgIcon::Question,
+                                                       .buttons = MsgButtons::YesNo});
     // Alarms that could not be stored keep the program open, so that none is lost.
     if (answer == MsgResult::Yes && SaveClock())
-        app.EndProgram();
+        host.EndProgram();
 }
 
 // ---- the alarm check --------------------------------------------------------------------------
 
 cAlarm::Check FrmClock::Ring(cRinger& ringer, const QString& time, const QDateTime& now)
 {
-    Platform& platform = app.platform;
+    Platform& platform = host.platform;
     const cAlarm::Check check = ringer.alarm.CheckAt(now);
     ringer.stopButton->setVisible(check.rings);
     if (check.starts) {
@@ -390,7 +382,7 @@ cAlarm::Check FrmClock::Ring(cRinger& ringer, const QString& time, const QDateTi
 void FrmClock::EndRing(cRinger& ringer)
 {
     if (ringer.notice) {
-        app.platform.closeNotification(ringer.notice);
+        host.platform.closeNotification(ringer.notice);
         ringer.notice = 0;
     }
     if (!alarm24.beeping() && !programmedClock.beeping() && !dateAlarm.beeping())
@@ -400,13 +392,13 @@ void FrmClock::EndRing(cRinger& ringer)
 void FrmClock::StopAlarmSound()
 {
     if (soundPlaying_)
-        app.platform.stopSound(EventSound::AlarmClockElapsed);
+        host.platform.stopSound(EventSound::AlarmClockElapsed);
     soundPlaying_ = false;
 }
 
 void FrmClock::Timer1_Timer()
 {
-    const QDateTime now = app.platform.now();
+    const QDateTime now = host.platform.now();
     bool beeps = Ring(ringer24_, Label1->text(), now).beeps;
     // The next start makes up a programmed ring that fell due after Clock.Dat was last touched;
     // touching it as the ring starts tells it that this one was not missed. Should that fail,
@@ -434,7 +426,7 @@ void FrmClock::ArmProgrammedClock(const QDateTime& lastStored)
         programmedClock.Disarm();
         return;
     }
-    programmedClock.ArmDaily(*time, ProgrammedDueAtStart(*time, lastStored, app.platform.now()));
+    programmedClock.ArmDaily(*time, ProgrammedDueAtStart(*time, lastStored, host.platform.now()));
 }
 
 void FrmClock::ArmDateAlarm()
@@ -451,7 +443,7 @@ void FrmClock::ArmDateAlarm()
 
 void FrmClock::MnuSet24HClock_Click()
 {
-    Platform& platform = app.platform;
+    Platform& platform = host.platform;
     const QString current = Label1->text();
     const QString question =
         current.isEmpty()
@@ -505,7 +497,7 @@ void FrmClock::OpenTimeList(QListWidget* list, int count)
     if (list->count() + count > kListLimit)
         list->clear();
     // One insertion of the whole day: the list lays itself out once, not 1440 times.
-    list->addItems(ListItems(app.platform.now().time(), count));
+    list->addItems(ListItems(host.platform.now().time(), count));
 }
 
 void FrmClock::MnuProgram_Click()
@@ -540,7 +532,7 @@ void FrmClock::List1_Click()
     CmdDateOff->hide();
     const std::optional<QTime> time = ListItemTime(LblClock->text());
     if (time) {
-        programmedClock.ArmDaily(*time, NextOccurrence(*time, app.platform.now()));
+        programmedClock.ArmDaily(*time, NextOccurrence(*time, host.platform.now()));
         EndRing(programmedRinger_);
     }
 }
@@ -548,10 +540,10 @@ void FrmClock::List1_Click()
 void FrmClock::CmdDateOff_Click()
 {
     ImgAlarm->hide();
-    const MsgResult answer = app.platform.messageBox({.title = QStringLiteral("Choose Yes Or No!"),
-                                                      .text = QStringLiteral("Delete Alarm?"),
-                                                      .icon = MsgIcon::Information,
-                                                      .buttons = MsgButtons::YesNo});
+    const MsgResult answer = host.platform.messageBox({.title = QStringLiteral("Choose Yes Or No!"),
+                                                       .text = QStringLiteral("Delete Alarm?"),
+                                                       .icon = MsgIcon::Information,
+                                                       .buttons = MsgButtons::YesNo});
     if (answer == MsgResult::Yes) {
         LblClock->clear();
         silencedProgrammedTime.clear();
@@ -582,9 +574,9 @@ void FrmClock::MnuDelete2_Click()
 void FrmClock::List2_Click()
 {
     if (LblAlarmDate->text().isEmpty()) {
-        app.platform.messageBox({.title = QStringLiteral("Enter Your Date!"),
-                                 .text = QStringLiteral("Enter A Date First (Via The Calendar)!"),
-                                 .icon = MsgIcon::Information});
+        host.platform.messageBox({.title = QStringLiteral("Enter Your Date!"),
+                                  .text = QStringLiteral("Enter A Date First (Via The Calendar)!"),
+                                  .icon = MsgIcon::Information});
         return;
     }
     const QListWidgetItem* item = List2->currentItem();

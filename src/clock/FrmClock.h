@@ -24,7 +24,7 @@ class cPictureBox;
 class FrmClock : public cForm {
     Q_OBJECT
 public:
-    explicit FrmClock(App& app);
+    explicit FrmClock(WindowHost& host);
     void Form_Load() override;
 
     // Clock.Dat, record 1: the date-and-time alarm's date and time and the programmed clock.
