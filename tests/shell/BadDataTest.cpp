@@ -14,8 +14,10 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -78,8 +80,8 @@ protected:
         app().lottery();
         app().print();
         app().game();
-        app().clock().TmrAlarmDate_Timer();
-        app().clock().Timer1_Timer();
+        Tick(Control<QTimer>(app().clock(), "TmrAlarmDate"));
+        Tick(Control<QTimer>(app().clock(), "Timer1"));
         QCoreApplication::processEvents();
     }
 
