@@ -17,6 +17,7 @@
 #include "support/Controls.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
@@ -234,7 +235,7 @@ TEST_F(BadData, AReadErrorIsToldAndNothingIsWrittenBackForIt)
     // The disk reads again: the windows store what they show, as Exit and a finished game do.
     faults.reset();
     EXPECT_TRUE(app().SaveWindows());
-    app().game().SaveFootball();
+    Control<QPushButton>(app().game(), "CmdQuit").click(); // which would store an empty record
     app().rizuzAzuz().SaveHidden();
     EXPECT_TRUE(takeShown().empty());
     EXPECT_EQ(files(), before);
