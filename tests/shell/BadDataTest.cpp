@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -80,8 +81,8 @@ protected:
         app().lottery();
         app().print();
         app().game();
-        app().clock().TmrAlarmDate_Timer();
-        app().clock().Timer1_Timer();
+        Tick(Control<QTimer>(app().clock(), "TmrAlarmDate"));
+        Tick(Control<QTimer>(app().clock(), "Timer1"));
         QCoreApplication::processEvents();
     }
 

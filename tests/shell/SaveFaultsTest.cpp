@@ -10,12 +10,15 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/CalendarClicks.h"
 #include "support/Controls.h"
 #include "support/Faults.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -90,15 +93,26 @@ const Save kSaves[] = {
          return book.TxtSecret->toPlainText();
      }},
     {"the clock's alarms", QStringLiteral("Clock.Dat"), QStringLiteral("Clock.Dat"), 75,
+     // A day picked for the date-and-time alarm, then the programmed clock's list, whose choice
+     // stores both.
      [](App& app, ScriptedPlatform&, const QString& mark) {
          FrmClock& clock = app.clock();
-         clock.LblAlarmDate->setText(mark == QLatin1String("old") ? QStringLiteral("16:3:24") : QStringLiteral("17:3:24"));
-         clock.LblAlarmTime->setText(QStringLiteral("9:31:0:a"));
-         clock.LblClock->setText(mark == QLatin1String("old") ? QStringLiteral("7:5:0:p") : QStringLiteral("8:5:0:p"));
+         Control<QPushButton>(clock, "Command2").click();
+         ClickCalendarDay(Control<cPictureBox>(clock, "PicCalendar"), QDate(2024, 3, mark == QLatin1String("old") ? 16 : 17));
+         Control<QPushButton>(clock, "CmdsetAlarm").click();
      },
-     [](App& app, const QString&) { app.clock().SaveClock(); },
+     [](App& app, const QString& mark) {
+         QListWidget& list = Control<QListWidget>(app.clock(), "List1");
+         const QString time = mark == QLatin1String("old") ? QStringLiteral("7:5:0:p") : QStringLiteral("8:5:0:p");
+         QListWidgetItem* item = list.findItems(time, Qt::MatchExactly).value(0);
+         list.setCurrentItem(item);
+         emit list.itemClicked(item);
+     },
      [](App& app) {
-         return app.clock().LblAlarmDate->text() + app.clock().LblAlarmTime->text() + app.clock().LblClock->text();
+         QString shown;
+         for (const char* label : {"LblAlarmDate", "LblAlarmTime", "LblClock"})
+             shown += Control<QLabel>(app.clock(), label).text();
+         return shown;
      }},
     {"the planner", QStringLiteral("Planner.Dat"), QStringLiteral("Planner.Dat"), 3950,
      [](App& app, ScriptedPlatform&, const QString& mark) {
@@ -348,9 +362,13 @@ TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
          false, [](App& app) { app.planner().CmdExit_Click(); },
          [](App& app) { return app.planner().Text8->text(); }},
         {"the clock's Exit", QStringLiteral("Clock.Dat"),
-         [](App& app) { app.clock().LblAlarmDate->setText(QStringLiteral("16:3:24")); },
-         true, [](App& app) { app.clock().MnuExit_Click(); },
-         [](App& app) { return app.clock().LblAlarmDate->text(); }},
+         // A day picked for the date-and-time alarm is on show, not stored yet.
+         [](App& app) {
+             Control<QPushButton>(app.clock(), "Command2").click();
+             ClickCalendarDay(Control<cPictureBox>(app.clock(), "PicCalendar"), QDate(2024, 3, 16));
+         },
+         true, [](App& app) { Control<QAction>(app.clock(), "MnuExit").trigger(); },
+         [](App& app) { return Control<QLabel>(app.clock(), "LblAlarmDate").text(); }},
         {"the welcome screen's Exit", QStringLiteral("Planner.Dat"),
          [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
          false, [](App& app) { app.wellcome().MnuExit_Click(); },
