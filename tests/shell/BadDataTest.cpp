@@ -13,8 +13,10 @@
 #include "app/FrmWellcome.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/Boxes.h"
 
+#include <QPushButton>
 #include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
@@ -233,7 +235,7 @@ TEST_F(BadData, AReadErrorIsToldAndNothingIsWrittenBackForIt)
     faults.reset();
     EXPECT_TRUE(app().SaveWindows());
     app().game().SaveFootball();
-    app().rizuzAzuz().SaveHidden();
+    Control<QPushButton>(app().rizuzAzuz(), "CmdDeleteAlarm").click(); // stores the record and the private notes
     EXPECT_TRUE(takeShown().empty());
     EXPECT_EQ(files(), before);
 }
