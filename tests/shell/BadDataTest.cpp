@@ -13,11 +13,11 @@
 #include "app/FrmWellcome.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
-#include "support/Controls.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 
-#include <QPushButton>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -234,7 +234,7 @@ TEST_F(BadData, AReadErrorIsToldAndNothingIsWrittenBackForIt)
     // The disk reads again: the windows store what they show, as Exit and a finished game do.
     faults.reset();
     EXPECT_TRUE(app().SaveWindows());
-    app().game().SaveFootball();
+    Control<QPushButton>(app().game(), "CmdQuit").click(); // which would store an empty record
     Control<QPushButton>(app().rizuzAzuz(), "CmdDeleteAlarm").click(); // stores the record and the private notes
     EXPECT_TRUE(takeShown().empty());
     EXPECT_EQ(files(), before);
