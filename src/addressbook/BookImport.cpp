@@ -110,8 +110,8 @@ void FrmRizuzAzuz::ImportContacts(const ImportFiles& files)
         report.failure = QStringLiteral("the record on screen could not be stored first");
     } else {
         report = ImportVCards(recordFile, StoredRecords(recordFile), files.sources);
-        recordCount = RecordCountForLength(recordFile.sizeInBytes());
-        TxtRecord->setText(RecordNumberText(currentRecord, recordCount));
+        records.Resize(recordFile.sizeInBytes());
+        TxtRecord->setText(records.NumberText());
     }
     const MsgIcon icon = !report.failure.isEmpty()                                             ? MsgIcon::Critical
                          : report.damaged > 0 || report.noRoom > 0 || !report.problems.isEmpty() ? MsgIcon::Exclamation
@@ -120,7 +120,7 @@ void FrmRizuzAzuz::ImportContacts(const ImportFiles& files)
     if (report.firstNew == 0 || host.ended())
         return;
     // The record on screen was stored before the import.
-    currentRecord = report.firstNew;
+    records.MoveTo(report.firstNew);
     ShowCurrentRecord();
     FocusAfterMove();
 }

@@ -31,7 +31,7 @@ FrmRizuzAzuz::FrmRizuzAzuz(WindowHost& registry) : cForm(registry, QStringLitera
     setWindowIcon(QIcon(AddressCardPicture()));
     MoveTwips(945, 765);
 
-    FrmBook = new cFrame(QStringLiteral(" "), client());
+    FrmBook = Named(new cFrame(QStringLiteral(" "), client()), "FrmBook");
     PlaceTwips(FrmBook, 0, 0, 7335, 5895);
     FrmBook->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75, true));
     // Only the frame's own background: the boxes, buttons and coloured labels keep theirs.
@@ -50,38 +50,43 @@ FrmRizuzAzuz::FrmRizuzAzuz(WindowHost& registry) : cForm(registry, QStringLitera
 
 void FrmRizuzAzuz::BuildWindowControls()
 {
-    CmdExit = NewButton(FrmBook, QStringLiteral("&Exit"), 6000, 4800, 1095, 375);
+    CmdExit = Named(NewButton(FrmBook, QStringLiteral("&Exit"), 6000, 4800, 1095, 375), "CmdExit");
     CmdExit->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });
 
     // The three lines frame the column of buttons on the right.
-    Line1 = NewLine(FrmBook, 5880, 0, 5880, 5640, 5);
-    Line2 = NewLine(FrmBook, 7200, -2400, 7200, 5760, 5);
-    Line3 = NewLine(FrmBook, 5880, 5400, 7200, 5400, 5);
+    Line1 = Named(NewLine(FrmBook, 5880, 0, 5880, 5640, 5), "Line1");
+    Line2 = Named(NewLine(FrmBook, 7200, -2400, 7200, 5760, 5), "Line2");
+    Line3 = Named(NewLine(FrmBook, 5880, 5400, 7200, 5400, 5), "Line3");
 }
 
 void FrmRizuzAzuz::BuildMenus()
 {
     QMenuBar* bar = menuBar();
-    MnuFile = AddMenu(bar, QStringLiteral("&File"));
+    MnuFile = Named(AddMenu(bar, QStringLiteral("&File")), "MnuFile");
     AddProgramsEntries(MnuFile, WindowKind::RizuzAzuz, {&MnuClock, &mnuLottery, &MnuPlanner, &MnuFinance, &MnuGame},
                        SwitchFrom(host, *this));
-    MnuS = MnuFile->addSeparator();
-    MnuA = AddItem(MnuFile, QStringLiteral("About Box"), [this] { MnuAbout_Click(); });
-    Mnu1 = AddSpacer(bar);
-    MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
-    Mnu2 = AddSpacer(bar);
-    MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
-    MnuSecret = AddItem(MnuOptions, QStringLiteral("Secret"), [this] { MnuSecret_Click(); });
-    MnuColours = AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); });
-    MnuSep1 = MnuOptions->addSeparator();
-    MnuAbout = AddItem(MnuOptions, QStringLiteral("About"), [this] { MnuAbout_Click(); });
-    Mnu3 = AddSpacer(bar);
-    MnuPrint = AddCommand(bar, QStringLiteral("P&rint"), [this] { MnuPrint_Click(); });
-    Mnu4 = AddSpacer(bar);
-    MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
-    Mnu0 = AddSpacer(bar);
-    MnuPhone = AddCommand(bar, QStringLiteral("Phone Dialer"), [this] { MnuPhone_Click(); });
+    Named(MnuClock, "MnuClock");
+    Named(mnuLottery, "mnuLottery");
+    Named(MnuPlanner, "MnuPlanner");
+    Named(MnuFinance, "MnuFinance");
+    Named(MnuGame, "MnuGame");
+    MnuS = Named(MnuFile->addSeparator(), "MnuS");
+    MnuA = Named(AddItem(MnuFile, QStringLiteral("About Box"), [this] { MnuAbout_Click(); }), "MnuA");
+    Mnu1 = Named(AddSpacer(bar), "Mnu1");
+    MnuExit = Named(AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); }), "MnuExit");
+    Mnu2 = Named(AddSpacer(bar), "Mnu2");
+    MnuOptions = Named(AddMenu(bar, QStringLiteral("&Options")), "MnuOptions");
+    MnuSecret = Named(AddItem(MnuOptions, QStringLiteral("Secret"), [this] { MnuSecret_Click(); }), "MnuSecret");
+    MnuColours = Named(AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); }), "MnuColours");
+    MnuSep1 = Named(MnuOptions->addSeparator(), "MnuSep1");
+    MnuAbout = Named(AddItem(MnuOptions, QStringLiteral("About"), [this] { MnuAbout_Click(); }), "MnuAbout");
+    Mnu3 = Named(AddSpacer(bar), "Mnu3");
+    MnuPrint = Named(AddCommand(bar, QStringLiteral("P&rint"), [this] { MnuPrint_Click(); }), "MnuPrint");
+    Mnu4 = Named(AddSpacer(bar), "Mnu4");
+    MnuHelp = Named(AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); }), "MnuHelp");
+    Mnu0 = Named(AddSpacer(bar), "Mnu0");
+    MnuPhone = Named(AddCommand(bar, QStringLiteral("Phone Dialer"), [this] { MnuPhone_Click(); }), "MnuPhone");
 }
 
 void FrmRizuzAzuz::Form_Load()

@@ -236,7 +236,7 @@ TEST_F(BadData, AReadErrorIsToldAndNothingIsWrittenBackForIt)
     faults.reset();
     EXPECT_TRUE(app().SaveWindows());
     Control<QPushButton>(app().game(), "CmdQuit").click(); // which would store an empty record
-    app().rizuzAzuz().SaveHidden();
+    Control<QPushButton>(app().rizuzAzuz(), "CmdDeleteAlarm").click(); // stores the record and the private notes
     EXPECT_TRUE(takeShown().empty());
     EXPECT_EQ(files(), before);
 }
