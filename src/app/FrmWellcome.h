@@ -4,6 +4,7 @@
 
 #include "shell/Form.h"
 
+class App;
 class QAction;
 class QTimer;
 class QLabel;
@@ -18,9 +19,8 @@ public:
     // Start-up: shows the backdrop maximised and starts the one-shot; the address book loads as
     // soon as the backdrop is drawn.
     void Start();
-    // The address book's alarm search found today's date: the notice turns red and says so.
-    // Returns the notice, which the desktop's notification repeats.
-    QString ShowAlarmNotice();
+    // The address book's alarm search found today's date: the label shows its notice in red.
+    void ShowAlarmNotice(const QString& notice);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -63,5 +63,7 @@ private:
     QAction* MnuHelper;
     QAction* MnuAbout;
 
+    // The registry itself, for Exit's storing of every window.
+    App& app;
     bool bookAsked_ = false; // the load after the first drawing is on its way
 };

@@ -17,7 +17,7 @@ class QScrollBar;
 class FrmFinance : public cForm {
     Q_OBJECT
 public:
-    explicit FrmFinance(App& app);
+    explicit FrmFinance(WindowHost& host);
     void Form_Load() override;
 
 private:

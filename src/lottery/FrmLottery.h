@@ -32,7 +32,8 @@ private:
 class FrmLottery : public cForm {
     Q_OBJECT
 public:
-    explicit FrmLottery(App& app);
+    // The state is the registry's: it outlives the window's unload.
+    FrmLottery(WindowHost& host, LotteryState& state);
     void Form_Load() override;
 
 protected:
@@ -55,7 +56,7 @@ private:
     void MnuHelp_Click();
     void MnuExit_Click();
 
-    LotteryState& state();
+    LotteryState& state() { return state_; }
     // The animation into the pictures, the item and the timers.
     void ShowAnimation();
     // Timer1 runs while the walk is on and the window shows: a hidden window costs no ticks.
@@ -98,5 +99,6 @@ private:
     QAction* MnuHelp;
     QAction* MnuExit;
 
+    LotteryState& state_;
     LotteryAnimation animation_;
 };

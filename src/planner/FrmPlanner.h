@@ -21,7 +21,7 @@ class cPictureBox;
 class FrmPlanner : public cForm {
     Q_OBJECT
 public:
-    explicit FrmPlanner(App& app);
+    explicit FrmPlanner(WindowHost& host);
     void Form_Load() override;
 
     // Writes the week as the window shows it, the user's typing included, into record 1 of

@@ -15,14 +15,15 @@ class QPrinter;
 class FrmPrint : public cForm {
     Q_OBJECT
 public:
-    explicit FrmPrint(App& app);
+    explicit FrmPrint(WindowHost& host);
     void Form_Load() override;
 
     // ---- what the address book and the lottery window use, through the registry
     // Erases the text and puts the text cursor at the top left; the picture is not touched.
     void Cls();
-    // Writes the address the book shows, in the record's staircase, below what the surface holds.
-    void WriteShownAddress();
+    // Writes the address (the one the book shows), in the record's staircase, below what the
+    // surface holds.
+    void WriteAddress(const AddressTexts& address);
     // The printer dialog of the window's dialog control, which the lottery window borrows;
     // false when the user cancels.
     bool ShowPrinterDialog(QPrinter& printer);

@@ -340,6 +340,7 @@ bool cRecordFile::open(const QString& name, int recordLength, Durability durabil
     length_ = recordLength;
     durability_ = durability;
     setAside_.clear();
+    modifiedWhenOpened_ = QDateTime();
     error_.clear();
     if (durability == Durability::Scratch) {
         if (const int error = CreateScratch(name, &fd_))
@@ -370,6 +371,7 @@ bool cRecordFile::openData()
     const QByteArray path = PathBytes(name_);
     constexpr int flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     fd_ = ::open(path.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    const bool created = fd_ >= 0;
     if (fd_ < 0 && errno == EEXIST)
         fd_ = ::open(path.constData(), flags);
     if (fd_ < 0) {
@@ -404,6 +406,8 @@ bool cRecordFile::openData()
     // by others.
     if ((st.st_mode & 077) != 0)
         ::fchmod(fd_, 0600);
+    if (!created)
+        modifiedWhenOpened_ = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     return true;
 }
 
@@ -731,6 +735,22 @@ qint64 cRecordFile::sizeInBytes() const
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return 0;
     return st.st_size;
+}
+
+bool cRecordFile::touch(const QDateTime& when)
+{
+    if (fd_ < 0) {
+        error_ = QStringLiteral("the file is not open");
+        return false;
+    }
+    if (const int injected = Injected(FileOp::Write, name_))
+        return fail(injected);
+    const qint64 ms = when.toMSecsSinceEpoch();
+    const qint64 seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(seconds), long((ms - seconds * 1000) * 1000000)}};
+    if (::futimens(fd_, times) != 0)
+        return fail(errno);
+    return true;
 }
 
 QString cRecordFile::scratchName(const QString& name)

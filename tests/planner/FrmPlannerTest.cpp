@@ -5,6 +5,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/CalendarClicks.h"
 #include "support/Controls.h"
 #include "support/Faults.h"
 #include "support/MenuSwitch.h"
@@ -32,17 +33,6 @@ QByteArray PlannerRecord(const std::array<QByteArray, 7>& days, const QByteArray
 
 const std::array<QByteArray, 7> kWeek = {"Mon 1", "Tue 2", "Wed 3", "Thu 4", "Fri 5", "Sat 6", "Sun 7"};
 } // namespace
-
-// A press of the left button on the middle of a cell of the calendar that the picture box shows
-// (seven columns, eight rows: the title, the weekday initials, six rows of days).
-void ClickCalendarCell(cPictureBox& picture, int row, int col)
-{
-    const double border = (picture.width() - picture.ScaleWidth()) / 2;
-    const QPointF at(border + (col + 0.5) * picture.ScaleWidth() / 7, border + (row + 0.5) * picture.ScaleHeight() / 8);
-    QMouseEvent press(QEvent::MouseButtonPress, at, picture.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&picture, &press);
-}
 
 class PlannerTest : public AppFixture {
 protected:
@@ -170,8 +160,7 @@ TEST_F(PlannerTest, ReminderClickCalendarColoursAndHelp)
     EXPECT_EQ(label("LblHeader"), "Reminders>");
 
     cPictureBox& calendar = Control<cPictureBox>(p, "Picture1");
-    const int offset = cCalenda::FirstColumn(3, 2024) + 19; // 20 March
-    ClickCalendarCell(calendar, 2 + offset / 7, offset % 7);
+    ClickCalendarDay(calendar, QDate(2024, 3, 20));
     EXPECT_EQ(label("LblPlanner"), "20/03/2024");
     ClickCalendarCell(calendar, 1, 0); // the weekday initials: no date
     EXPECT_EQ(label("LblPlanner"), "");

@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/Boxes.h"
 #include "support/Controls.h"
 #include "addressbook/FrmRizuzAzuz.h"
@@ -41,12 +42,12 @@ protected:
                      const QString& state, const QString& zip)
     {
         FrmRizuzAzuz& book = app().rizuzAzuz();
-        book.TxtFirstname->setText(first);
-        book.TxtLastName->setText(last);
-        book.TxtAddress1->setText(address1);
-        book.TxtAddress2->setText(address2);
-        book.TxtState->setText(state);
-        book.TxtZip->setText(zip);
+        Control<QLineEdit>(book, "TxtFirstname").setText(first);
+        Control<QLineEdit>(book, "TxtLastName").setText(last);
+        Control<QLineEdit>(book, "TxtAddress1").setText(address1);
+        Control<QLineEdit>(book, "TxtAddress2").setText(address2);
+        Control<QLineEdit>(book, "TxtState").setText(state);
+        Control<QLineEdit>(book, "TxtZip").setText(zip);
     }
     void fillAda()
     {
@@ -244,7 +245,7 @@ TEST_F(PrintWindow, ALayoutReplacesTheTextAndLeavesThePicture)
 {
     fillAddress(QStringLiteral("Written"), QStringLiteral("Before"), QString(), QString(), QString(), QString());
     FrmPrint& w = window();
-    app().PrintShownAddress(); // as the address book's Print writes it
+    app().PrintAddress(app().ShownAddress()); // as the address book's Print writes it
     ASSERT_EQ(lines().size(), 7);
     browse(picture(QStringLiteral("red.bmp"), Qt::red, "BMP"));
     item("MnuImageSmall").trigger();
@@ -258,7 +259,7 @@ TEST_F(PrintWindow, ALayoutReplacesTheTextAndLeavesThePicture)
     EXPECT_EQ(image().geometry(), place);
 
     // Lines written afterwards go below the layout, as the address book's Print does.
-    app().PrintShownAddress();
+    app().PrintAddress(app().ShownAddress());
     EXPECT_EQ(lines().size(), 14);
     EXPECT_EQ(lines().mid(7),
               AddressLines(RecordLayout(), {QStringLiteral("Ada"), QStringLiteral("Lovelace"),

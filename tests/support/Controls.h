@@ -7,9 +7,10 @@
 //   Control<QLabel>(window, "Label", 3).text();
 //   Tick(Control<QTimer>(window, "Timer1"));
 
+#include <QMetaObject>
 #include <QObject>
-#include <QString>
 #include <QTimer>
+#include <QString>
 #include <stdexcept>
 
 // The one control of that name and kind under `window`. A missing or doubled name throws, which
@@ -31,8 +32,10 @@ template <class T> T& Control(const QObject& window, const char* name, int index
     return Control<T>(window, QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index));
 }
 
-// One tick of a window's timer, as the event loop delivers it once the interval has passed: what
-// the timer's timeout runs, runs now, so that no test waits. A tick delivered after the timer was
-// stopped (one already on its way) is given the same way; whether the timer runs is its
-// isActive().
-inline void Tick(QTimer& timer) { QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection); }
+// One tick of a timer, as the event loop gives it once its interval has passed: no test waits
+// for one. (Its signal is private, so it is raised through the meta-object.)
+inline void Tick(QTimer& timer)
+{
+    if (!QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection))
+        throw std::runtime_error("the timer's tick could not be raised");
+}
