@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +41,19 @@ TEST(TextBoxes, RefuseWhatTheCodePageCannotHold)
     QApplication::clipboard()->setText(QString::fromUtf8("Zürich\nŁódź ✓"));
     notes->paste();
     EXPECT_EQ(notes->toPlainText(), QString::fromUtf8("abZürich\nód "));
+}
+
+// The application's font is named by its installed stand-in, and draws as the old system font's
+// name does.
+TEST(Fonts, TheApplicationFontIsTheOldSystemFont)
+{
+    const QFontInfo application(QApplication::font());
+    const QFontInfo old(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
+    EXPECT_EQ(application.family(), old.family());
+    EXPECT_EQ(application.styleName(), old.styleName());
+    EXPECT_EQ(application.pixelSize(), old.pixelSize());
+    EXPECT_EQ(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Programs Options Help")),
+              QFontMetrics(MakeFont(QStringLiteral("MS Sans Serif"), 8.25)).horizontalAdvance(QStringLiteral("Programs Options Help")));
 }
 
 TEST(Twips, FifteenToAPixel)
