@@ -9,6 +9,7 @@
 #include "shell/Handoff.h"
 #include "shell/QtPlatform.h"
 #include "shell/Random.h"
+#include "shell/Style.h"
 #include "shell/Ui.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("org.tolva.Tolva"));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
+    InstallStyle();
 
     // The data folder is ours for the run: no terminal command writes it meanwhile, and the files
     // a command or a later start would import come to us. Its lock and the lock that tells a later

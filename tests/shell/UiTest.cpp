@@ -243,3 +243,48 @@ TEST_F(Accessibility, ACaptionWiderThanItsLabelIsDrawnSmallerNotCut)
     ASSERT_GE(right, 0) << "nothing drawn";
     EXPECT_LT(right, image.width() - 1);
 }
+
+#include "shell/Style.h"
+
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolButton>
+
+namespace {
+// The program's windows as they are drawn now, and the button a new menu bar keeps for the
+// entries it cannot show.
+std::vector<QImage> DrawnNow(const std::vector<cForm*>& windows)
+{
+    std::vector<QImage> drawn;
+    for (cForm* window : windows)
+        drawn.push_back(window->grab().toImage());
+    QMenuBar bar;
+    const QToolButton* more = bar.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    drawn.push_back(more ? more->icon().pixmap(16, 16).toImage() : QImage());
+    return drawn;
+}
+} // namespace
+
+using Style = AppFixture;
+
+// The program's style draws every window just as the desktop's own style does, and the button of
+// a menu bar's hidden entries too, though its picture is read only when it is first drawn.
+TEST_F(Style, DrawsAsTheDesktopStyle)
+{
+    const auto* ours = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(ours, nullptr);
+    const QString desktop = ours->baseStyle()->name();
+    const std::vector<cForm*> windows = {&app().wellcome(), &app().rizuzAzuz(), &app().clock(), &app().planner(),
+                                         &app().finance(), &app().print(), &app().help(), &app().about()};
+    const std::vector<QImage> withOurs = DrawnNow(windows);
+    QApplication::setStyle(QStyleFactory::create(desktop));
+    const std::vector<QImage> withDesktops = DrawnNow(windows);
+    InstallStyle();
+    ASSERT_EQ(withOurs.size(), withDesktops.size());
+    for (size_t i = 0; i < withOurs.size(); ++i) {
+        EXPECT_FALSE(withOurs[i].isNull());
+        EXPECT_TRUE(withOurs[i] == withDesktops[i])
+            << (i < windows.size() ? windows[i]->windowTitle().toStdString() : std::string("the menu bar's button"));
+    }
+}
