@@ -1,7 +1,9 @@
 // vCard in and out of a full book of 32767 records. The import of a 32767-card vCard 3.0 file into
-// an empty folder is printed as a ratio to copying the Records.Dat it makes and syncing the copy,
-// the export of that book as a ratio to reading Records.Dat with cat; both measured in the same
-// run on the same files.
+// an empty folder (reading the file, as the import command does, and appending its cards to a new
+// Records.Dat) is printed as a ratio to copying the Records.Dat it makes and syncing the copy, the
+// export of that book (into a file) as a ratio to reading Records.Dat with cat. Each ratio is the
+// median of the runs' own ratios, each run measuring both sides back to back on the same files,
+// so that a change in the load of a shared machine between runs does not move it.
 
 #include "BenchSupport.h"
 #include "exchange/BookExchange.h"
@@ -82,17 +84,19 @@ int main()
     WorkingFolder folder;
     if (!folder.entered())
         return 1;
-    const QByteArray cards = BuildCards();
+    const QString cardsFile = QStringLiteral("cards.vcf");
+    WriteFile(cardsFile, BuildCards());
     const QString book = QStringLiteral("Records.Dat");
 
-    std::vector<double> import, cpSync, cat, exportMs;
+    std::vector<double> import, cpSync, cat, exportMs, importRatio, exportRatio;
     for (int run = 0; run <= kRuns; ++run) { // run 0 warms the caches and is not counted
         QFile::remove(book);
         ImportReport report;
         const double importMs = Millis([&] {
+            const ImportFiles files = ReadImportFiles({cardsFile});
             cRecordFile file;
-            if (file.open(book, kAddressRecordLength))
-                report = ImportVCards(file, StoredRecords(file), {{QStringLiteral("cards.vcf"), cards}});
+            if (files.failure.isEmpty() && file.open(book, kAddressRecordLength))
+                report = ImportVCards(file, StoredRecords(file), files.sources);
         });
         if (report.added != kCards) {
             std::fprintf(stderr, "the import went wrong: %s\n", qPrintable(report.Text()));
@@ -121,14 +125,17 @@ int main()
         cpSync.push_back(cpSyncMs);
         cat.push_back(catMs);
         exportMs.push_back(exportOne);
+        importRatio.push_back(importMs / cpSyncMs);
+        exportRatio.push_back(exportOne / catMs);
     }
-    const double importM = Median(import), cpSyncM = Median(cpSync), catM = Median(cat), exportM = Median(exportMs);
     std::printf("%d cards, vCard 3.0 file %.1f MiB, Records.Dat %.1f MiB; medians of %d runs\n", kCards,
-                double(cards.size()) / (1024.0 * 1024.0), double(cRecordFile::length(book)) / (1024.0 * 1024.0), kRuns);
-    std::printf("cp Records.Dat, then sync the copy %8.2f ms\n", cpSyncM);
-    std::printf("cat Records.Dat                    %8.2f ms\n", catM);
-    std::printf("import into an empty folder        %8.2f ms   %.2fx cp and sync (aim: within 2x)\n", importM,
-                importM / cpSyncM);
-    std::printf("export the book                    %8.2f ms   %.2fx cat (aim: within 3x)\n", exportM, exportM / catM);
+                double(cRecordFile::length(cardsFile)) / (1024.0 * 1024.0),
+                double(cRecordFile::length(book)) / (1024.0 * 1024.0), kRuns);
+    std::printf("cp Records.Dat, then sync the copy %8.2f ms\n", Median(cpSync));
+    std::printf("cat Records.Dat                    %8.2f ms\n", Median(cat));
+    std::printf("import into an empty folder        %8.2f ms   %.2fx cp and sync (aim: within 2x)\n", Median(import),
+                Median(importRatio));
+    std::printf("export the book                    %8.2f ms   %.2fx cat (aim: within 3x)\n", Median(exportMs),
+                Median(exportRatio));
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "shell/Codepage.h"
 #include "shell/Convert.h"
 
+#include <QCryptographicHash>
+#include <QStringBuilder>
 #include <QStringDecoder>
 #include <QUuid>
 #include <QVarLengthArray>
@@ -217,8 +219,8 @@ void AddParams(QByteArrayView part, ContentLine& line, QList<QByteArray>& kept)
     });
 }
 
-// The line as a content line: false when it has no name and a value. A joined line's text is
-// kept in `kept` for the views into it.
+// The line as a content line, into a new one: false when it has no name and a value. A joined
+// line's text is kept in `kept` for the views into it.
 bool ParseLine(const LogicalLine& line, ContentLine& out, QList<QByteArray>& kept)
 {
     QByteArrayView text = line.text;
@@ -230,8 +232,6 @@ bool ParseLine(const LogicalLine& line, ContentLine& out, QList<QByteArray>& kep
         text = kept.last();
     }
     out.number = line.number;
-    out.name.clear();
-    out.params.clear();
     bool head = true;
     ForEachOutsideQuotes(text.first(colon), ';', [&](QByteArrayView part) {
         if (!head) {
@@ -345,31 +345,38 @@ template <class Each> void ForEachUnescapedPart(QStringView text, QChar separato
     each(text.sliced(start));
 }
 
-// \n and \N are line breaks; \\, \, \; and \: the character itself; any other backslash stays.
-QString Unescaped(QStringView text)
+// \n and \N are line breaks; \\, \, \; and \: the character itself; any other backslash stays;
+// zero characters go. The text is a QStringView, or a QByteArrayView of Latin-1.
+template <class Text> QString UnescapedOf(Text text)
 {
+    auto at = [&](qsizetype i) -> char16_t {
+        if constexpr (std::is_same_v<Text, QStringView>)
+            return text[i].unicode();
+        else
+            return static_cast<unsigned char>(text[i]);
+    };
     if (text.isEmpty())
         return {};
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('\\') || c == QChar(0); }))
-        return text.toString();
     QString out(text.size(), Qt::Uninitialized);
     QChar* to = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : u'\0';
-        if (c == QLatin1Char('\\') && (next == u'n' || next == u'N')) {
+        const char16_t c = at(i);
+        const char16_t next = i + 1 < text.size() ? at(i + 1) : u'\0';
+        if (c == u'\\' && (next == u'n' || next == u'N')) {
             *to++ = QLatin1Char('\n');
             ++i;
-        } else if (c == QLatin1Char('\\') && (next == u'\\' || next == u',' || next == u';' || next == u':')) {
+        } else if (c == u'\\' && (next == u'\\' || next == u',' || next == u';' || next == u':')) {
             *to++ = QChar(next);
             ++i;
-        } else if (c != QChar(0)) {
-            *to++ = c;
+        } else if (c != u'\0') {
+            *to++ = QChar(c);
         }
     }
     out.truncate(to - out.constData());
     return out;
 }
+
+QString Unescaped(QStringView text) { return UnescapedOf(text); }
 
 // The components of a structured value (N, ADR, ORG), each one's own list joined by `glue`.
 QStringList Components(const QString& value, int count, const QString& glue)
@@ -578,9 +585,17 @@ QString LineText(const ContentLine& line)
     return DecodeText(line.value, ParamValue(line, "CHARSET"));
 }
 
+// Unescaped(LineText(line)), in one step for the usual value of ASCII bytes.
+QString UnescapedText(const ContentLine& line)
+{
+    if (IsAscii(line.value) && !ParamIs(line, "ENCODING", "QUOTED-PRINTABLE"))
+        return UnescapedOf(line.value);
+    return Unescaped(LineText(line));
+}
+
 QString PhoneText(const ContentLine& line)
 {
-    QString phone = OneLine(Unescaped(LineText(line)));
+    QString phone = OneLine(UnescapedText(line));
     // A phone written as a URI (4.0's "VALUE=uri:tel:+1...") is its number.
     if (ParamIs(line, "VALUE", "URI") && phone.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive))
         phone = phone.mid(4);
@@ -615,7 +630,7 @@ VCardReading MakeReading(int index, const CardLines& card)
     const qsizetype adr = Preferred(lines, "ADR");
     const qsizetype tel = Preferred(lines, "TEL");
 
-    const QString fullName = fn >= 0 ? OneLine(Unescaped(LineText(lines[fn]))) : QString();
+    const QString fullName = fn >= 0 ? OneLine(UnescapedText(lines[fn])) : QString();
     QStringList name = n >= 0 ? Components(OneLine(LineText(lines[n])), 5, QStringLiteral(" ")) : QStringList(5);
     QString last = OneLine(name[0]);
     QString first = OneLine(JoinNonEmpty({name[1], name[2]}, QStringLiteral(" ")));
@@ -633,8 +648,8 @@ VCardReading MakeReading(int index, const CardLines& card)
     }
 
     QStringList extra; // "Label: value" lines for the notes, in the card's order
-    const QString spelled = JoinNonEmpty({name[3], name[1], name[2], name[0], name[4]}, QStringLiteral(" "));
-    const QString whole = TrimBlanks(fullName.isEmpty() ? spelled : fullName);
+    const QString whole = TrimBlanks(fullName.isEmpty() ? JoinNonEmpty({name[3], name[1], name[2], name[0], name[4]}, QStringLiteral(" "))
+                                                        : fullName);
     if (!whole.isEmpty() && whole != TrimBlanks(JoinNonEmpty({first, last}, QStringLiteral(" "))))
         extra.append(QStringLiteral("Name: ") + whole);
 
@@ -653,10 +668,10 @@ VCardReading MakeReading(int index, const CardLines& card)
             continue;
         }
         if (Is(line, "NOTE")) {
-            const QString text = NotesLines(Unescaped(LineText(line)));
+            const QString text = NotesLines(UnescapedText(line));
             note = note.isEmpty() ? text : note + QStringLiteral("\r\n") + text;
         } else if (Is(line, "X-TOLVA-ALARM-DATE")) {
-            alarm = OneLine(Unescaped(LineText(line)));
+            alarm = OneLine(UnescapedText(line));
         } else if (i == adr) {
             address = Components(LineText(line), 7, QStringLiteral(", "));
         } else if (i == tel) {
@@ -665,9 +680,9 @@ VCardReading MakeReading(int index, const CardLines& card)
             const QString value = Is(line, "ADR")   ? AddressText(Components(LineText(line), 7, QStringLiteral(", ")))
                                   : Is(line, "ORG") ? OneLine(JoinNonEmpty(Components(LineText(line), 1, QStringLiteral(", ")), QStringLiteral(", ")))
                                   : Is(line, "TEL") ? PhoneText(line)
-                                                       : OneLine(Unescaped(LineText(line)));
+                                                       : OneLine(UnescapedText(line));
             if (!value.isEmpty())
-                extra.append(label + TypesText(line) + QStringLiteral(": ") + value);
+                extra.append(label % TypesText(line) % u": " % value);
         } else if (!leftOut.contains(QString::fromLatin1(line.name))) {
             leftOut.append(QString::fromLatin1(line.name));
         }
@@ -695,7 +710,9 @@ VCardReading MakeReading(int index, const CardLines& card)
             notes.append(QStringLiteral("no room in the notes for \"%1\"").arg(Abbreviated(fitted)));
             continue;
         }
-        r.Comments += (r.Comments.isEmpty() ? QString() : QStringLiteral("\r\n")) + fitted;
+        if (!r.Comments.isEmpty())
+            r.Comments += QStringLiteral("\r\n");
+        r.Comments += fitted;
     }
     if (!leftOut.isEmpty())
         notes.append(QStringLiteral("left out: %1").arg(leftOut.join(QStringLiteral(", "))));
@@ -706,7 +723,9 @@ VCardReading MakeReading(int index, const CardLines& card)
 bool IsCardLine(const LogicalLine& line, QByteArrayView word)
 {
     const QByteArrayView text = line.text.trimmed();
-    if (text.size() < word.size() + 6 || QByteArrayView(text).first(word.size()).compare(word, Qt::CaseInsensitive) != 0)
+    // Most lines are told apart by their first letter, before any comparison of words.
+    if (text.size() < word.size() + 6 || (text[0] | 0x20) != (word[0] | 0x20) ||
+        text.first(word.size()).compare(word, Qt::CaseInsensitive) != 0)
         return false;
     const QByteArrayView rest = text.sliced(word.size()).trimmed();
     return rest.compare(":VCARD", Qt::CaseInsensitive) == 0;
@@ -743,7 +762,6 @@ QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCar
     };
     QByteArray converted;
     cLogicalLines lines(AsUtf8(bytes, converted));
-    ContentLine parsed;
     for (LogicalLine line; lines.Next(line);) {
         if (IsCardLine(line, "BEGIN")) {
             if (inCard) {
@@ -758,9 +776,8 @@ QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCar
                 ++outside;
         } else if (!inCard) {
             ++outside;
-        } else if (ParseLine(line, parsed, card.kept)) {
-            card.lines.append(parsed);
-        } else {
+        } else if (!ParseLine(line, card.lines.emplace_back(), card.kept)) {
+            card.lines.removeLast();
             card.notes.append(QStringLiteral("line %1 could not be read: \"%2\"")
                                   .arg(line.number)
                                   .arg(OneLine(DecodeText(line.text.first(std::min<qsizetype>(line.text.size(), 40)), {}))));
@@ -886,6 +903,31 @@ void AppendFolded(QByteArray& out, QByteArrayView line)
 // Any fixed name space serves: it only keeps our UIDs apart from other programs' name-based ones.
 const QUuid kUidSpace = QUuid::fromString(u"6b1d3f0e-52a4-4c1e-9a57-1c0f7e553a21");
 
+// The name-based UID (RFC 4122 version 5, as QUuid::createUuidV5 makes it) of `name` in our name
+// space, in its text form without braces, onto `out`; `sha1` is a hash object used again for every
+// card rather than made anew.
+void AppendUid(QByteArray& out, QByteArrayView name, QCryptographicHash& sha1)
+{
+    static const QByteArray space = kUidSpace.toRfc4122();
+    sha1.reset();
+    sha1.addData(space);
+    sha1.addData(name);
+    std::array<unsigned char, 16> uid;
+    std::memcpy(uid.data(), sha1.resultView().data(), uid.size());
+    uid[6] = static_cast<unsigned char>((uid[6] & 0x0F) | 0x50); // version 5
+    uid[8] = static_cast<unsigned char>((uid[8] & 0x3F) | 0x80); // the RFC 4122 variant
+    static constexpr char kHex[] = "0123456789abcdef";
+    char text[36];
+    char* to = text;
+    for (size_t i = 0; i < uid.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *to++ = '-';
+        *to++ = kHex[uid[i] >> 4];
+        *to++ = kHex[uid[i] & 0x0F];
+    }
+    out.append(text, sizeof text);
+}
+
 struct FieldAt {
     int offset;
     int width;
@@ -960,26 +1002,24 @@ void cVCardWriter::Add(QByteArrayView record)
     // The UID comes from the card's own lines, so the same book always gives the same UIDs; a
     // card equal to one before it is told apart by how many came before.
     const size_t hash = qHash(QByteArrayView(body_));
-    int before = 0;
-    Seen* first = nullptr;
-    for (auto seen = seen_.find(hash); seen != seen_.end() && seen.key() == hash; ++seen)
-        if (QByteArrayView(cards_).sliced(seen->at, seen->size) == QByteArrayView(body_)) {
-            first = &*seen;
-            break;
-        }
-    if (first)
-        before = first->count++;
-    const QByteArray named = before == 0 ? body_ : body_ + '#' + QByteArray::number(before);
+    const auto head = byHash_.constFind(hash);
+    qsizetype same = head == byHash_.cend() ? -1 : head.value();
+    while (same >= 0 && QByteArrayView(cards_).sliced(seen_[size_t(same)].at, seen_[size_t(same)].size) != QByteArrayView(body_))
+        same = seen_[size_t(same)].next;
+    const int before = same >= 0 ? seen_[size_t(same)].count++ : 0;
     cards_.append("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:");
-    cards_.append(QUuid::createUuidV5(kUidSpace, named).toByteArray(QUuid::WithoutBraces));
+    AppendUid(cards_, before == 0 ? body_ : body_ + '#' + QByteArray::number(before), uidHash_);
     cards_.append("\r\n");
-    if (!first)
-        seen_.insert(hash, {cards_.size(), body_.size(), 1});
+    if (same < 0) {
+        seen_.push_back({cards_.size(), body_.size(), 1, head == byHash_.cend() ? -1 : head.value()});
+        byHash_.insert(hash, qsizetype(seen_.size()) - 1);
+    }
     cards_.append(body_).append("END:VCARD\r\n");
 }
 
 QByteArray cVCardWriter::TakeCards()
 {
+    byHash_.clear();
     seen_.clear();
     return std::exchange(cards_, QByteArray());
 }

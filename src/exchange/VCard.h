@@ -33,11 +33,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // One card as read: the record it gives and what the user should hear about it.
 struct VCardReading {
@@ -69,13 +71,16 @@ public:
 private:
     // How often each card's lines came before, so that two equal records still get two UIDs. They
     // are found by their hash and compared with the lines of the first such card where they lie
-    // in cards_, which keeps no second copy of them.
+    // in cards_, which keeps no second copy of them; cards whose lines share a hash are chained.
     struct Seen {
         qsizetype at;
         qsizetype size;
         int count;
+        qsizetype next; // the card seen before with the same hash; -1 for none
     };
-    QMultiHash<size_t, Seen> seen_;
+    QHash<size_t, qsizetype> byHash_; // the last card seen with the hash
+    std::vector<Seen> seen_;
+    QCryptographicHash uidHash_{QCryptographicHash::Sha1};
     QByteArray cards_;
     QByteArray line_;
     QByteArray body_;

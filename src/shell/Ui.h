@@ -65,3 +65,18 @@ QAction* AddItem(QMenu* menu, const QString& caption, std::function<void()> onCl
 QAction* AddCommand(QMenuBar* bar, const QString& caption, std::function<void()> onClick);
 // An empty top-level entry that only makes room between the others.
 QAction* AddSpacer(QMenuBar* bar);
+
+// Gives a control the name the window's code knows it by: the object tree then carries the same
+// names as the code, and whoever finds a control by name (a test, an inspection tool) finds it by
+// the name a reader of the window's code knows. An element of a control array is named with its
+// index in brackets, as "Label(3)".
+template <class Control> Control* Named(Control* control, const char* name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+template <class Control> Control* Named(Control* control, const char* name, int index)
+{
+    control->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index));
+    return control;
+}

@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -275,6 +276,67 @@ TEST_F(RecordFileTest, AJournalCutShortIsIgnoredBecauseTheFileWasNotTouched)
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
     EXPECT_EQ(file.read(1), QByteArray("0123456789"));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+}
+
+// A write handed over in blocks is one write: until it ends, a full disk in a later block, a close
+// or a crash leaves the old records.
+TEST_F(RecordFileTest, AWriteInBlocksIsOneWrite)
+{
+    const QString journal = cRecordFile::journalName(kTest);
+    writeFile(kTest, QByteArray("oldoldold1"));
+    {
+        cRecordFile file;
+        ASSERT_TRUE(file.open(kTest, 10));
+        ASSERT_TRUE(file.beginWrite(2, 3));
+        EXPECT_TRUE(fileExists(journal));
+        ASSERT_TRUE(file.writeMore(QByteArray("newnewnew2newnewnew3")));
+        ASSERT_TRUE(file.writeMore(QByteArray("newnewnew4")));
+        ASSERT_TRUE(file.endWrite());
+        EXPECT_FALSE(fileExists(journal));
+    }
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1newnewnew2newnewnew3newnewnew4"));
+
+    writeFile(kTest, QByteArray("oldoldold1"));
+    {
+        cRecordFile file;
+        ASSERT_TRUE(file.open(kTest, 10));
+        FileFaults full({.writeLimit = DiskFullAfter(kTest, 20)});
+        ASSERT_TRUE(file.beginWrite(2, 3));
+        ASSERT_TRUE(file.writeMore(QByteArray("newnewnew2newnewnew3")));
+        EXPECT_FALSE(file.writeMore(QByteArray("newnewnew4")));
+        EXPECT_FALSE(file.endWrite()) << "nothing is left to end";
+    }
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
+    EXPECT_FALSE(fileExists(journal));
+
+    {
+        cRecordFile file;
+        ASSERT_TRUE(file.open(kTest, 10));
+        ASSERT_TRUE(file.beginWrite(2, 3));
+        ASSERT_TRUE(file.writeMore(QByteArray("newnewnew2")));
+    } // closed before the end
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
+    EXPECT_FALSE(fileExists(journal));
+
+    // The process ends in the middle of the write: the next open plays its journal back.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        cRecordFile file;
+        if (!file.open(kTest, 10) || !file.beginWrite(2, 3) || !file.writeMore(QByteArray("newnewnew2")))
+            _exit(1);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1newnewnew2"));
+    ASSERT_TRUE(fileExists(journal));
+    cRecordFile reopened;
+    ASSERT_TRUE(reopened.open(kTest, 10));
+    EXPECT_TRUE(reopened.journalSetAside().isEmpty());
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
+    EXPECT_FALSE(fileExists(journal));
 }
 
 TEST_F(RecordFileTest, ScratchFilesKeepNoJournal)

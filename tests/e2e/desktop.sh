@@ -1,7 +1,8 @@
 # The desktop the end-to-end run works on, and the steps a person takes there. Sourced by run.sh.
 #
 # Everything runs in a scratch folder: an X server of its own on a free display, a session bus
-# and an accessibility bus, and the program in a fresh working folder. Controls are found where
+# and an accessibility bus, a sound server, the runtime, settings and cache folders that all of
+# them use, and the program in a fresh working folder; runs side by side share none of them. Controls are found where
 # the program places them: twips from the top left corner of a window's client area, 15 twips a
 # pixel, below the window's menu bar. Under a bare X server windows have no frames, so a
 # window's geometry is its menu bar and client area, and the bar is as high as the window less its
@@ -77,7 +78,7 @@ px() { echo $(((2 * $1 + 15) / 30)); }
 start_desktop() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/tolva-e2e.XXXXXX")
   mkdir -m 700 "$work/runtime"
-  mkdir "$work/tmp" "$work/data"
+  mkdir "$work/tmp" "$work/data" "$work/config" "$work/cache"
   trap stop_desktop EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
@@ -88,7 +89,7 @@ start_desktop() {
   bus_pid=$!
   wait_until "the session bus" told "$bus_pid" "$work/bus" "$work/bus.log"
   DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
-  export DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime"
+  export DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 
   [[ -x $A11Y_LAUNCHER ]] || fail "no $A11Y_LAUNCHER (Debian's at-spi2-core)"
   "$A11Y_LAUNCHER" --launch-immediately --a11y=1 >"$work/a11y.log" 2>&1 &
@@ -125,7 +126,7 @@ start_window_manager() {
     wm_pids=$!
     ;;
   xfwm4)
-    XDG_CONFIG_HOME="$work/config" /usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd >"$work/xfconfd.log" 2>&1 &
+    /usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd >"$work/xfconfd.log" 2>&1 &
     wm_pids=$!
     wait_until "xfconfd" bus_name_taken org.xfce.Xfconf
     xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 &

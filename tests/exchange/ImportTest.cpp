@@ -148,6 +148,25 @@ TEST_F(Import, AFailedWriteLeavesTheBookAsItWas)
     }
 }
 
+TEST_F(Import, AFullDiskAfterTheFirstBlockOfRecordsLeavesTheBookAsItWas)
+{
+    // An import of more records than go into the book at a time, where the disk fills once the
+    // first of them are on it.
+    const QByteArray before = Named(QStringLiteral("Kept")).Encode();
+    writeFile(kBook, before);
+    {
+        FileFaults full({.writeLimit = DiskFullAfter(kBook, 300 * qint64(kAddressRecordLength))});
+        const ImportReport report = ImportInto({{QStringLiteral("a.vcf"), Cards(1, 600)}});
+        EXPECT_EQ(report.added, 0);
+        EXPECT_TRUE(report.Text().startsWith(QStringLiteral("Nothing was imported: Records.Dat cannot be written")))
+            << report.Text().toStdString();
+    }
+    cRecordFile book;
+    ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
+    EXPECT_EQ(book.sizeInBytes(), before.size());
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(kBook)));
+}
+
 namespace {
 // Imports the cards in a child process that is killed: at random once the records start to go onto
 // the disk, or once the whole import is on the disk but its journal not yet removed. The child

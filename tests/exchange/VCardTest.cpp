@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUuid>
 
 namespace {
 QByteArray Crlf(QByteArray lines) { return lines.replace("\n", "\r\n"); }
@@ -247,6 +248,27 @@ TEST(VCardWrite, UidsComeFromTheContentsAndDiffer)
     const QStringList after = uidsOf(WriteVCards(changed));
     EXPECT_EQ(after.mid(0, 6), uids.mid(0, 6));
     EXPECT_NE(after[6], uids[6]);
+}
+
+// Each UID is the name-based (version 5) UID of the card's lines in the program's own name space,
+// with "#n" after the lines of the n-th card equal to one before it.
+TEST(VCardWrite, UidsAreNameBasedOnTheCardsLines)
+{
+    const QUuid space = QUuid::fromString(u"6b1d3f0e-52a4-4c1e-9a57-1c0f7e553a21");
+    const QByteArray cards = WriteVCards(Book());
+    const QByteArray uidLine = "\r\nUID:urn:uuid:";
+    std::map<QByteArray, int> before;
+    int checked = 0;
+    for (qsizetype at = cards.indexOf(uidLine); at >= 0; at = cards.indexOf(uidLine, at + 1)) {
+        const qsizetype lines = cards.indexOf("\r\n", at + uidLine.size()) + 2;
+        const QByteArray body = cards.mid(lines, cards.indexOf("END:VCARD\r\n", lines) - lines);
+        const int n = before[body]++;
+        const QUuid expected = QUuid::createUuidV5(space, n == 0 ? body : body + '#' + QByteArray::number(n));
+        EXPECT_EQ(cards.mid(at + uidLine.size(), 36), expected.toByteArray(QUuid::WithoutBraces)) << body.constData();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
+    EXPECT_EQ(before.size(), 5u) << "the book holds two pairs of equal records";
 }
 
 TEST(VCardWrite, AnotherProgramReadsTheCards)

@@ -7,6 +7,10 @@ build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
+# The program's locks lie in the runtime folder: one of this test's own, so that no test running
+# alongside meets them.
+mkdir -m 700 "$prefix/runtime"
+export XDG_RUNTIME_DIR="$prefix/runtime"
 
 desktop=share/applications/org.tolva.Tolva.desktop
 metainfo=share/metainfo/org.tolva.Tolva.metainfo.xml

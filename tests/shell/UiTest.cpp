@@ -1,4 +1,5 @@
 #include "shell/Ui.h"
+#include "support/Controls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -54,6 +55,23 @@ TEST(Fonts, TheApplicationFontIsTheOldSystemFont)
     EXPECT_EQ(application.pixelSize(), old.pixelSize());
     EXPECT_EQ(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Programs Options Help")),
               QFontMetrics(MakeFont(QStringLiteral("MS Sans Serif"), 8.25)).horizontalAdvance(QStringLiteral("Programs Options Help")));
+}
+
+// A control is found by the name the window's code gives it, an array's element by its index;
+// a name that is missing, or held by two controls, fails the test that asked instead of handing
+// it the wrong control.
+TEST(ControlNames, FindTheOneControlOfThatName)
+{
+    QWidget window;
+    QLabel* header = Named(NewLabel(&window, QStringLiteral("Week"), 0, 0, 600, 300), "LblHeader");
+    QLabel* third = Named(NewLabel(&window, QString(), 0, 300, 600, 300), "Label", 3);
+    Named(NewLabel(&window, QString(), 0, 600, 600, 300), "Label", 4);
+    EXPECT_EQ(&Control<QLabel>(window, "LblHeader"), header);
+    EXPECT_EQ(&Control<QLabel>(window, "Label", 3), third);
+    EXPECT_THROW(Control<QLabel>(window, "Label"), std::runtime_error);
+    EXPECT_THROW(Control<QLineEdit>(window, "LblHeader"), std::runtime_error);
+    Named(NewLabel(&window, QString(), 0, 900, 600, 300), "LblHeader");
+    EXPECT_THROW(Control<QLabel>(window, "LblHeader"), std::runtime_error);
 }
 
 TEST(Twips, FifteenToAPixel)
