@@ -66,6 +66,27 @@ TEST_F(WelcomeScreen, TheTickLoadsTheBookWhenNothingWasDrawnYet)
     EXPECT_FALSE(Control<QTimer>(screen, "Timer1").isActive());
 }
 
+// The data folder is held once the welcome screen stands, before the first window that opens data
+// files is created, and only once.
+TEST_F(WelcomeScreen, HoldsTheDataFolderBeforeTheFirstDataWindowOnce)
+{
+    int holds = 0;
+    bool bookOpenedFirst = false;
+    app().HoldDataFolderWith([&] {
+        ++holds;
+        bookOpenedFirst = fileExists(QStringLiteral("Records.Dat"));
+    });
+    app().Start();
+    EXPECT_EQ(holds, 0); // the backdrop alone needs no data file
+    app().wellcome().Timer1.start(3'600'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().hasAddressBook(); }, 5000));
+    EXPECT_EQ(holds, 1);
+    EXPECT_FALSE(bookOpenedFirst);
+    app().clock();
+    app().planner();
+    EXPECT_EQ(holds, 1);
+}
+
 TEST_F(WelcomeScreen, TheFirstProgramsSwitchCreatesEveryProgramWindowHidden)
 {
     app().Start();
