@@ -78,7 +78,7 @@ TEST_F(WelcomeScreen, HoldsTheDataFolderBeforeTheFirstDataWindowOnce)
     });
     app().Start();
     EXPECT_EQ(holds, 0); // the backdrop alone needs no data file
-    app().wellcome().Timer1.start(3'600'000);
+    Control<QTimer>(app().wellcome(), "Timer1").start(3'600'000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app().hasAddressBook(); }, 5000));
     EXPECT_EQ(holds, 1);
     EXPECT_FALSE(bookOpenedFirst);
