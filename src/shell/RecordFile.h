@@ -2,46 +2,15 @@
 // Fixed-record data files: record n (from 1) lies at byte (n - 1) x L, each record a fixed run of
 // blank-padded single-byte text fields. No header, no separators.
 
+#include "PosixFile.h"
+#include "RecordEncoding.h"
+#include "RecordJournal.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
-#include <functional>
 #include <optional>
 #include <set>
-#include <span>
-
-// The widths of a record's fields, in order; they add up to the record length.
-using FieldWidths = std::span<const int>;
-
-// The record's bytes: each field cut to its width or padded with blanks, in the code page.
-QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths);
-// The record's fields as stored (zero bytes dropped, blanks kept); a short buffer reads as if
-// padded with zero bytes.
-QStringList DecodeRecord(const QByteArray& bytes, FieldWidths widths);
-int RecordLength(FieldWidths widths);
-
-// Where the file operations can be made to fail, for the tests of what a failed save leaves.
-enum class FileOp { Open, Write, Sync, Rename, Remove, Read };
-
-// Makes file operations fail while it lives: the one way to inject a fault. Guards nest; each
-// puts back the faults that were in force before it.
-class FileFaults {
-public:
-    struct Plan {
-        // Returns true to make the operation on the path fail.
-        std::function<bool(FileOp, const QString& path)> fail;
-        // How many bytes a write to the path puts before the disk is full; negative: all of them.
-        std::function<qint64(const QString& path)> writeLimit;
-    };
-    explicit FileFaults(Plan plan);
-    ~FileFaults();
-    FileFaults(const FileFaults&) = delete;
-    FileFaults& operator=(const FileFaults&) = delete;
-
-private:
-    Plan previous_;
-};
 
 class cRecordFile {
 public:
@@ -124,19 +93,12 @@ public:
     // The scratch file beside a data file that replaces it whole: Records.Tmp beside Records.Dat.
     static QString scratchName(const QString& name);
     // The journal beside a data file.
-    static QString journalName(const QString& name) { return name + QStringLiteral("-journal"); }
+    static QString journalName(const QString& name) { return journal::NameFor(name); }
 
 private:
-    // A write in place: what its journal keeps to undo it.
-    struct Rollback {
-        qint64 offset;
-        QByteArray old;
-        qint64 size; // the file's size before the write
-    };
-
     // A write begun and not ended yet: what undoes it, and where its next block goes.
     struct Pending {
-        Rollback undo;
+        journal::Rollback undo;
         qint64 at;
         qint64 end;
     };
@@ -144,17 +106,12 @@ private:
     bool fail(int error);
     bool abandonWrite(int error);
     bool openData();
-    int writeJournal(const Rollback& undo, qint64 newLength);
-    int restore(const Rollback& undo);
-    int removeJournal();
-    bool playBackJournal();
-    bool setJournalAside(const QString& journal);
     void overlayRollback(QByteArray& records, qint64 offset) const;
 
     // The records whose last read failed.
     mutable std::set<qint64> unread_;
     // A failed write whose undoing failed too (the disk stayed full): what its journal holds.
-    std::optional<Rollback> rollback_;
+    std::optional<journal::Rollback> rollback_;
     std::optional<Pending> pending_;
 
     int fd_ = -1;
