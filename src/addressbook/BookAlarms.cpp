@@ -143,8 +143,8 @@ void FrmRizuzAzuz::SearchForDate()
         return !app.ended();
     });
     // An alarm in a record that could not be read would go unseen.
-    if (recordFile.readFailed(1, recordCount))
-        app.DataReadFailed(recordFile);
+    if (const Result<void> read = recordFile.wasRead(1, recordCount); !read)
+        app.DataReadFailed(recordFile, read.failure());
     if (!found)
         return;
     currentRecord = found;

@@ -73,8 +73,8 @@ void FrmRizuzAzuz::BuildRecordControls()
 bool FrmRizuzAzuz::OpenRecords()
 {
     // The notes in the records are private: a new file is the owner's alone.
-    if (!recordFile.open(kRecordsFile, recordLength)) {
-        app.DataFileFailed(recordFile);
+    if (const Result<void> opened = recordFile.open(kRecordsFile, recordLength); !opened) {
+        app.DataFileFailed(recordFile, opened.failure());
         return false;
     }
     app.TellJournalSetAside(recordFile);
@@ -98,9 +98,10 @@ bool FrmRizuzAzuz::OpenRecords()
 
 void FrmRizuzAzuz::ShowCurrentRecord()
 {
-    addressRecord = AddressRecord::Decode(recordFile.read(currentRecord));
-    if (recordFile.readFailed(currentRecord))
-        app.DataReadFailed(recordFile);
+    const Result<QByteArray> stored = recordFile.read(currentRecord);
+    addressRecord = AddressRecord::Decode(stored.valueOr({}));
+    if (!stored)
+        app.DataReadFailed(recordFile, stored.failure());
     TxtLastName->setText(TrimBlanks(addressRecord.LastName));
     TxtFirstname->setText(TrimBlanks(addressRecord.FirstName));
     TxtAddress1->setText(TrimBlanks(addressRecord.Address1));
@@ -116,11 +117,11 @@ void FrmRizuzAzuz::ShowCurrentRecord()
 bool FrmRizuzAzuz::SaveCurrentRecord()
 {
     // A record that could not be read is shown blank: that is not written over what the file holds.
-    if (recordFile.readFailed(currentRecord))
+    if (!recordFile.wasRead(currentRecord))
         return true;
     addressRecord = ShownRecord();
-    if (!recordFile.write(currentRecord, addressRecord.Encode())) {
-        app.DataWriteFailed(recordFile);
+    if (const Result<void> written = recordFile.write(currentRecord, addressRecord.Encode()); !written) {
+        app.DataWriteFailed(recordFile, written.failure());
         return false;
     }
     return true;
@@ -168,8 +169,8 @@ void FrmRizuzAzuz::CmdNew_Click()
     if (!SaveCurrentRecord())
         return;
     const AddressRecord blank;
-    if (!recordFile.write(qint64(recordCount) + 1, blank.Encode())) {
-        app.DataWriteFailed(recordFile);
+    if (const Result<void> written = recordFile.write(qint64(recordCount) + 1, blank.Encode()); !written) {
+        app.DataWriteFailed(recordFile, written.failure());
         return;
     }
     ++recordCount;
@@ -221,17 +222,17 @@ void FrmRizuzAzuz::CmdDelete_Click()
 {
     if (app.platform.messageBox({.text = QStringLiteral("Delete This Record?"), .buttons = MsgButtons::YesNo}) ==
         MsgResult::Yes) {
-        QString failure;
-        if (!DeleteRecordFromFile(recordFile, recordCount, currentRecord, kRecordsTmp, &failure)) {
+        if (const Result<void> deleted = DeleteRecordFromFile(recordFile, recordCount, currentRecord, kRecordsTmp);
+            !deleted) {
             // The old file is still in place and the book is as it was.
             app.platform.messageBox({.title = QStringLiteral("File Problem!"),
                                      .text = QStringLiteral("The record was not deleted: %1.\n"
                                                             "%2 is kept as it was.")
-                                                 .arg(failure, kRecordsFile),
+                                                 .arg(deleted.failure().text, kRecordsFile),
                                      .icon = MsgIcon::Critical});
         } else {
-            if (!recordFile.open(kRecordsFile, recordLength)) {
-                app.DataFileFailed(recordFile);
+            if (const Result<void> opened = recordFile.open(kRecordsFile, recordLength); !opened) {
+                app.DataFileFailed(recordFile, opened.failure());
                 return;
             }
             app.TellJournalSetAside(recordFile);
@@ -257,8 +258,8 @@ void FrmRizuzAzuz::CmdSearch_Click()
         // The answer is compared as typed, in capitals; the records as stored in the file.
         const QString upper = UpperCase(answer);
         const int found = FindLastName(recordFile, recordCount, upper);
-        if (recordFile.readFailed(1, recordCount))
-            app.DataReadFailed(recordFile);
+        if (const Result<void> read = recordFile.wasRead(1, recordCount); !read)
+            app.DataReadFailed(recordFile, read.failure());
         if (found) {
             if (SaveCurrentRecord()) {
                 currentRecord = found;

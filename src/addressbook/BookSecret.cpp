@@ -60,8 +60,8 @@ void FrmRizuzAzuz::BuildSecretControls()
 
 bool FrmRizuzAzuz::OpenHidden()
 {
-    if (!hiddenFile.open(kHiddenFile, hiddenRecordLength)) {
-        app.DataFileFailed(hiddenFile);
+    if (const Result<void> opened = hiddenFile.open(kHiddenFile, hiddenRecordLength); !opened) {
+        app.DataFileFailed(hiddenFile, opened.failure());
         return false;
     }
     app.TellJournalSetAside(hiddenFile);
@@ -77,7 +77,7 @@ bool FrmRizuzAzuz::SaveHidden()
     if (!heldPassword)
         return true;
     // Notes that could not be read are not written over.
-    if (hiddenFile.readFailed(1))
+    if (!hiddenFile.wasRead(1))
         return true;
     if (!WriteHidden())
         return false;
@@ -90,19 +90,20 @@ bool FrmRizuzAzuz::WriteHidden()
 {
     const QByteArray notes =
         EncodeRecord({NotesForFile(TxtSecret->toPlainText(), secretRead_)}, FieldWidths(kHiddenWidths).last(1));
-    const QByteArray record = SealHidden(*heldPassword, notes);
-    if (record.isEmpty()) {
+    const Result<QByteArray> sealed = SealHidden(*heldPassword, notes);
+    if (!sealed) {
         TellCannotSeal(app.platform);
         return false;
     }
+    const QByteArray& record = *sealed;
     // A sealed record is written in place; its journal keeps the sealed record before it. The
     // older, clear forms are never written in place: the journal would keep the clear notes and
     // password, and a power cut could bring it back and play them back into the file. The sealed
     // file takes their place whole instead.
-    const bool written =
+    const Result<void> written =
         IsSealed(LblSecret->text()) ? hiddenFile.write(1, record) : hiddenFile.replaceWhole(record);
     if (!written) {
-        app.DataWriteFailed(hiddenFile);
+        app.DataWriteFailed(hiddenFile, written.failure());
         return false;
     }
     LblSecret->setText(QString::fromLatin1(record.left(kHiddenPasswordWidth)).trimmed());
@@ -118,11 +119,12 @@ void FrmRizuzAzuz::ReleaseHidden()
 
 bool FrmRizuzAzuz::ShowHidden()
 {
-    const QByteArray record = hiddenFile.read(1);
-    if (hiddenFile.readFailed(1)) {
-        app.DataReadFailed(hiddenFile);
+    const Result<QByteArray> stored = hiddenFile.read(1);
+    if (!stored) {
+        app.DataReadFailed(hiddenFile, stored.failure());
         return false;
     }
+    const QByteArray& record = *stored;
     const QStringList fields = DecodeRecord(record, kHiddenWidths);
     const QString field = TrimBlanks(fields[0]);
     LblSecret->setText(field);
@@ -136,13 +138,13 @@ bool FrmRizuzAzuz::ShowHidden()
         secretRead_ = {};
         return true;
     }
-    const QByteArray notes = UnsealNotes(field, *heldPassword, record.mid(kHiddenPasswordWidth));
-    if (notes.isEmpty()) {
+    const Result<QByteArray> notes = UnsealNotes(field, *heldPassword, record.mid(kHiddenPasswordWidth));
+    if (!notes) {
         TellCannotSeal(app.platform);
         return false;
     }
     bool damaged = false;
-    secretRead_ = ShowNotes(TxtSecret, SealedNotesText(notes, damaged));
+    secretRead_ = ShowNotes(TxtSecret, SealedNotesText(*notes, damaged));
     if (damaged)
         app.platform.messageBox({.title = QStringLiteral("File Problem!"),
                                  .text = QStringLiteral("Part of the private notes in %1 cannot be read; it is shown "
@@ -157,7 +159,7 @@ void FrmRizuzAzuz::MnuSecret_Click()
 {
     Platform& platform = app.platform;
     // Notes that could not be read open no page (the password is read with them): one more try.
-    if (hiddenFile.readFailed(1) && !ShowHidden())
+    if (!hiddenFile.wasRead(1) && !ShowHidden())
         return;
     if (LblSecret->text().isEmpty()) {
         platform.messageBox({.title = QStringLiteral("Password Reminder!"),

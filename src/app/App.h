@@ -110,15 +110,15 @@ public:
 
     // A data file that cannot be created or opened: the user is told which and why, and the
     // program ends.
-    void DataFileFailed(const cRecordFile& file);
+    void DataFileFailed(const cRecordFile& file, const Failure& why);
     // A data file that opened but cannot be what it claims (why says what is wrong with it): the
     // user is told, and the program ends without touching it.
     void DataFileRefused(const cRecordFile& file, const QString& why);
     // A write that failed: the user is told which file and why; the program goes on.
-    void DataWriteFailed(const cRecordFile& file);
+    void DataWriteFailed(const cRecordFile& file, const Failure& why);
     // A read that failed: the user is told which file and why, and that what could not be read is
     // shown blank and not written back; the program goes on.
-    void DataReadFailed(const cRecordFile& file);
+    void DataReadFailed(const cRecordFile& file, const Failure& why);
     // Tells the user, after a data file was opened, of a journal found beside it that did not fit
     // it and was set aside instead of played back; nothing when there was none.
     void TellJournalSetAside(const cRecordFile& file);

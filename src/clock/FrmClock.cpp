@@ -221,8 +221,8 @@ void FrmClock::Form_Load()
     // When the alarms were last stored: the program ran at least until then. Read before the
     // open, which creates a missing file.
     const QDateTime lastStored = QFileInfo(kClockFile).lastModified();
-    if (!clockFile.open(kClockFile, RecordLength(kClockFields))) {
-        app.DataFileFailed(clockFile);
+    if (const Result<void> opened = clockFile.open(kClockFile, RecordLength(kClockFields)); !opened) {
+        app.DataFileFailed(clockFile, opened.failure());
         return;
     }
     app.TellJournalSetAside(clockFile);
@@ -239,9 +239,10 @@ void FrmClock::Form_Load()
 
 void FrmClock::ShowClock()
 {
-    const QStringList fields = DecodeRecord(clockFile.read(1), kClockFields);
-    if (clockFile.readFailed(1))
-        app.DataReadFailed(clockFile);
+    const Result<QByteArray> stored = clockFile.read(1);
+    const QStringList fields = DecodeRecord(stored.valueOr({}), kClockFields);
+    if (!stored)
+        app.DataReadFailed(clockFile, stored.failure());
     LblAlarmDate->setText(TrimBlanks(fields[0]));
     LblAlarmTime->setText(TrimBlanks(fields[1]));
     LblClock->setText(TrimBlanks(fields[2]));
@@ -250,13 +251,13 @@ void FrmClock::ShowClock()
 bool FrmClock::SaveClock()
 {
     // Alarms that could not be read are shown blank: that is not written over what the file holds.
-    if (clockFile.readFailed(1))
+    if (!clockFile.wasRead(1))
         return true;
     const QString programmed = LblClock->text().isEmpty() ? silencedProgrammedTime : LblClock->text();
     const QByteArray record = EncodeRecord({LblAlarmDate->text(), LblAlarmTime->text(), programmed}, kClockFields);
     // The write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    if (!clockFile.write(1, record)) {
-        app.DataWriteFailed(clockFile);
+    if (const Result<void> written = clockFile.write(1, record); !written) {
+        app.DataWriteFailed(clockFile, written.failure());
         return false;
     }
     return true;

@@ -216,8 +216,8 @@ void FrmGame::Form_Load()
 {
     Centre();
     recordLength = RecordLength(kFootballFields);
-    if (!footballFile.open(QStringLiteral("Football.Dat"), recordLength)) {
-        app.DataFileFailed(footballFile);
+    if (const Result<void> opened = footballFile.open(QStringLiteral("Football.Dat"), recordLength); !opened) {
+        app.DataFileFailed(footballFile, opened.failure());
         return;
     }
     app.TellJournalSetAside(footballFile);
@@ -240,9 +240,10 @@ void FrmGame::Form_Load()
 
 void FrmGame::ShowFootball()
 {
-    const QStringList fields = DecodeRecord(footballFile.read(recordNumber), kFootballFields);
-    if (footballFile.readFailed(recordNumber))
-        app.DataReadFailed(footballFile);
+    const Result<QByteArray> stored = footballFile.read(recordNumber);
+    const QStringList fields = DecodeRecord(stored.valueOr({}), kFootballFields);
+    if (!stored)
+        app.DataReadFailed(footballFile, stored.failure());
     footballRecord = {TrimBlanks(fields.value(0)), TrimBlanks(fields.value(1)), TrimBlanks(fields.value(2))};
     LblInfo1->setText(footballRecord.TeamLine);
     LblInfo2->setText(footballRecord.Place);
@@ -258,13 +259,13 @@ void FrmGame::ShowFootball()
 void FrmGame::SaveFootball()
 {
     // A saved game that could not be read is not written over with what was shown for it.
-    if (footballFile.readFailed(recordNumber))
+    if (!footballFile.wasRead(recordNumber))
         return;
     footballRecord = {LblInfo1->text(), LblInfo2->text(), LblInfo3->text()};
     const QByteArray bytes =
         EncodeRecord({footballRecord.TeamLine, footballRecord.Place, footballRecord.Capital}, kFootballFields);
-    if (!footballFile.write(recordNumber, bytes))
-        app.DataWriteFailed(footballFile);
+    if (const Result<void> written = footballFile.write(recordNumber, bytes); !written)
+        app.DataWriteFailed(footballFile, written.failure());
 }
 
 void FrmGame::Positions()

@@ -120,8 +120,8 @@ void FrmPlanner::Form_Load()
     // A little below the centre of the screen.
     Centre(0, 1000);
     FormatTheTime();
-    if (!plannerFile.open(kPlannerFile, RecordLength(kPlannerFields))) {
-        app.DataFileFailed(plannerFile);
+    if (const Result<void> opened = plannerFile.open(kPlannerFile, RecordLength(kPlannerFields)); !opened) {
+        app.DataFileFailed(plannerFile, opened.failure());
         return;
     }
     app.TellJournalSetAside(plannerFile);
@@ -144,9 +144,10 @@ void FrmPlanner::FormatTheTime()
 
 void FrmPlanner::ShowPlanner()
 {
-    const QStringList fields = DecodeRecord(plannerFile.read(1), kPlannerFields);
-    if (plannerFile.readFailed(1))
-        app.DataReadFailed(plannerFile);
+    const Result<QByteArray> stored = plannerFile.read(1);
+    const QStringList fields = DecodeRecord(stored.valueOr({}), kPlannerFields);
+    if (!stored)
+        app.DataReadFailed(plannerFile, stored.failure());
     const PlannerWeek week = StoredWeek(fields);
     for (size_t k = 0; k < dayBoxes_.size(); ++k)
         dayBoxes_[k]->setPlainText(week.days[k]);
@@ -158,7 +159,7 @@ void FrmPlanner::ShowPlanner()
 bool FrmPlanner::SavePlanner()
 {
     // A week that could not be read is shown blank: that is not written over what the file holds.
-    if (plannerFile.readFailed(1))
+    if (!plannerFile.wasRead(1))
         return true;
     QStringList fields;
     for (const QPlainTextEdit* box : dayBoxes_)
@@ -166,8 +167,8 @@ bool FrmPlanner::SavePlanner()
     fields << Text8->text() << LblCheck->text() << LblCheck2->text();
     // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250. The
     // write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    if (!plannerFile.write(1, EncodeRecord(fields, kPlannerFields))) {
-        app.DataWriteFailed(plannerFile);
+    if (const Result<void> written = plannerFile.write(1, EncodeRecord(fields, kPlannerFields)); !written) {
+        app.DataWriteFailed(plannerFile, written.failure());
         return false;
     }
     return true;

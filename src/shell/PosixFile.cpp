@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -23,27 +22,25 @@ FileFaults::FileFaults(Plan plan) : previous_(std::exchange(Faults(), std::move(
 FileFaults::~FileFaults() { Faults() = std::move(previous_); }
 
 namespace posix {
-int Injected(FileOp op, const QString& path)
+Result<void> Injected(FileOp op, const QString& path)
 {
     const auto& fail = Faults().fail;
     if (!fail || !fail(op, path))
-        return 0;
+        return {};
     switch (op) {
     case FileOp::Write:
-        return ENOSPC;
+        return Failure::FromErrno(ENOSPC);
     case FileOp::Sync:
     case FileOp::Read:
-        return EIO;
+        return Failure::FromErrno(EIO);
     default:
-        return EACCES;
+        return Failure::FromErrno(EACCES);
     }
 }
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 QByteArray PathBytes(const QString& name) { return QFile::encodeName(name); }
 
-int WriteAll(int fd, const char* data, qint64 size, off_t offset, const QString& path)
+Result<void> WriteAll(int fd, const char* data, qint64 size, off_t offset, const QString& path)
 {
     qint64 allowed = size;
     if (const auto& writeLimit = Faults().writeLimit) {
@@ -57,84 +54,97 @@ int WriteAll(int fd, const char* data, qint64 size, off_t offset, const QString&
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
-            return errno;
+            return LastError();
         if (put == 0)
-            return ENOSPC;
+            return Failure::FromErrno(ENOSPC);
         done += put;
     }
-    return done < size ? ENOSPC : 0;
+    if (done < size)
+        return Failure::FromErrno(ENOSPC);
+    return {};
 }
 
-qint64 ReadAt(int fd, char* into, qint64 size, off_t offset, int* error)
+Result<void> ReadAt(int fd, char* into, qint64 size, off_t offset, qint64* done)
 {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, into + done, size_t(size - done), offset + done);
+    *done = 0;
+    while (*done < size) {
+        const ssize_t got = ::pread(fd, into + *done, size_t(size - *done), offset + *done);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 && error)
-            *error = errno;
-        if (got <= 0)
+        if (got < 0)
+            return LastError();
+        if (got == 0)
             break;
-        done += got;
+        *done += got;
     }
-    return done;
+    return {};
 }
 
-QByteArray ReadAll(int fd, qint64 size)
+Result<QByteArray> ReadAll(int fd, qint64 size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
-    bytes.truncate(ReadAt(fd, bytes.data(), size, 0));
+    qint64 done = 0;
+    if (Result<void> read = ReadAt(fd, bytes.data(), size, 0, &done); !read)
+        return read.failure();
+    bytes.truncate(done);
     return bytes;
 }
 
-int SyncFile(int fd, const QString& path)
+Result<void> SyncFile(int fd, const QString& path)
 {
-    if (const int injected = Injected(FileOp::Sync, path))
+    if (Result<void> injected = Injected(FileOp::Sync, path); !injected)
         return injected;
-    return ::fsync(fd) == 0 ? 0 : errno;
+    if (::fsync(fd) != 0)
+        return LastError();
+    return {};
 }
 
-int SyncFolderOf(const QString& path)
+Result<void> SyncFolderOf(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (const int injected = Injected(FileOp::Sync, folder))
+    if (Result<void> injected = Injected(FileOp::Sync, folder); !injected)
         return injected;
     const int dir = ::open(PathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        return errno;
-    const int error = ::fsync(dir) == 0 ? 0 : errno;
+        return LastError();
+    Result<void> synced;
+    if (::fsync(dir) != 0)
+        synced = LastError();
     ::close(dir);
-    return error;
+    return synced;
 }
 
-int Unlink(const QString& path)
+Result<void> Unlink(const QString& path)
 {
-    if (const int injected = Injected(FileOp::Remove, path))
+    if (Result<void> injected = Injected(FileOp::Remove, path); !injected)
         return injected;
-    return ::unlink(PathBytes(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
+    if (::unlink(PathBytes(path).constData()) != 0 && errno != ENOENT)
+        return LastError();
+    return {};
 }
 
-int CreateScratch(const QString& path, int* fd)
+Result<int> CreateScratch(const QString& path)
 {
-    if (const int error = Unlink(path))
-        return error;
-    if (const int injected = Injected(FileOp::Open, path))
-        return injected;
-    *fd = ::open(PathBytes(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    return *fd < 0 ? errno : 0;
+    if (Result<void> removed = Unlink(path); !removed)
+        return removed.failure();
+    if (Result<void> injected = Injected(FileOp::Open, path); !injected)
+        return injected.failure();
+    const int fd = ::open(PathBytes(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return LastError();
+    return fd;
 }
 
 bool IsOwnRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
 
-QString LinkTarget(const QString& link, int* error)
+Result<QString> LinkTarget(const QString& link)
 {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
     const ssize_t size = ::readlink(PathBytes(link).constData(), target.data(), size_t(target.size()));
-    if (size < 0 || size >= target.size()) {
-        *error = size < 0 ? errno : ENAMETOOLONG;
-        return {};
-    }
+    if (size < 0)
+        return LastError();
+    if (size >= target.size())
+        return Failure::FromErrno(ENAMETOOLONG);
     const QString to = QFile::decodeName(target.left(size));
     const qsizetype slash = link.lastIndexOf(QLatin1Char('/'));
     return to.startsWith(QLatin1Char('/')) || slash < 0 ? to : link.left(slash + 1) + to;

@@ -36,9 +36,8 @@ QString OwnedByAnother(const QString& what, uid_t owner)
 
 // The file a data file's name leads to, through the links the user made on purpose (a book kept
 // elsewhere and linked in); the name itself when it is no link. A link someone else made is not
-// followed: in a folder others can write to, it could lead the user's data anywhere. Empty, with
-// the reason in *why, when the way is refused or cannot be read.
-QString FollowOwnLinks(const QString& name, QString* why)
+// followed: in a folder others can write to, it could lead the user's data anywhere.
+Result<QString> FollowOwnLinks(const QString& name)
 {
     QString path = name;
     for (int hops = 0; hops <= 40; ++hops) {
@@ -46,67 +45,62 @@ QString FollowOwnLinks(const QString& name, QString* why)
         if (::lstat(PathBytes(path).constData(), &st) != 0) {
             if (errno == ENOENT)
                 return path; // nothing there yet: the open says what that means
-            *why = Reason(errno);
-            return {};
+            return LastError();
         }
         if (!S_ISLNK(st.st_mode))
             return path;
-        if (st.st_uid != ::geteuid()) {
-            *why = OwnedByAnother(QStringLiteral("the link %1").arg(path), st.st_uid);
-            return {};
-        }
-        int error = 0;
-        path = LinkTarget(path, &error);
-        if (error) {
-            *why = Reason(error);
-            return {};
-        }
+        if (st.st_uid != ::geteuid())
+            return Failure{OwnedByAnother(QStringLiteral("the link %1").arg(path), st.st_uid)};
+        Result<QString> target = LinkTarget(path);
+        if (!target)
+            return target;
+        path = *std::move(target);
     }
-    *why = Reason(ELOOP);
-    return {};
+    return Failure::FromErrno(ELOOP);
 }
+
+// The failure of a write that starts nowhere: a file not open, or a record that is none.
+Failure NotOpen() { return {QStringLiteral("the file is not open")}; }
+Failure BadRecord() { return {QStringLiteral("bad record")}; }
 } // namespace
 
 cRecordFile::~cRecordFile() { close(); }
 
-bool cRecordFile::fail(int error)
-{
-    error_ = Reason(error);
-    return false;
-}
-
-bool cRecordFile::open(const QString& name, int recordLength, Durability durability)
+Result<void> cRecordFile::open(const QString& name, int recordLength, Durability durability)
 {
     close();
     name_ = name;
     length_ = recordLength;
     durability_ = durability;
     setAside_.clear();
-    error_.clear();
     if (durability == Durability::Scratch) {
-        if (const int error = CreateScratch(name, &fd_))
-            return fail(error);
-        return true;
+        Result<int> fd = CreateScratch(name);
+        if (!fd)
+            return fd.failure();
+        fd_ = *fd;
+        return {};
     }
-    if (const int injected = Injected(FileOp::Open, name))
-        return fail(injected);
-    if (!openData()) {
+    if (Result<void> injected = Injected(FileOp::Open, name); !injected)
+        return injected;
+    Result<void> opened = openData();
+    if (opened) {
+        Result<QString> setAside = journal::PlayBack(fd_, name_);
+        if (setAside)
+            setAside_ = *setAside;
+        else
+            opened = setAside.failure();
+    }
+    if (!opened)
         close();
-        return false;
-    }
-    if (const int error = journal::PlayBack(fd_, name_, &setAside_)) {
-        fail(error);
-        close();
-        return false;
-    }
-    return true;
+    return opened;
 }
 
-bool cRecordFile::openData()
+Result<void> cRecordFile::openData()
 {
-    const QString place = FollowOwnLinks(name_, &error_);
-    if (place.isEmpty())
-        return false;
+    const Result<QString> followed = FollowOwnLinks(name_);
+    if (!followed)
+        return followed.failure();
+    const QString& place = *followed;
     // A new file is made only where nothing at all stands under the name, so never through a link,
     // not even one that leads nowhere. O_NONBLOCK keeps a pipe placed under the name from stopping
     // the program, O_NOCTTY a terminal from becoming the program's; either is refused below.
@@ -117,43 +111,35 @@ bool cRecordFile::openData()
         fd_ = ::open(path.constData(), flags);
     if (fd_ < 0) {
         if (errno == ENOENT && place != name_)
-            error_ = QStringLiteral("it is a link to %1, where no file is, and the program makes no file through a "
-                                    "link")
-                         .arg(place);
-        else
-            fail(errno);
-        return false;
+            return Failure{QStringLiteral("it is a link to %1, where no file is, and the program makes no file "
+                                          "through a link")
+                               .arg(place)};
+        return LastError();
     }
     struct stat st {};
     struct stat atPlace {};
     if (::fstat(fd_, &st) != 0 || ::stat(PathBytes(place).constData(), &atPlace) != 0)
-        return fail(errno);
-    if (!S_ISREG(st.st_mode)) {
-        error_ = KindOf(st.st_mode);
-        return false;
-    }
+        return LastError();
+    if (!S_ISREG(st.st_mode))
+        return Failure{KindOf(st.st_mode)};
     // Someone who put a file of theirs here could read and change everything written into it.
-    if (st.st_uid != ::geteuid()) {
-        error_ = OwnedByAnother(place == name_ ? QStringLiteral("the file") : QStringLiteral("the file %1").arg(place),
-                                st.st_uid);
-        return false;
-    }
+    if (st.st_uid != ::geteuid())
+        return Failure{OwnedByAnother(place == name_ ? QStringLiteral("the file") : QStringLiteral("the file %1").arg(place),
+                                      st.st_uid)};
     // The links looked at are the ones opened: nothing was swapped in between.
-    if (st.st_dev != atPlace.st_dev || st.st_ino != atPlace.st_ino) {
-        error_ = QStringLiteral("it changed while it was opened");
-        return false;
-    }
+    if (st.st_dev != atPlace.st_dev || st.st_ino != atPlace.st_ino)
+        return Failure{QStringLiteral("it changed while it was opened")};
     // What the program keeps is its owner's alone, also in a file an older version left readable
     // by others.
     if ((st.st_mode & 077) != 0)
         ::fchmod(fd_, 0600);
-    return true;
+    return {};
 }
 
 void cRecordFile::close()
 {
-    if (pending_)
-        abandonWrite(ECANCELED);
+    if (pending_) // a write left unended: its records are put back; there is no one to tell
+        static_cast<void>(abandonWrite(Failure::FromErrno(ECANCELED)));
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
@@ -161,41 +147,43 @@ void cRecordFile::close()
     unread_.clear();
 }
 
-QByteArray cRecordFile::read(qint64 n, qint64 count) const
+Result<QByteArray> cRecordFile::read(qint64 n, qint64 count) const
 {
     QByteArray records;
-    read(n, count, records);
+    if (Result<void> read = this->read(n, count, records); !read)
+        return read.failure();
     return records;
 }
 
-void cRecordFile::read(qint64 n, qint64 count, QByteArray& records) const
+Result<void> cRecordFile::read(qint64 n, qint64 count, QByteArray& records) const
 {
     count = std::max<qint64>(count, 0);
     const qint64 size = qint64(length_) * count;
     records.resize(size);
     qint64 done = 0;
-    int error = 0;
+    Result<void> read;
     if (fd_ >= 0 && n >= 1) {
-        error = Injected(FileOp::Read, name_);
-        if (!error)
-            done = ReadAt(fd_, records.data(), size, off_t(n - 1) * length_, &error);
+        read = Injected(FileOp::Read, name_);
+        if (read)
+            read = ReadAt(fd_, records.data(), size, off_t(n - 1) * length_, &done);
     }
     std::memset(records.data() + done, 0, size_t(size - done)); // past the end: zero bytes
     if (rollback_)
         overlayRollback(records, off_t(n - 1) * length_);
     // Only a read error leaves records unread; the end of the file is no error.
     unread_.erase(unread_.lower_bound(n), unread_.lower_bound(n + count));
-    if (error) {
-        error_ = Reason(error);
+    if (!read)
         for (qint64 k = n + (length_ > 0 ? done / length_ : 0); k < n + count; ++k)
-            unread_.insert(k);
-    }
+            unread_.emplace(k, read.failure());
+    return read;
 }
 
-bool cRecordFile::readFailed(qint64 n, qint64 count) const
+Result<void> cRecordFile::wasRead(qint64 n, qint64 count) const
 {
     const auto first = unread_.lower_bound(n);
-    return first != unread_.end() && *first < n + count;
+    if (first != unread_.end() && first->first < n + count)
+        return first->second;
+    return {};
 }
 
 void cRecordFile::overlayRollback(QByteArray& records, qint64 offset) const
@@ -211,158 +199,150 @@ void cRecordFile::overlayRollback(QByteArray& records, qint64 offset) const
     }
 }
 
-bool cRecordFile::write(qint64 n, const QByteArray& records)
+Result<void> cRecordFile::write(qint64 n, const QByteArray& records)
 {
     // Bytes that are not whole records make a write of none, which beginWrite refuses.
     const qint64 count = length_ > 0 && records.size() % length_ == 0 ? records.size() / length_ : 0;
-    return beginWrite(n, count) && writeMore(records) && endWrite();
+    Result<void> written = beginWrite(n, count);
+    if (written)
+        written = writeMore(records);
+    if (written)
+        written = endWrite();
+    return written;
 }
 
-bool cRecordFile::beginWrite(qint64 n, qint64 mostRecords)
+Result<void> cRecordFile::beginWrite(qint64 n, qint64 mostRecords)
 {
-    if (fd_ < 0) {
-        error_ = QStringLiteral("the file is not open");
-        return false;
-    }
-    if (n < 1 || length_ <= 0 || mostRecords < 1 || pending_) {
-        error_ = QStringLiteral("bad record");
-        return false;
-    }
-    if (const int injected = Injected(FileOp::Write, name_))
-        return fail(injected);
-    if (readFailed(n, mostRecords)) {
-        error_ = QStringLiteral("it could not be read where this write goes, so what it holds there is kept");
-        return false;
-    }
+    if (fd_ < 0)
+        return NotOpen();
+    if (n < 1 || length_ <= 0 || mostRecords < 1 || pending_)
+        return BadRecord();
+    if (Result<void> injected = Injected(FileOp::Write, name_); !injected)
+        return injected;
+    if (!wasRead(n, mostRecords))
+        return Failure{QStringLiteral("it could not be read where this write goes, so what it holds there is kept")};
     // A write that could not be undone is undone first; until then the journal must stay as it is.
     if (rollback_) {
-        if (const int error = journal::Restore(fd_, name_, *rollback_))
-            return fail(error);
+        if (Result<void> restored = journal::Restore(fd_, name_, *rollback_); !restored)
+            return restored;
         rollback_.reset();
-        if (const int error = journal::Remove(name_))
-            return fail(error);
+        if (Result<void> removed = journal::Remove(name_); !removed)
+            return removed;
     }
     const off_t offset = off_t(n - 1) * length_;
     const qint64 most = mostRecords * length_;
     journal::Rollback undo{offset, QByteArray(), sizeInBytes()};
     if (durability_ == Durability::Journaled) {
-        // Only what the write can cover of the file as it is: an append keeps nothing.
+        // Only what the write can cover of the file as it is: an append keeps nothing. A journal
+        // must hold the old bytes themselves, not zero bytes for those that could not be read.
         const qint64 covered = std::clamp<qint64>(undo.size - offset, 0, most);
         const qint64 coveredRecords = (covered + length_ - 1) / length_;
-        undo.old = read(n, coveredRecords).left(covered);
-        // A journal must hold the old bytes themselves, not zero bytes for those that could not be read.
-        if (readFailed(n, coveredRecords))
-            return false;
-        if (const int error = journal::Write(fd_, name_, undo, most))
-            return fail(error);
+        Result<QByteArray> old = read(n, coveredRecords);
+        if (!old)
+            return old.failure();
+        undo.old = old->left(covered);
+        if (Result<void> journaled = journal::Write(fd_, name_, undo, most); !journaled)
+            return journaled;
     }
     pending_ = Pending{std::move(undo), offset, offset + most};
-    return true;
+    return {};
 }
 
-bool cRecordFile::writeMore(QByteArrayView records)
+Result<void> cRecordFile::writeMore(QByteArrayView records)
 {
     if (!pending_)
-        return fail(EINVAL);
+        return Failure::FromErrno(EINVAL);
     if (records.size() % length_ != 0 || records.size() > pending_->end - pending_->at)
-        return abandonWrite(EINVAL);
-    if (const int error = WriteAll(fd_, records.data(), records.size(), off_t(pending_->at), name_))
-        return abandonWrite(error);
+        return abandonWrite(Failure::FromErrno(EINVAL));
+    if (Result<void> written = WriteAll(fd_, records.data(), records.size(), off_t(pending_->at), name_); !written)
+        return abandonWrite(written.failure());
     pending_->at += records.size();
-    return true;
+    return {};
 }
 
-bool cRecordFile::endWrite()
+Result<void> cRecordFile::endWrite()
 {
     if (!pending_)
-        return fail(EINVAL);
+        return Failure::FromErrno(EINVAL);
     if (durability_ == Durability::Journaled) {
-        int error = SyncFile(fd_, name_);
+        Result<void> ended = SyncFile(fd_, name_);
         // A journal that stayed would undo this write at the next open: the write counts only once
         // it is gone.
-        if (!error)
-            error = journal::Remove(name_);
-        if (error)
-            return abandonWrite(error);
+        if (ended)
+            ended = journal::Remove(name_);
+        if (!ended)
+            return abandonWrite(ended.failure());
     }
     pending_.reset();
-    return true;
+    return {};
 }
 
-bool cRecordFile::abandonWrite(int error)
+Result<void> cRecordFile::abandonWrite(Failure why)
 {
     const journal::Rollback undo = std::move(pending_->undo);
     pending_.reset();
     // Put the old records back now; should that fail too, the next write tries again, reads show
-    // the old bytes meanwhile, and the journal does it at the next open.
+    // the old bytes meanwhile, and the journal does it at the next open. The write's own failure is
+    // what the user hears of.
     if (durability_ == Durability::Journaled) {
-        if (journal::Restore(fd_, name_, undo) == 0)
-            journal::Remove(name_);
+        if (journal::Restore(fd_, name_, undo))
+            static_cast<void>(journal::Remove(name_));
         else
             rollback_ = undo;
     }
-    return fail(error);
+    return why;
 }
 
-bool cRecordFile::replaceWhole(const QByteArray& records)
+Result<void> cRecordFile::replaceWhole(const QByteArray& records)
 {
-    if (fd_ < 0 || durability_ != Durability::Journaled) {
-        error_ = QStringLiteral("the file is not open");
-        return false;
-    }
-    if (length_ <= 0 || records.isEmpty() || records.size() % length_ != 0) {
-        error_ = QStringLiteral("bad record");
-        return false;
-    }
-    if (const int injected = Injected(FileOp::Write, name_))
-        return fail(injected);
+    if (fd_ < 0 || durability_ != Durability::Journaled)
+        return NotOpen();
+    if (length_ <= 0 || records.isEmpty() || records.size() % length_ != 0)
+        return BadRecord();
+    if (Result<void> injected = Injected(FileOp::Write, name_); !injected)
+        return injected;
     // A second name of the file (a hard link) would go on holding the old bytes, parted silently
     // from this one: such a file is not replaced. Through a symbolic link the user made, the file it
     // leads to is replaced, from a scratch file beside it.
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
-        return fail(errno);
-    if (st.st_nlink > 1) {
-        error_ = QStringLiteral("it has a second name (a hard link), which would keep what it holds now");
-        return false;
-    }
+        return LastError();
+    if (st.st_nlink > 1)
+        return Failure{QStringLiteral("it has a second name (a hard link), which would keep what it holds now")};
     const QFileInfo info(name_);
     const QString target = info.isSymLink() ? info.canonicalFilePath() : name_;
     if (target.isEmpty())
-        return fail(ENOENT);
+        return Failure::FromErrno(ENOENT);
     const QString scratchPath = scratchName(target);
     cRecordFile scratch;
-    QString error;
-    if (!scratch.open(scratchPath, length_, Durability::Scratch) || !scratch.write(1, records)) {
-        error_ = scratch.errorString();
-        Unlink(scratchPath);
-        return false;
-    }
-    if (!replace(scratchPath, target, &error)) {
-        error_ = error;
-        Unlink(scratchPath);
-        return false;
+    Result<void> replaced = scratch.open(scratchPath, length_, Durability::Scratch);
+    if (replaced)
+        replaced = scratch.write(1, records);
+    if (replaced)
+        replaced = replace(scratchPath, target);
+    if (!replaced) {
+        static_cast<void>(Unlink(scratchPath)); // a scratch file left behind is removed at its next use
+        return replaced;
     }
     // The old copy, nameless now but still open here, is overwritten before it is let go, so that
     // its blocks go back to the file system without its bytes. Only once the rename is surely on
-    // the disk: a power cut could otherwise bring the name back onto the wiped copy.
-    if (SyncFolderOf(target) == 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 0) {
+    // the disk: a power cut could otherwise bring the name back onto the wiped copy. Should the
+    // wiping fail, the replacement stands all the same.
+    if (SyncFolderOf(target) && ::fstat(fd_, &st) == 0 && st.st_nlink == 0) {
         const QByteArray zeros(st.st_size, '\0');
-        if (WriteAll(fd_, zeros.constData(), zeros.size(), 0, name_) == 0)
-            SyncFile(fd_, name_);
+        if (WriteAll(fd_, zeros.constData(), zeros.size(), 0, name_))
+            static_cast<void>(SyncFile(fd_, name_));
     }
     std::swap(fd_, scratch.fd_); // the scratch file's descriptor is the data file's now
     rollback_.reset();
-    return true;
+    return {};
 }
 
-bool cRecordFile::sync()
+Result<void> cRecordFile::sync()
 {
     if (fd_ < 0)
-        return false;
-    if (const int error = SyncFile(fd_, name_))
-        return fail(error);
-    return true;
+        return NotOpen();
+    return SyncFile(fd_, name_);
 }
 
 qint64 cRecordFile::sizeInBytes() const
@@ -383,72 +363,67 @@ qint64 cRecordFile::length(const QString& name) { return QFileInfo(name).size();
 
 bool cRecordFile::exists(const QString& name) { return QFileInfo::exists(name); }
 
-bool cRecordFile::remove(const QString& name)
+Result<void> cRecordFile::remove(const QString& name)
 {
-    return Injected(FileOp::Remove, name) == 0 && ::unlink(PathBytes(name).constData()) == 0;
+    if (Result<void> injected = Injected(FileOp::Remove, name); !injected)
+        return injected;
+    if (::unlink(PathBytes(name).constData()) != 0)
+        return LastError();
+    return {};
 }
 
-bool cRecordFile::replace(const QString& from, const QString& to, QString* error)
+Result<void> cRecordFile::replace(const QString& from, const QString& to)
 {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     // `from` is a scratch file this program made; should something else stand under its name now,
     // it does not take the data file's place.
     const int fd = ::open(PathBytes(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return fail(Reason(errno));
+        return LastError();
     struct stat st {};
     const bool ours = ::fstat(fd, &st) == 0 && IsOwnRegularFile(st);
-    const int syncError = ours ? SyncFile(fd, from) : 0;
+    const Result<void> synced = ours ? SyncFile(fd, from) : Result<void>();
     ::close(fd);
     if (!ours)
-        return fail(QStringLiteral("%1 is not the file this program made").arg(from));
-    if (syncError)
-        return fail(Reason(syncError));
+        return Failure{QStringLiteral("%1 is not the file this program made").arg(from)};
+    if (!synced)
+        return synced;
     // A journal beside `to` (a write whose undoing failed) belongs to the file about to go: it is
     // played back onto that file now, never onto the one that takes its place.
     if (exists(journalName(to))) {
         cRecordFile old;
-        if (!old.open(to, 1))
-            return fail(old.errorString());
+        if (Result<void> opened = old.open(to, 1); !opened)
+            return opened;
     }
     // Over a link the new file would stand in the link's place and the file it leads to would keep
     // the old data: the file itself is replaced.
-    QString why;
-    const QString place = placeOf(to, &why);
-    if (place.isEmpty())
-        return fail(why);
-    if (const int injected = Injected(FileOp::Rename, to))
-        return fail(Reason(injected));
-    if (::rename(PathBytes(from).constData(), PathBytes(place).constData()) != 0)
-        return fail(Reason(errno));
+    const Result<QString> place = placeOf(to);
+    if (!place)
+        return place.failure();
+    if (Result<void> injected = Injected(FileOp::Rename, to); !injected)
+        return injected;
+    if (::rename(PathBytes(from).constData(), PathBytes(*place).constData()) != 0)
+        return LastError();
     // The rename is durable only once the folder is. Should that fail, the rename has still been
     // made and `to` is whole: a power cut before the folder reaches the disk can at worst bring back
     // the old, equally whole file. So the replacement stands and is not reported as failed.
-    SyncFolderOf(place);
-    return true;
+    static_cast<void>(SyncFolderOf(*place));
+    return {};
 }
 
-QString cRecordFile::placeOf(const QString& name, QString* error)
+Result<QString> cRecordFile::placeOf(const QString& name)
 {
-    QString why;
-    const QString place = FollowOwnLinks(name, &why);
-    struct stat st {};
-    if (!place.isEmpty() && ::stat(PathBytes(place).constData(), &st) != 0)
-        why = Reason(errno);
-    else if (!place.isEmpty() && st.st_nlink > 1)
-        why = QStringLiteral("%1 has %2 names (hard links), and a new file would take the place of one of them "
-                             "only; a symbolic link in place of the others keeps them together")
-                  .arg(place)
-                  .arg(st.st_nlink);
-    if (why.isEmpty())
+    const Result<QString> place = FollowOwnLinks(name);
+    if (!place)
         return place;
-    if (error)
-        *error = why;
-    return {};
+    struct stat st {};
+    if (::stat(PathBytes(*place).constData(), &st) != 0)
+        return LastError();
+    if (st.st_nlink > 1)
+        return Failure{QStringLiteral("%1 has %2 names (hard links), and a new file would take the place of one of "
+                                      "them only; a symbolic link in place of the others keeps them together")
+                           .arg(*place)
+                           .arg(st.st_nlink)};
+    return place;
 }
 
 QString cRecordFile::beside(const QString& place, const QString& scratch)

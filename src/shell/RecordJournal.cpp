@@ -109,103 +109,118 @@ bool Fits(const Journal& j, const struct stat& file)
 }
 
 // A journal is outside input until it proves to be ours: never followed through a link, never
-// waited on (a pipe), and never read beyond the size a journal of ours can have.
-JournalForm ReadJournal(const QString& path, Journal& journal, bool* found)
+// waited on (a pipe), and never read beyond the size a journal of ours can have. Not found: none
+// is there. A journal that cannot be read is no reason to drop it: the open fails instead.
+enum class Found { None, There };
+Result<Found> ReadJournal(const QString& path, Journal& journal, JournalForm& form)
 {
     const int fd = ::open(PathBytes(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    *found = fd >= 0 || errno != ENOENT;
+    if (fd < 0 && errno == ENOENT)
+        return Found::None;
     struct stat st {};
     const bool ours = fd >= 0 && ::fstat(fd, &st) == 0 && IsOwnRegularFile(st) && st.st_size <= kJournalMost;
-    const QByteArray bytes = ours ? ReadAll(fd, st.st_size) : QByteArray();
+    const Result<QByteArray> bytes = ours ? ReadAll(fd, st.st_size) : Result<QByteArray>(QByteArray());
     if (fd >= 0)
         ::close(fd);
-    return ours ? ParseJournal(bytes, journal) : JournalForm::Foreign;
+    if (!bytes)
+        return bytes.failure();
+    form = ours ? ParseJournal(*bytes, journal) : JournalForm::Foreign;
+    return Found::There;
 }
 
-// Sets the journal aside for the user to look at, never over an earlier one.
-int SetAside(const QString& journal, QString* setAside)
+// Sets the journal aside for the user to look at, never over an earlier one; the name it now has.
+Result<QString> SetAside(const QString& journal)
 {
     for (int n = 1; n <= 100; ++n) {
         const QString target = journal + QStringLiteral(".set-aside") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
         if (::renameat2(AT_FDCWD, PathBytes(journal).constData(), AT_FDCWD, PathBytes(target).constData(),
-                        RENAME_NOREPLACE) == 0) {
-            *setAside = target;
-            return 0;
-        }
+                        RENAME_NOREPLACE) == 0)
+            return target;
         if (errno != EEXIST)
-            return errno;
+            return LastError();
     }
-    return EEXIST;
+    return Failure::FromErrno(EEXIST);
+}
+
+// A file system that cannot make a folder durable at all (EINVAL) offers nothing better than the
+// name as it is: that is no failure.
+Result<void> SyncFolderIfItCan(const QString& path)
+{
+    Result<void> synced = SyncFolderOf(path);
+    if (!synced && synced.failure().error == EINVAL)
+        return {};
+    return synced;
 }
 } // namespace
 
 namespace journal {
-int Write(int fd, const QString& file, const Rollback& undo, qint64 newLength)
+Result<void> Write(int fd, const QString& file, const Rollback& undo, qint64 newLength)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return errno;
+        return LastError();
     const QByteArray bytes = JournalBytes(st, undo, newLength);
     const QString path = NameFor(file);
-    int journalFd = -1;
-    int error = CreateScratch(path, &journalFd);
-    if (error)
-        return error;
-    error = WriteAll(journalFd, bytes.constData(), bytes.size(), 0, path);
-    if (!error)
-        error = SyncFile(journalFd, path);
-    ::close(journalFd);
-    // The journal counts only once its name is on the disk too. A file system that cannot make a
-    // folder durable at all (EINVAL) offers nothing better; the journal is used as it is.
-    if (!error) {
-        error = SyncFolderOf(path);
-        if (error == EINVAL)
-            error = 0;
-    }
-    if (error)
+    const Result<int> journalFd = CreateScratch(path);
+    if (!journalFd)
+        return journalFd.failure();
+    Result<void> written = WriteAll(*journalFd, bytes.constData(), bytes.size(), 0, path);
+    if (written)
+        written = SyncFile(*journalFd, path);
+    ::close(*journalFd);
+    // The journal counts only once its name is on the disk too.
+    if (written)
+        written = SyncFolderIfItCan(path);
+    if (!written)
         ::unlink(PathBytes(path).constData());
-    return error;
+    return written;
 }
 
-int Restore(int fd, const QString& file, const Rollback& undo)
+Result<void> Restore(int fd, const QString& file, const Rollback& undo)
 {
-    if (const int error = WriteAll(fd, undo.old.constData(), undo.old.size(), off_t(undo.offset), file))
-        return error;
+    if (Result<void> written = WriteAll(fd, undo.old.constData(), undo.old.size(), off_t(undo.offset), file); !written)
+        return written;
     if (::ftruncate(fd, off_t(undo.size)) != 0)
-        return errno;
+        return LastError();
     return SyncFile(fd, file);
 }
 
-int Remove(const QString& file)
+Result<void> Remove(const QString& file)
 {
     const QString path = NameFor(file);
-    if (const int error = Unlink(path))
-        return error;
+    if (Result<void> removed = Unlink(path); !removed)
+        return removed;
     // A removal that is not on the disk yet can be undone by a power cut, and the journal that comes
     // back would be played back at the next open over what was written since: the journal is gone
-    // only once the folder is on the disk. (EINVAL: a file system that cannot make a folder durable.)
-    const int error = SyncFolderOf(path);
-    return error == EINVAL ? 0 : error;
+    // only once the folder is on the disk.
+    return SyncFolderIfItCan(path);
 }
 
-int PlayBack(int fd, const QString& file, QString* setAside)
+Result<QString> PlayBack(int fd, const QString& file)
 {
     const QString path = NameFor(file);
     Journal journal;
-    bool found = false;
-    const JournalForm form = ReadJournal(path, journal, &found);
+    JournalForm form = JournalForm::Foreign;
+    const Result<Found> found = ReadJournal(path, journal, form);
     if (!found)
-        return 0;
+        return found.failure();
+    if (*found == Found::None)
+        return QString();
     // The journal is made durable before the data file is touched: nothing to undo.
-    if (form == JournalForm::CutShort)
-        return Remove(file);
+    if (form == JournalForm::CutShort) {
+        if (Result<void> removed = Remove(file); !removed)
+            return removed.failure();
+        return QString();
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return errno;
+        return LastError();
     if (form == JournalForm::Foreign || !Fits(journal, st))
-        return SetAside(path, setAside);
-    if (const int error = Restore(fd, file, {journal.offset, journal.old, journal.oldSize}))
-        return error;
-    return Remove(file);
+        return SetAside(path);
+    if (Result<void> restored = Restore(fd, file, {journal.offset, journal.old, journal.oldSize}); !restored)
+        return restored.failure();
+    if (Result<void> removed = Remove(file); !removed)
+        return removed.failure();
+    return QString();
 }
 } // namespace journal

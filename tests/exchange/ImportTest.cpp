@@ -50,7 +50,7 @@ TEST_F(Import, AppendsNewCardsAndSkipsWhatTheBookHolds)
 
     const QByteArray file = Cards(1, 2) + Cards(2, 2) + "BEGIN:VCARD\r\nTEL:5\r\nEND:VCARD\r\n";
     ImportReport report = ImportInto({{QStringLiteral("a.vcf"), file}});
-    EXPECT_TRUE(report.failure.isEmpty());
+    EXPECT_TRUE(report.written);
     EXPECT_EQ(report.read, 4);
     EXPECT_EQ(report.added, 2) << "two equal cards of one file both come in";
     EXPECT_EQ(report.same, 1);
@@ -90,7 +90,9 @@ TEST_F(Import, AnExportImportedIntoAnEmptyFolderGivesTheSameBook)
     {
         cRecordFile file;
         ASSERT_TRUE(file.open(kBook, kAddressRecordLength));
-        cards = ExportVCards(file, StoredRecords(file));
+        const Result<QByteArray> exported = ExportVCards(file, StoredRecords(file));
+        ASSERT_TRUE(exported);
+        cards = *exported;
     }
     ASSERT_TRUE(QFile::remove(kBook));
     const ImportReport report = ImportInto({{QStringLiteral("book.vcf"), cards}});
@@ -135,7 +137,7 @@ TEST_F(Import, AFailedWriteLeavesTheBookAsItWas)
             FileFaults fault(plan());
             const ImportReport report = ImportInto({{QStringLiteral("a.vcf"), Cards(1, 10)}});
             EXPECT_EQ(report.added, 0);
-            EXPECT_FALSE(report.failure.isEmpty());
+            EXPECT_FALSE(report.written);
             EXPECT_TRUE(report.Text().startsWith(QStringLiteral("Nothing was imported: Records.Dat cannot be written")))
                 << report.Text().toStdString();
         }
