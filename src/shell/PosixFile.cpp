@@ -80,8 +80,10 @@ Result<void> ReadAt(int fd, char* into, qint64 size, off_t offset, qint64* done)
     return {};
 }
 
-Result<QByteArray> ReadAll(int fd, qint64 size)
+Result<QByteArray> ReadAll(int fd, qint64 size, const QString& path)
 {
+    if (Result<void> injected = Injected(FileOp::Read, path); !injected)
+        return injected.failure();
     QByteArray bytes(size, Qt::Uninitialized);
     qint64 done = 0;
     if (Result<void> read = ReadAt(fd, bytes.data(), size, 0, &done); !read)

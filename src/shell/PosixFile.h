@@ -45,8 +45,8 @@ Result<void> WriteAll(int fd, const char* data, qint64 size, off_t offset, const
 // Reads up to `size` bytes at `offset` into `into`, counting in *done how many it got before the
 // end of the file (no failure) or an error.
 Result<void> ReadAt(int fd, char* into, qint64 size, off_t offset, qint64* done);
-// The first `size` bytes of the file, fewer when it ends first.
-Result<QByteArray> ReadAll(int fd, qint64 size);
+// The first `size` bytes of the file open as `fd` under `path`, fewer when it ends first.
+Result<QByteArray> ReadAll(int fd, qint64 size, const QString& path);
 Result<void> SyncFile(int fd, const QString& path);
 // Makes the folder holding the path durable, and with it the names in it.
 Result<void> SyncFolderOf(const QString& path);

@@ -119,7 +119,7 @@ Result<Found> ReadJournal(const QString& path, Journal& journal, JournalForm& fo
         return Found::None;
     struct stat st {};
     const bool ours = fd >= 0 && ::fstat(fd, &st) == 0 && IsOwnRegularFile(st) && st.st_size <= kJournalMost;
-    const Result<QByteArray> bytes = ours ? ReadAll(fd, st.st_size) : Result<QByteArray>(QByteArray());
+    const Result<QByteArray> bytes = ours ? ReadAll(fd, st.st_size, path) : Result<QByteArray>(QByteArray());
     if (fd >= 0)
         ::close(fd);
     if (!bytes)

@@ -265,6 +265,19 @@ TEST_F(RecordFileTest, AJournalLeftByACrashIsPlayedBackAtTheNextOpen)
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("newnldold1"));
     ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
 
+    // A journal that cannot be read is no journal cut short: the open fails and the journal stays
+    // for the next one, which puts the old record back.
+    {
+        FailingFile unreadable(FileOp::Read, cRecordFile::journalName(QStringLiteral("Test.Dat")));
+        cRecordFile file;
+        const Result<void> opened = file.open(QStringLiteral("Test.Dat"), 10);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.failure().error, EIO);
+        EXPECT_FALSE(file.isOpen());
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("newnldold1"));
+    ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+
     cRecordFile reopened;
     ASSERT_TRUE(reopened.open(QStringLiteral("Test.Dat"), 10));
     EXPECT_EQ(reopened.read(1), QByteArray("oldoldold1"));

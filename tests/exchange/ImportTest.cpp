@@ -6,6 +6,8 @@
 #include "support/AppFixture.h"
 #include "support/Faults.h"
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 #include <signal.h>
 #include <sys/wait.h>
@@ -99,6 +101,18 @@ TEST_F(Import, AnExportImportedIntoAnEmptyFolderGivesTheSameBook)
     EXPECT_EQ(report.added, 4);
     EXPECT_TRUE(report.cards.isEmpty()) << report.Text().toStdString();
     EXPECT_EQ(readFile(kBook), book);
+}
+
+// A record that cannot be read would go out as a blank card: the export says so instead.
+TEST_F(Import, AnExportStopsAtARecordItCannotRead)
+{
+    writeFile(kBook, Named(QStringLiteral("Ash")).Encode() + Named(QStringLiteral("Oak")).Encode());
+    cRecordFile book;
+    ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
+    FailingFile unreadable(FileOp::Read, kBook);
+    const Result<QByteArray> exported = ExportVCards(book, StoredRecords(book));
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.failure().text, QStringLiteral("Records.Dat cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(EIO))));
 }
 
 TEST_F(Import, AFullBookTakesNoMore)
