@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -73,10 +75,16 @@ int main(int argc, char** argv)
     SystemRandom random;
     App app(platform, random);
     FrmGame& game = app.game();
-    game.CmdStart->click(); // a new team: the team choice
-    game.Label_Click(6);
-    game.CmdDone->click();
-    game.CmdStart->click(); // the match day
+    const auto button = [&game](const char* name) {
+        return game.findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    button("CmdStart")->click(); // a new team: the team choice
+    QLabel* chelsea = game.findChild<QLabel*>(QStringLiteral("Label(6)"));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), chelsea->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, {});
+    QCoreApplication::sendEvent(chelsea, &release);
+    button("CmdDone")->click();
+    button("CmdStart")->click(); // the match day
 
     constexpr int kMs = 3000;
     game.hide();
@@ -85,8 +93,8 @@ int main(int argc, char** argv)
     const double idle = CpuShare(kMs);
     int matches = 0;
     const double playing = CpuShare(kMs, [&] {
-        if (game.CmdBegin->isEnabled() && game.matchNumber < 30) {
-            game.CmdBegin->click();
+        if (button("CmdBegin")->isEnabled() && matches < 30) {
+            button("CmdBegin")->click();
             ++matches;
         }
     });

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QSvgRenderer>
@@ -51,6 +52,21 @@ void KillPlayer(QProcess& player)
     if (player.processId() > 0)
         ::kill(-pid_t(player.processId()), SIGKILL);
     player.kill();
+}
+
+// Whether the process is at work, running or waiting for the disk, rather than asleep waiting on
+// something that may never come; from its state in /proc.
+bool AtWork(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.read(512);
+    const qsizetype nameEnd = line.lastIndexOf(')'); // the name may hold blanks and brackets
+    if (nameEnd < 0 || nameEnd + 2 >= line.size())
+        return false;
+    const char state = line.at(nameEnd + 2);
+    return state == 'R' || state == 'D';
 }
 
 MetafilePlay::Outcome OutcomeOf(const QProcess& player)
@@ -108,7 +124,8 @@ void SetMetafilePlayer(const QString& path) { PlayerPath() = path; }
 MetafilePlay PlayMetafile(const QByteArray& bytes)
 {
     MetafilePlay play;
-    const QDeadlineTimer deadline(qint64(kMetafileSeconds) * 1000);
+    QDeadlineTimer deadline(qint64(kMetafileSeconds) * 1000);
+    const QDeadlineTimer longest(qint64(kMetafileLongestSeconds) * 1000);
     QProcess player;
     player.setProgram(MetafilePlayer());
     player.setWorkingDirectory(QStringLiteral("/"));
@@ -125,8 +142,14 @@ MetafilePlay PlayMetafile(const QByteArray& bytes)
         return play;
     player.write(bytes);
     player.closeWriteChannel();
-    while (player.state() != QProcess::NotRunning && !deadline.hasExpired())
+    while (player.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            if (longest.hasExpired() || !AtWork(player.processId()))
+                break;
+            deadline = QDeadlineTimer(250);
+        }
         player.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())));
+    }
     if (player.state() != QProcess::NotRunning) {
         KillPlayer(player);
         player.waitForFinished();

@@ -15,14 +15,19 @@
 
 // The metafile's picture on a transparent ground, in the metafile's own proportions, its longer
 // side kMetafileSide pixels; a null image when the bytes cannot be played as a metafile in time.
-// It blocks the calling thread for kMetafileSeconds at most.
+// It blocks the calling thread for kMetafileSeconds at most while the player waits on something,
+// and for kMetafileLongestSeconds at most while a busy machine gives it too little time to finish.
 constexpr int kMetafileSide = 1024;
 QImage MetafileImage(const QByteArray& bytes);
 
 // What the player may take: its time from start to end, its processor time and its address space.
+// A player still at work at the deadline (running, or waiting for the disk) is let go on until its
+// processor time runs out or the longest time has passed: on a loaded machine a small metafile can
+// take more than the deadline to play, and its picture should not go missing for that.
 // Under AddressSanitizer the player reserves terabytes of address space for its bookkeeping, so
 // there the memory is held to libwmf's own budget (256 MiB) alone.
 constexpr int kMetafileSeconds = 5;
+constexpr int kMetafileLongestSeconds = 30;
 constexpr int kMetafileProcessorSeconds = 4;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMetafileMemoryLimited = false;

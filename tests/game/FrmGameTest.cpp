@@ -1,19 +1,20 @@
 #include "addressbook/FrmRizuzAzuz.h"
 #include "game/FrmGame.h"
-#include "shell/ImageBox.h"
 #include "shell/Convert.h"
+#include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/RecordFile.h"
+#include "shell/Ui.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <set>
 
 using namespace football;
@@ -31,54 +32,102 @@ QByteArray Record(const QString& teamLine, const QString& place, const QString& 
 }
 
 QString FreshRow(int team) { return LeagueRow(team, 0, "0", "0", "0"); }
+
+// The rows' colours: white, blue for the row clicked, red for the user's row or last place.
+const QColor kWhite(255, 255, 255);
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+
+// At the lowest morale every match is played on one table, whose faces give a win, a draw or a
+// defeat without touching the morale: 2 to 0, 1 to 1 and 0 to 1.
+constexpr std::pair<int, int> kWin{6, 4};
+constexpr std::pair<int, int> kDraw{4, 1};
+constexpr std::pair<int, int> kDefeat{1, 1};
 } // namespace
 
 class GameTest : public AppFixture {
 protected:
     FrmGame& game() { return app().game(); }
-    QString row(int k) { return game().Label[size_t(k)]->text(); }
+
+    template <class T> T& control(const char* name) { return Control<T>(game(), name); }
+    QString text(const char* name) { return control<QLabel>(name).text(); }
+    bool hidden(const char* name) { return control<QWidget>(name).isHidden(); }
+    bool enabled(const char* name) { return control<QWidget>(name).isEnabled(); }
+    void click(const char* name) { control<QPushButton>(name).click(); }
+
+    QLabel& rowLabel(int k) { return Control<QLabel>(game(), "Label", k); }
+    QString row(int k) { return rowLabel(k).text(); }
+    QColor rowColour(int k) { return rowLabel(k).palette().color(QPalette::Window); }
+    void clickRow(int k) { QTest::mouseClick(&rowLabel(k), Qt::LeftButton); }
+
+    QTimer& timer(const char* name) { return control<QTimer>(name); }
+    void tick(const char* name) { ASSERT_TRUE(QMetaObject::invokeMethod(&timer(name), "timeout")); }
+    int dieLeft(int index) { return Control<cPictureBox>(game(), "Picture1", index).x(); }
+
+    // The user's figures on the match day: played, points, for and against.
+    QStringList figures() { return text("LblInfo1").mid(kTeamKeyLength).split(' ', Qt::SkipEmptyParts); }
     QStringList savedFields() { return DecodeRecord(readFile("Football.Dat"), kWidths); }
+    QString savedCapital() { return savedFields().value(2).trimmed(); }
+
+    QImage picture(const QString& file) { return QImage(QDir(platform.folder).filePath(file)); }
+    bool shows(const char* image, const QString& file)
+    {
+        return control<cImage>(image).Picture().toImage() == picture(file);
+    }
+
+    // Start, click the row, Done and Start again: the match-day page of a new team.
+    void chooseTeam(int team)
+    {
+        click("CmdStart");
+        clickRow(team);
+        click("CmdDone");
+        click("CmdStart");
+    }
+
+    // A saved Chelsea with its last place and capital, started on a new run of the program.
+    void startSeason(const QString& place, const QString& capital)
+    {
+        writeFile("Football.Dat", Record(FreshRow(6), place, capital));
+        restart();
+        click("CmdStart");
+    }
 
     // A new run of the program on a new game, for the next case of a table.
     void newRun()
     {
-        restart();
         writeFile("Football.Dat", {});
-    }
-
-    // Start, click the row, Done and Start again: the match-day page of a new team.
-    void chooseTeam(int row)
-    {
-        FrmGame& g = game();
-        g.CmdStart->click();
-        g.Label_Click(row);
-        g.CmdDone->click();
-        g.CmdStart->click();
+        restart();
     }
 
     // One match from Begin to its result; faces for the user's and the opponent's die.
     void playMatch(std::optional<std::pair<int, int>> faces = std::nullopt)
     {
-        FrmGame& g = game();
         if (faces)
             random.queue({Face(faces->first), Face(faces->second)});
-        g.CmdBegin->click();
-        for (int tick = 0; tick < 10 && g.Timer1.isActive(); ++tick)
-            g.Timer1_Timer();
-        ASSERT_FALSE(g.Timer1.isActive());
+        click("CmdBegin");
+        for (int ticks = 0; ticks < 10 && timer("Timer1").isActive(); ++ticks)
+            tick("Timer1");
+        ASSERT_FALSE(timer("Timer1").isActive());
     }
 
-    QImage picture(const QString& file) { return QImage(QDir(platform.folder).filePath(file)); }
-    bool shows(cImage* image, const QString& file) { return image->Picture().toImage() == picture(file); }
-
-    // A saved Chelsea with its last place and capital, started; the morale set when given.
-    void startSeason(const QString& place, const QString& capital, const QString& moral = {})
+    // The thirty matches of a season at the lowest morale, to the points asked for: wins, then
+    // draws, then defeats.
+    void playSeasonTo(int points)
     {
-        writeFile("Football.Dat", Record(FreshRow(6), place, capital));
-        FrmGame& g = game();
-        g.CmdStart->click();
-        if (!moral.isEmpty())
-            g.LblMoral->setText(moral);
+        const int wins = points / 3;
+        const int draws = points % 3;
+        ASSERT_LE(wins + draws, kMatches);
+        for (int m = 1; m <= kMatches; ++m)
+            playMatch(m <= wins ? kWin : m <= wins + draws ? kDraw : kDefeat);
+    }
+
+    // Morale bought in the boot room, a step at a time.
+    void raiseMorale(int steps)
+    {
+        click("CmdBootRoom");
+        for (int i = 0; i < steps; ++i)
+            click("CmdChange");
+        click("CmdThatsIt");
     }
 };
 
@@ -90,43 +139,52 @@ TEST_F(GameTest, FirstLoadCreatesAnEmptyFileAndAFreshTable)
     EXPECT_TRUE(fileExists("Football.Dat"));
     EXPECT_EQ(readFile("Football.Dat").size(), 0);
     EXPECT_EQ(g.windowTitle(), "The  Foot - Ball  Game");
-    EXPECT_TRUE(g.LblInfo1->text().isEmpty());
-    EXPECT_TRUE(g.LblInfo2->text().isEmpty());
-    EXPECT_TRUE(g.LblInfo3->text().isEmpty());
+    for (const char* info : {"LblInfo1", "LblInfo2", "LblInfo3"})
+        EXPECT_TRUE(text(info).isEmpty()) << info;
     for (int k = 1; k <= kTeams; ++k) {
         EXPECT_EQ(row(k), FreshRow(k));
-        EXPECT_EQ(g.teamNames[size_t(k)], Teams()[size_t(k - 1)].name);
+        EXPECT_EQ(rowColour(k), kWhite);
     }
-    EXPECT_EQ(g.LblStats->text(), StatsHeader());
-    EXPECT_EQ(g.LblState->text(), TableHeader());
-    EXPECT_EQ(g.LblMoral->text(), "Poor");
+    EXPECT_EQ(text("LblStats"), StatsHeader());
+    EXPECT_EQ(text("LblState"), TableHeader());
+    EXPECT_EQ(text("LblMoral"), "Poor");
+    EXPECT_TRUE(shows("ImgMoral", "Face0.ico"));
     EXPECT_TRUE(g.isVisible());
-    EXPECT_TRUE(g.FrmStastistics->isHidden());
-    EXPECT_TRUE(g.FrameGame->isHidden());
-    EXPECT_TRUE(g.FrameBootRoom->isHidden());
-    EXPECT_TRUE(g.TmrRoll.isActive());
-    EXPECT_FALSE(g.Timer1.isActive());
-    EXPECT_EQ(g.balance, 0);
+    for (const char* page : {"FrmStastistics", "FrameGame", "FrameBootRoom"})
+        EXPECT_TRUE(hidden(page)) << page;
+    EXPECT_FALSE(hidden("CmdStart"));
+    EXPECT_FALSE(hidden("CmdQuit"));
+    EXPECT_TRUE(timer("TmrRoll").isActive());
+    EXPECT_FALSE(timer("Timer1").isActive());
 }
 
 TEST_F(GameTest, SaveWritesThreeFieldsOfOneHundredAndShowReadsThemBack)
 {
-    const QString line75 = QString(74, 'x') + "y";
-    FrmGame& g = game();
-    g.LblInfo1->setText(line75);
-    g.LblInfo2->setText("7");
-    g.LblInfo3->setText(QString(120, '9'));
-    g.SaveFootball();
+    click("CmdStart");
+    clickRow(6);
+    click("CmdDone");
     const QByteArray bytes = readFile("Football.Dat");
     ASSERT_EQ(bytes.size(), 300);
-    EXPECT_EQ(bytes.mid(75, 25), QByteArray(25, ' '));
-    EXPECT_EQ(bytes.mid(100, 100), "7" + QByteArray(99, ' '));
+    const int length = int(FreshRow(6).size());
+    EXPECT_EQ(bytes.left(length), FreshRow(6).toLatin1());
+    EXPECT_EQ(bytes.mid(length, 100 - length), QByteArray(100 - length, ' '));
+    EXPECT_EQ(bytes.mid(100, 100), "16" + QByteArray(98, ' '));
+    EXPECT_EQ(bytes.mid(200, 100), "10000000" + QByteArray(92, ' '));
 
-    g.LblInfo1->clear();
-    g.ShowFootball();
-    EXPECT_EQ(g.LblInfo1->text(), line75);
-    EXPECT_EQ(g.LblInfo2->text(), "7");
-    EXPECT_EQ(g.footballRecord.Capital, QString(100, '9')); // cut to its field
+    restart();
+    EXPECT_EQ(text("LblInfo1"), FreshRow(6));
+    EXPECT_EQ(text("LblInfo2"), "16");
+    EXPECT_EQ(text("LblInfo3"), "10000000");
+
+    // A row that fills its field comes back whole and is written back whole.
+    const QString full = TeamKey(FreshRow(6)) + QString(85, 'x');
+    writeFile("Football.Dat", Record(full, "14", "1000"));
+    restart();
+    EXPECT_EQ(text("LblInfo1"), full);
+    click("CmdStart");
+    raiseMorale(1);
+    EXPECT_EQ(readFile("Football.Dat").size(), 300);
+    EXPECT_EQ(savedFields().value(0), full);
 }
 
 TEST_F(GameTest, BadFilesOpenIntoAPlayableGame)
@@ -149,24 +207,27 @@ TEST_F(GameTest, BadFilesOpenIntoAPlayableGame)
         SCOPED_TRACE(c.what);
         writeFile("Football.Dat", c.bytes);
         restart();
-        FrmGame& g = game();
-        EXPECT_EQ(!g.LblInfo1->text().isEmpty(), c.teamKept);
+        EXPECT_EQ(!text("LblInfo1").isEmpty(), c.teamKept);
         // A position is shown as the file has it; one that is no number marks no row.
-        EXPECT_EQ(g.LblInfo2->text(), g.footballRecord.Place);
+        const QByteArray record = c.bytes.left(300).leftJustified(300, '\0');
+        EXPECT_EQ(text("LblInfo2"), TrimBlanks(DecodeRecord(record, kWidths).value(1)));
         if (!c.teamKept) {
-            g.CmdStart->click();
-            ASSERT_FALSE(g.CmdDone->isHidden());
-            g.Label_Click(6);
-            g.CmdDone->click();
+            click("CmdStart");
+            ASSERT_FALSE(hidden("CmdDone"));
+            clickRow(6);
+            click("CmdDone");
         }
-        g.CmdStart->click();
-        ASSERT_FALSE(g.FrameGame->isHidden());
+        click("CmdStart");
+        ASSERT_FALSE(hidden("FrameGame"));
         playMatch(std::pair{3, 3});
-        EXPECT_EQ(g.LblInfo1->text().mid(26, 1), "1");
-        EXPECT_EQ(CapitalValue(g.LblInfo3->text()), g.balance);
-        g.CmdBootRoom->click();
-        g.CmdChange->click();
-        EXPECT_EQ(savedFields().value(2).trimmed(), g.LblInfo3->text());
+        EXPECT_EQ(figures().value(0), "1");
+        // The boot room spends the capital shown: the gamble on sale after match 1.
+        const qint32 capital = CapitalValue(text("LblInfo3"));
+        ASSERT_GE(capital, 2'500'000);
+        click("CmdBootRoom");
+        click("CmdTacTics");
+        EXPECT_EQ(text("LblInfo3"), WholeText(qint64(capital) - 2'500'000));
+        EXPECT_EQ(savedCapital(), text("LblInfo3"));
     }
 }
 
@@ -175,27 +236,27 @@ TEST_F(GameTest, ASavedRowIsShownAsWrittenAndNeverReadAsMarkup)
     // The row names Chelsea, so it is kept; what follows the team is the file's, whatever it is.
     const QString line = TeamKey(FreshRow(6)) + "<img src=\"x.png\"><b>0</b>";
     writeFile("Football.Dat", Record(line, "3", "100"));
-    FrmGame& g = game();
-    EXPECT_EQ(g.LblInfo1->text(), line);
-    EXPECT_EQ(g.LblInfo1->textFormat(), Qt::PlainText);
+    EXPECT_EQ(text("LblInfo1"), line);
+    EXPECT_EQ(control<QLabel>("LblInfo1").textFormat(), Qt::PlainText);
 }
 
 TEST_F(GameTest, AHugeCapitalStopsAtTheTopInsteadOfOverflowing)
 {
     writeFile("Football.Dat", Record(FreshRow(6), "1", "99999999999"));
-    FrmGame& g = game();
-    EXPECT_EQ(g.LblInfo3->text(), "2147483647");
-    g.CmdStart->click();
-    EXPECT_EQ(g.balance, 2147483647);
-    EXPECT_EQ(g.LblInfo3->text(), "2147483647");
+    EXPECT_EQ(text("LblInfo3"), "2147483647");
+    click("CmdStart");
+    EXPECT_EQ(text("LblInfo3"), "2147483647");
+    raiseMorale(1); // High already: nothing is spent
+    EXPECT_EQ(text("LblInfo3"), "2147483647");
 }
 
 TEST_F(GameTest, AWriteThatFailsIsReported)
 {
-    FrmGame& g = game();
+    app().rizuzAzuz(); // where Quit leads
+    game();
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Write; }});
     platform.answerMessage(MsgResult::Ok);
-    g.SaveFootball();
+    click("CmdQuit"); // which saves the emptied record
     faults.reset();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Football.Dat"}})));
 }
@@ -216,14 +277,12 @@ TEST_F(GameTest, MissingPicturesLeaveTheGamePlayable)
     QTemporaryDir empty;
     platform.folder = empty.path();
     chooseTeam(6);
-    FrmGame& g = game();
-    g.TmrRoll_Timer();
+    tick("TmrRoll");
     playMatch(std::pair{6, 1});
-    EXPECT_FALSE(g.ImgScore1->HasPicture());
-    g.CmdBootRoom->click();
-    g.CmdChange->click();
-    EXPECT_EQ(g.LblMoral->text(), "Average");
-    EXPECT_FALSE(g.ImgMoral->HasPicture());
+    EXPECT_FALSE(control<cImage>("ImgScore1").HasPicture());
+    raiseMorale(1);
+    EXPECT_EQ(text("LblMoral"), "Average");
+    EXPECT_FALSE(control<cImage>("ImgMoral").HasPicture());
     EXPECT_FALSE(platform.ended);
 }
 
@@ -231,82 +290,78 @@ TEST_F(GameTest, MissingPicturesLeaveTheGamePlayable)
 
 TEST_F(GameTest, ChoosingChelseaForANewGame)
 {
-    FrmGame& g = game();
-    g.CmdStart->click();
-    EXPECT_EQ(g.LblHeader->text(), "You Have Chosen");
-    EXPECT_EQ(g.LblSubHeader->text(), "Click A Name And Choose Your Team\r\nClick Done When Finished\r\n\r\n"
-                                      "Click Start If You Are Happy With Your Choice");
-    EXPECT_FALSE(g.FrmStastistics->isHidden());
-    EXPECT_FALSE(g.CmdDone->isHidden());
-    EXPECT_FALSE(g.CmdStart->isEnabled());
-    EXPECT_EQ(g.LblInfo3->text(), "10000000");
+    click("CmdStart");
+    EXPECT_EQ(text("LblHeader"), "You Have Chosen");
+    EXPECT_EQ(text("LblSubHeader"), "Click A Name And Choose Your Team\r\nClick Done When Finished\r\n\r\n"
+                                     "Click Start If You Are Happy With Your Choice");
+    EXPECT_FALSE(hidden("FrmStastistics"));
+    EXPECT_FALSE(hidden("CmdDone"));
+    EXPECT_FALSE(enabled("CmdStart"));
+    EXPECT_EQ(text("LblInfo3"), "10000000");
 
-    g.Label_Click(6);
-    EXPECT_EQ(g.RowColour(6), FrmGame::kBlue);
-    EXPECT_EQ(g.LblInfo1->text(), FreshRow(6));
-    g.CmdDone->click();
+    clickRow(6);
+    EXPECT_EQ(rowColour(6), kBlue);
+    EXPECT_EQ(text("LblInfo1"), FreshRow(6));
+    click("CmdDone");
     EXPECT_EQ(row(6), FreshRow(16));
     EXPECT_EQ(row(16), FreshRow(6));
-    EXPECT_EQ(g.RowColour(16), FrmGame::kRed);
-    EXPECT_EQ(g.RowColour(6), FrmGame::kWhite);
-    EXPECT_EQ(g.LblInfo2->text(), "16");
-    EXPECT_EQ(g.LblInfo3->text(), "10000000");
-    EXPECT_EQ(g.LblHeader->text(), "You Have Chosen\r\nChelsea        ");
-    EXPECT_TRUE(g.CmdStart->isEnabled());
-    EXPECT_FALSE(g.CmdChoose->isHidden());
+    EXPECT_EQ(rowColour(16), kRed);
+    EXPECT_EQ(rowColour(6), kWhite);
+    EXPECT_EQ(text("LblInfo2"), "16");
+    EXPECT_EQ(text("LblInfo3"), "10000000");
+    EXPECT_EQ(text("LblHeader"), "You Have Chosen\r\nChelsea        ");
+    EXPECT_TRUE(enabled("CmdStart"));
+    EXPECT_FALSE(hidden("CmdChoose"));
+    EXPECT_TRUE(hidden("CmdDone"));
     EXPECT_EQ(savedFields(), (QStringList{FreshRow(6).leftJustified(100), QString("16").leftJustified(100),
                                           QString("10000000").leftJustified(100)}));
 
     // The second Start opens the match day and gives no more money.
-    g.CmdStart->click();
-    EXPECT_TRUE(g.FrmStastistics->isHidden());
-    EXPECT_FALSE(g.FrameGame->isHidden());
-    EXPECT_EQ(g.Lbl1->text(), "Start Game");
-    EXPECT_EQ(g.LblInfo3->text(), "10000000");
-    EXPECT_EQ(g.balance, 10'000'000);
-    EXPECT_FALSE(g.CmdStart->isEnabled());
+    click("CmdStart");
+    EXPECT_TRUE(hidden("FrmStastistics"));
+    EXPECT_FALSE(hidden("FrameGame"));
+    EXPECT_EQ(text("Lbl1"), "Start Game");
+    EXPECT_EQ(text("LblInfo3"), "10000000");
+    EXPECT_FALSE(enabled("CmdStart"));
 }
 
 TEST_F(GameTest, DoneWithoutAClickAndChoosingRowSixteen)
 {
-    FrmGame& g = game();
-    g.CmdStart->click();
-    g.CmdDone->click();
-    EXPECT_TRUE(g.LblInfo1->text().isEmpty());
-    EXPECT_EQ(g.userTeam, "Hamburg        ");
+    click("CmdStart");
+    click("CmdDone");
+    EXPECT_TRUE(text("LblInfo1").isEmpty());
+    EXPECT_EQ(text("LblHeader"), "You Have Chosen\r\nHamburg        ");
     EXPECT_EQ(row(16), FreshRow(16));
-    g.CmdStart->click(); // no team yet: the choice again
-    EXPECT_FALSE(g.CmdDone->isHidden());
-    EXPECT_TRUE(g.FrameGame->isHidden());
+    click("CmdStart"); // no team yet: the choice again
+    EXPECT_FALSE(hidden("CmdDone"));
+    EXPECT_TRUE(hidden("FrameGame"));
 
-    g.Label_Click(16);
-    g.CmdDone->click();
+    clickRow(16);
+    click("CmdDone");
     EXPECT_EQ(row(16), FreshRow(16));
-    EXPECT_EQ(g.LblInfo1->text(), FreshRow(16));
-    EXPECT_EQ(g.LblInfo3->text(), "10000000"); // one grant only
+    EXPECT_EQ(text("LblInfo1"), FreshRow(16));
+    EXPECT_EQ(text("LblInfo3"), "10000000"); // one grant only
 
-    // Choose Again exchanges the new row with row 16 once more.
-    g.CmdChoose->click();
-    EXPECT_TRUE(g.choosing);
-    EXPECT_TRUE(g.LblHeader->text().isEmpty());
-    g.Label_Click(2);
-    g.CmdDone->click();
+    // Choose Again: a click chooses once more, and Done exchanges the new row with row 16.
+    click("CmdChoose");
+    EXPECT_TRUE(text("LblHeader").isEmpty());
+    EXPECT_FALSE(hidden("CmdDone"));
+    clickRow(2);
+    EXPECT_EQ(text("LblInfo1"), FreshRow(2));
+    click("CmdDone");
     EXPECT_EQ(row(16), FreshRow(2));
     EXPECT_EQ(row(2), FreshRow(16));
 }
 
-TEST_F(GameTest, ARowClickReachesTheTable)
+TEST_F(GameTest, ARowClickReachesTheTableOnlyWithTheLeftButton)
 {
-    FrmGame& g = game();
-    g.CmdStart->click();
-    QLabel* label = g.Label[9];
-    const QPointF at(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(label, &press);
-    QCoreApplication::sendEvent(label, &release);
-    EXPECT_EQ(g.RowColour(9), FrmGame::kBlue);
-    EXPECT_EQ(g.LblInfo1->text(), FreshRow(9));
+    click("CmdStart");
+    QTest::mouseClick(&rowLabel(9), Qt::RightButton);
+    EXPECT_EQ(rowColour(9), kWhite);
+    EXPECT_TRUE(text("LblInfo1").isEmpty());
+    clickRow(9);
+    EXPECT_EQ(rowColour(9), kBlue);
+    EXPECT_EQ(text("LblInfo1"), FreshRow(9));
 }
 
 TEST_F(GameTest, ASavedTeamReturnsToRowSixteen)
@@ -323,53 +378,51 @@ TEST_F(GameTest, ASavedTeamReturnsToRowSixteen)
         SCOPED_TRACE(c.what);
         writeFile("Football.Dat", Record(c.teamLine, "9", "4000000"));
         restart();
-        FrmGame& g = game();
         EXPECT_EQ(row(16), FreshRow(6));
         EXPECT_EQ(row(6), FreshRow(16));
-        EXPECT_EQ(g.LblInfo1->text(), c.teamLine);
-        EXPECT_EQ(g.balance, 4'000'000);
-        g.CmdStart->click();
+        EXPECT_EQ(text("LblInfo1"), c.teamLine);
+        EXPECT_EQ(text("LblInfo3"), "4000000");
+        click("CmdStart");
+        EXPECT_EQ(text("LblInfo3"), "19000000"); // the saved capital and a ninth place's grant
         playMatch();
-        EXPECT_TRUE(g.Lbl1->text().startsWith("Chelsea         V   Red Star"));
-        EXPECT_TRUE(g.LblInfo1->text().startsWith("Chelsea        "));
+        EXPECT_TRUE(text("Lbl1").startsWith("Chelsea         V   Red Star"));
+        EXPECT_TRUE(text("LblInfo1").startsWith("Chelsea        "));
     }
 }
 
 TEST_F(GameTest, StatisticsDescribeTheClickedRow)
 {
-    writeFile("Football.Dat", Record(FreshRow(6), "4", "1000"));
-    FrmGame& g = game();
-    g.CmdStart->click();
-    g.CmdTransfers->click();
-    EXPECT_TRUE(g.FrameGame->isHidden());
-    EXPECT_FALSE(g.FrmStastistics->isHidden());
-    EXPECT_FALSE(g.CmdBack->isHidden());
-    EXPECT_TRUE(g.CmdDone->isHidden());
-    EXPECT_TRUE(g.CmdChoose->isHidden());
+    startSeason("4", "1000");
+    click("CmdTransfers");
+    EXPECT_TRUE(hidden("FrameGame"));
+    EXPECT_FALSE(hidden("FrmStastistics"));
+    EXPECT_FALSE(hidden("CmdBack"));
+    EXPECT_TRUE(hidden("CmdDone"));
+    EXPECT_TRUE(hidden("CmdChoose"));
 
-    g.Label_Click(9);
-    EXPECT_EQ(g.LblHeader->text(), "Madrid         ");
-    EXPECT_EQ(g.LblSubHeader->text(), QString::fromUtf8("Team Moral - Average\r\nCapitol Per Season\r\n£15.000.000"));
-    EXPECT_EQ(g.RowColour(9), FrmGame::kBlue);
-    EXPECT_EQ(g.RowColour(4), FrmGame::kRed); // the last final position
+    clickRow(9);
+    EXPECT_EQ(text("LblHeader"), "Madrid         ");
+    EXPECT_EQ(text("LblSubHeader"), QString::fromUtf8("Team Moral - Average\r\nCapitol Per Season\r\n£15.000.000"));
+    EXPECT_EQ(rowColour(9), kBlue);
+    EXPECT_EQ(rowColour(4), kRed); // the last final position
 
     // Clicking the row of the last final position: red again, and the texts stay.
-    g.Label_Click(4);
-    EXPECT_EQ(g.RowColour(4), FrmGame::kRed);
-    EXPECT_EQ(g.RowColour(9), FrmGame::kWhite);
-    EXPECT_EQ(g.LblHeader->text(), "Madrid         ");
+    clickRow(4);
+    EXPECT_EQ(rowColour(4), kRed);
+    EXPECT_EQ(rowColour(9), kWhite);
+    EXPECT_EQ(text("LblHeader"), "Madrid         ");
 
-    g.CmdBack->click();
-    EXPECT_TRUE(g.FrmStastistics->isHidden());
-    EXPECT_FALSE(g.FrameGame->isHidden());
-    EXPECT_TRUE(g.CmdBack->isHidden());
+    click("CmdBack");
+    EXPECT_TRUE(hidden("FrmStastistics"));
+    EXPECT_FALSE(hidden("FrameGame"));
+    EXPECT_TRUE(hidden("CmdBack"));
 
     // With no known final position no row turns red.
-    g.LblInfo2->setText("");
-    g.CmdTransfers->click();
-    g.Label_Click(2);
+    startSeason("", "1000");
+    click("CmdTransfers");
+    clickRow(2);
     for (int k = 1; k <= kTeams; ++k)
-        EXPECT_EQ(g.RowColour(k), k == 2 ? FrmGame::kBlue : FrmGame::kWhite) << k;
+        EXPECT_EQ(rowColour(k), k == 2 ? kBlue : kWhite) << k;
 }
 
 // ---- the match day -------------------------------------------------------------------------------------------
@@ -377,79 +430,70 @@ TEST_F(GameTest, StatisticsDescribeTheClickedRow)
 TEST_F(GameTest, FixtureHeadersVenuesAndTheUsersRow)
 {
     chooseTeam(6);
-    FrmGame& g = game();
     const struct {
-        int match;
         int row;
         const char* venue;
-    } cases[] = {{1, 15, "At Home"}, {9, 7, "At Home"}, {14, 2, "Away"}, {15, 1, "At Home"},
-                 {16, 15, "Away"},   {30, 1, "Away"}};
-    for (const auto& c : cases) {
-        g.matchNumber = qint16(c.match);
-        g.PlayGame();
-        const QString opponent = TeamKey(row(c.row));
-        const QString side = c.match == 9 ? "Play Game" : "Chelsea        ";
-        EXPECT_EQ(g.Lbl1->text(), side + " V   " + opponent) << c.match;
-        EXPECT_EQ(g.lbl2->text(), c.venue) << c.match;
+    } expected[] = {{15, "At Home"}, {7, "At Home"}, {2, "Away"}, {1, "At Home"}, {15, "Away"}, {1, "Away"}};
+    const int matches[] = {1, 9, 14, 15, 16, 30};
+    size_t next = 0;
+    for (int m = 1; m <= kMatches; ++m) {
+        playMatch(m == 1 || m == 2 ? kWin : m == 3 ? kDraw : kDefeat);
+        if (m == 3) {
+            EXPECT_EQ(text("LblInfo1"), UserRow(FreshRow(6), 3, "7", "5", "1"));
+        }
+        if (next < std::size(matches) && matches[next] == m) {
+            const QString side = m == 9 ? "Play Game" : "Chelsea        ";
+            EXPECT_EQ(text("Lbl1"), side + " V   " + TeamKey(row(expected[next].row))) << m;
+            EXPECT_EQ(text("lbl2"), expected[next].venue) << m;
+            ++next;
+        }
     }
-    g.matchNumber = 3;
-    g.points = "7";
-    g.goalsFor = "5";
-    g.goalsAgainst = "2";
-    g.PlayGame();
-    EXPECT_EQ(g.LblInfo1->text(), UserRow(FreshRow(6), 3, "7", "5", "2"));
+    EXPECT_EQ(next, std::size(matches));
 }
 
 TEST_F(GameTest, TheDiceMeetOnTheTenthTick)
 {
     chooseTeam(6);
-    FrmGame& g = game();
-    g.CmdBegin->click();
-    EXPECT_EQ(g.matchNumber, 1);
-    EXPECT_TRUE(g.Timer1.isActive());
-    EXPECT_EQ(g.Timer1.interval(), 150);
-    for (QPushButton* b : {g.CmdBegin, g.CmdBootRoom, g.CmdTransfers})
-        EXPECT_FALSE(b->isEnabled());
-    for (int tick = 1; tick <= 9; ++tick)
-        g.Timer1_Timer();
-    EXPECT_EQ(g.userDieLeft, 1920);
-    EXPECT_TRUE(g.ImgScore1->isHidden());
-    EXPECT_EQ(g.points, "0");
+    click("CmdBegin");
+    EXPECT_TRUE(timer("Timer1").isActive());
+    EXPECT_EQ(timer("Timer1").interval(), 150);
+    for (const char* b : {"CmdBegin", "CmdBootRoom", "CmdTransfers"})
+        EXPECT_FALSE(enabled(b)) << b;
+    for (int t = 1; t <= 9; ++t)
+        tick("Timer1");
+    EXPECT_EQ(dieLeft(2), Px(1920));
+    EXPECT_TRUE(hidden("ImgScore1"));
+    EXPECT_EQ(figures().value(1), "0");
     random.queue({Face(6), Face(1)});
-    g.Timer1_Timer();
-    EXPECT_EQ(g.userDieLeft, 2120);
-    EXPECT_EQ(g.opponentDieLeft, 3640);
-    EXPECT_FALSE(g.Timer1.isActive());
-    EXPECT_FALSE(g.ImgScore1->isHidden());
-    EXPECT_TRUE(g.Img1[1]->isHidden());
-    for (QPushButton* b : {g.CmdBegin, g.CmdBootRoom, g.CmdTransfers})
-        EXPECT_TRUE(b->isEnabled());
-    EXPECT_EQ(g.LblInfo1->text().mid(26, 1), "1"); // one game played
+    tick("Timer1");
+    EXPECT_EQ(dieLeft(2), Px(2120));
+    EXPECT_EQ(dieLeft(1), Px(3640));
+    EXPECT_FALSE(timer("Timer1").isActive());
+    EXPECT_FALSE(hidden("ImgScore1"));
+    EXPECT_TRUE(Control<cImage>(game(), "Img1", 1).isHidden());
+    for (const char* b : {"CmdBegin", "CmdBootRoom", "CmdTransfers"})
+        EXPECT_TRUE(enabled(b)) << b;
+    EXPECT_EQ(figures(), (QStringList{"1", "3", "2", "1"})); // one game played: 2 to 1
 
     // The next match puts the dice back first.
-    g.CmdBegin->click();
-    g.Timer1_Timer();
-    EXPECT_EQ(g.userDieLeft, 320);
-    EXPECT_EQ(g.opponentDieLeft, 5440);
-    EXPECT_FALSE(g.Img1[0]->isHidden());
-    EXPECT_TRUE(g.ImgScore2->isHidden());
+    click("CmdBegin");
+    tick("Timer1");
+    EXPECT_EQ(dieLeft(2), Px(320));
+    EXPECT_EQ(dieLeft(1), Px(5440));
+    EXPECT_FALSE(Control<cImage>(game(), "Img1", 0).isHidden());
+    EXPECT_TRUE(hidden("ImgScore2"));
 }
 
 TEST_F(GameTest, AResultAtHighMoraleAtHome)
 {
     chooseTeam(6);
-    FrmGame& g = game();
-    g.LblMoral->setText("High");
+    raiseMorale(3);
+    ASSERT_EQ(text("LblMoral"), "High");
     playMatch(std::pair{6, 1});
-    EXPECT_EQ(g.userGoals, 4);
-    EXPECT_EQ(g.opponentGoals, 1);
-    EXPECT_TRUE(shows(g.ImgScore1, "No004.ico"));
-    EXPECT_TRUE(shows(g.ImgScore2, "No001.ico"));
-    EXPECT_EQ(g.points, "3");
-    EXPECT_EQ(g.goalsFor, "4");
-    EXPECT_EQ(g.goalsAgainst, "1");
-    EXPECT_EQ(g.LblMoral->text(), "High");
-    EXPECT_EQ(g.LblInfo1->text(), UserRow(FreshRow(6), 1, "3", "4", "1"));
+    EXPECT_TRUE(shows("ImgScore1", "No004.ico"));
+    EXPECT_TRUE(shows("ImgScore2", "No001.ico"));
+    EXPECT_EQ(text("LblInfo1"), UserRow(FreshRow(6), 1, "3", "4", "1"));
+    EXPECT_EQ(text("LblMoral"), "High");
     // Each roll re-seeds with the side's previous roll.
     EXPECT_EQ(random.seeds, (std::vector<double>{0, 0}));
     playMatch(std::pair{1, 1});
@@ -459,111 +503,103 @@ TEST_F(GameTest, AResultAtHighMoraleAtHome)
 TEST_F(GameTest, ADrawAtHighMoraleCostsMorale)
 {
     chooseTeam(6);
-    FrmGame& g = game();
-    g.LblMoral->setText("High");
+    raiseMorale(3);
     playMatch(std::pair{1, 1});
-    EXPECT_EQ(g.points, "1");
-    EXPECT_EQ(g.LblMoral->text(), "Average");
-    EXPECT_EQ(g.LblHelp->text(), "A Draw Is Bad For Moral");
-    EXPECT_TRUE(shows(g.ImgMoral, "Face1.ico"));
+    EXPECT_EQ(figures().value(1), "1");
+    EXPECT_EQ(text("LblMoral"), "Average");
+    EXPECT_EQ(text("LblHelp"), "A Draw Is Bad For Moral");
+    EXPECT_TRUE(shows("ImgMoral", "Face1.ico"));
 }
 
 TEST_F(GameTest, DefeatsCostMoraleOnlyAfterATopTwelveFinish)
 {
-    const struct {
-        const char* place;
-        const char* moral;
-    } cases[] = {{"13", "Average"}, {"5", "Poor"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.place);
-        startSeason(c.place, "1000", "Average");
-        playMatch(std::pair{1, 6}); // table B at home: 0 to 3
-        EXPECT_EQ(game().points, "0");
-        EXPECT_EQ(game().goalsAgainst, "3");
-        EXPECT_EQ(game().LblMoral->text(), c.moral);
-        newRun();
-    }
+    // After a 13th place the morale is bought up to "Average"; after a 5th the season opens at
+    // "High" and a home draw brings it down to "Average".
+    startSeason("13", "1000");
+    raiseMorale(1);
+    ASSERT_EQ(text("LblMoral"), "Average");
+    playMatch(std::pair{1, 6}); // at home: 0 to 3
+    EXPECT_EQ(figures(), (QStringList{"1", "0", "0", "3"}));
+    EXPECT_EQ(text("LblMoral"), "Average");
+
+    startSeason("5", "1000");
+    playMatch(std::pair{1, 1});
+    ASSERT_EQ(text("LblMoral"), "Average");
+    playMatch(std::pair{1, 6}); // away: 0 to 3
+    EXPECT_EQ(figures(), (QStringList{"2", "1", "1", "4"}));
+    EXPECT_EQ(text("LblMoral"), "Poor");
+    EXPECT_EQ(text("LblHelp"), "A Home Defeat Is Bad For Moral");
 }
 
 TEST_F(GameTest, FacesThatTheTablesLeftOpenGiveGoalsAndTheirPicture)
 {
     const struct {
-        const char* moral;
-        int match; // odd at home, even away
+        const char* what;
+        int changes; // morale steps bought: "Poor" or "Good"
+        bool away;
         int face;
         int goals;
-    } cases[] = {{"Poor", 1, 6, 2}, {"Good", 1, 4, 2}, {"Good", 2, 3, 1}};
+    } cases[] = {{"Poor, face 6", 0, false, 6, 2}, {"Good at home, face 4", 2, false, 4, 2},
+                 {"Good away, face 3", 2, true, 3, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.moral);
-        startSeason("16", "1000", c.moral);
-        FrmGame& g = game();
-        g.matchNumber = qint16(c.match - 1);
+        SCOPED_TRACE(c.what);
+        startSeason("16", "1000");
+        if (c.away)
+            playMatch(kDefeat); // match 1 at home, no goal for the user
+        raiseMorale(c.changes);
         playMatch(std::pair{c.face, 1});
-        EXPECT_EQ(g.userGoals, c.goals);
-        EXPECT_EQ(g.goalsFor, QString::number(c.goals));
-        EXPECT_TRUE(shows(g.ImgScore1, ScoreFile(c.goals)));
-        newRun();
+        EXPECT_EQ(figures().value(2), QString::number(c.goals));
+        EXPECT_TRUE(shows("ImgScore1", ScoreFile(c.goals)));
     }
 }
 
 TEST_F(GameTest, LastSeasonsChampionsPlayOnTheStrongTable)
 {
     startSeason("1", "0");
-    FrmGame& g = game();
-    EXPECT_EQ(g.LblMoral->text(), "High"); // the champions' grant
-    g.LblMoral->setText("Poor");
-    playMatch(std::pair{1, 4}); // strong table: 2 to 3
-    EXPECT_EQ(g.userGoals, 2);
-    EXPECT_EQ(g.opponentGoals, 3);
-    EXPECT_EQ(g.LblMoral->text(), "Poor");
+    EXPECT_EQ(text("LblMoral"), "High"); // the champions' grant
+    playMatch(std::pair{1, 4}); // strong table: 2 to 3, where "High" at home gives 1 to 1
+    EXPECT_TRUE(shows("ImgScore1", "No002.ico"));
+    EXPECT_TRUE(shows("ImgScore2", "No003.ico"));
+    EXPECT_EQ(text("LblMoral"), "High"); // and no morale lost for the defeat
     playMatch(std::pair{6, 1}); // strong again: 5 to 0
-    EXPECT_EQ(g.points, "3");
-    EXPECT_EQ(g.goalsFor, "7");
-    EXPECT_FALSE(g.strongTactic);
+    EXPECT_EQ(figures(), (QStringList{"2", "3", "7", "3"}));
 }
 
 TEST_F(GameTest, ABoughtTacticDecidesTheChampionsMatchAlone)
 {
     startSeason("1", "0");
-    FrmGame& g = game();
-    playMatch(std::pair{1, 1});
-    g.matchNumber = 26; // the gamble is on sale
-    g.CmdBootRoom->click();
-    g.CmdTacTics->click();
-    ASSERT_TRUE(g.gambleTactic);
-    const QString pointsBefore = g.points;
-    const QString forBefore = g.goalsFor;
-    random.queue({Face(1), Face(1)});
-    playMatch(); // the gamble: 4 to 6, one result only
-    EXPECT_EQ(g.userGoals, 4);
-    EXPECT_EQ(g.opponentGoals, 6);
-    EXPECT_EQ(g.points, pointsBefore);
-    EXPECT_EQ(g.goalsFor, QString::number(forBefore.toInt() + 4));
+    playMatch(std::pair{1, 1}); // strong: 2 to 0
+    click("CmdBootRoom");
+    click("CmdTacTics"); // the gamble is on sale after match 1
+    ASSERT_TRUE(hidden("FrameBootRoom"));
+    playMatch(std::pair{1, 1}); // the gamble: 4 to 6, one result only
+    EXPECT_TRUE(shows("ImgScore1", "No004.ico"));
+    EXPECT_TRUE(shows("ImgScore2", "No006.ico"));
+    EXPECT_EQ(figures(), (QStringList{"2", "3", "6", "6"}));
     EXPECT_EQ(random.seeds.size(), 4u); // two rolls a match
-    EXPECT_FALSE(g.gambleTactic);
-    EXPECT_FALSE(g.strongTactic);
+    playMatch(std::pair{1, 1}); // the strong table again
+    EXPECT_TRUE(shows("ImgScore1", "No002.ico"));
 }
 
 TEST_F(GameTest, TheDiceFacesTurnOnATimerThatRestsWhileHidden)
 {
     chooseTeam(6);
-    FrmGame& g = game();
-    g.TmrRoll_Timer();
-    EXPECT_TRUE(shows(g.Img1[0], "No000.ico"));
-    EXPECT_TRUE(shows(g.Img4[0], "No003.ico"));
-    g.TmrRoll_Timer();
-    EXPECT_TRUE(shows(g.Img1[1], "No001.ico"));
-    EXPECT_TRUE(shows(g.Img4[1], "No004.ico"));
+    tick("TmrRoll");
+    EXPECT_TRUE(shows("Img1(0)", "No000.ico"));
+    EXPECT_TRUE(shows("Img4(0)", "No003.ico"));
+    tick("TmrRoll");
+    EXPECT_TRUE(shows("Img1(1)", "No001.ico"));
+    EXPECT_TRUE(shows("Img4(1)", "No004.ico"));
 
-    g.CmdBegin->click();
-    g.Timer1_Timer();
-    g.hide();
-    EXPECT_FALSE(g.TmrRoll.isActive());
-    EXPECT_FALSE(g.Timer1.isActive());
-    g.show();
-    EXPECT_TRUE(g.TmrRoll.isActive());
-    EXPECT_TRUE(g.Timer1.isActive()); // the match goes on where it stood
-    EXPECT_EQ(g.userDieLeft, 320);
+    click("CmdBegin");
+    tick("Timer1");
+    game().hide();
+    EXPECT_FALSE(timer("TmrRoll").isActive());
+    EXPECT_FALSE(timer("Timer1").isActive());
+    game().show();
+    EXPECT_TRUE(timer("TmrRoll").isActive());
+    EXPECT_TRUE(timer("Timer1").isActive()); // the match goes on where it stood
+    EXPECT_EQ(dieLeft(2), Px(320));
 }
 
 // ---- the boot room ---------------------------------------------------------------------------------------------
@@ -571,62 +607,56 @@ TEST_F(GameTest, TheDiceFacesTurnOnATimerThatRestsWhileHidden)
 TEST_F(GameTest, TheBootRoomOpensWithItsHint)
 {
     chooseTeam(6);
-    FrmGame& g = game();
-    g.CmdBootRoom->click();
-    EXPECT_TRUE(g.FrameGame->isHidden());
-    EXPECT_FALSE(g.FrameBootRoom->isHidden());
-    EXPECT_EQ(g.LblHelp->text(),
+    click("CmdBootRoom");
+    EXPECT_TRUE(hidden("FrameGame"));
+    EXPECT_FALSE(hidden("FrameBootRoom"));
+    EXPECT_EQ(text("LblHelp"),
               "Press Change To Lift Moral Or Press Agree To Pay For The Tactics.  Press That's It When Finished!");
-    EXPECT_EQ(g.LblTactics->text(), "No Tactics Available For This Game");
-    g.CmdThatsIt->click();
-    EXPECT_TRUE(g.FrameBootRoom->isHidden());
-    EXPECT_FALSE(g.FrameGame->isHidden());
+    EXPECT_EQ(text("LblTactics"), "No Tactics Available For This Game");
+    click("CmdThatsIt");
+    EXPECT_TRUE(hidden("FrameBootRoom"));
+    EXPECT_FALSE(hidden("FrameGame"));
 
     playMatch();
-    EXPECT_EQ(g.LblTactics->text(), OfferAt(1)->description + "\r\n\r\n" + OfferAt(1)->cost);
-    g.matchNumber = 10;
-    g.PlayGame();
-    g.matchNumber = 11;
-    g.PlayGame();
-    EXPECT_TRUE(g.LblTactics->text().startsWith(OfferAt(10)->description));
+    EXPECT_EQ(text("LblTactics"), OfferAt(1)->description + "\r\n\r\n" + OfferAt(1)->cost);
+    for (int m = 2; m <= 11; ++m)
+        playMatch();
+    EXPECT_TRUE(text("LblTactics").startsWith(OfferAt(10)->description));
 }
 
 TEST_F(GameTest, ChangeBuysMoraleStepByStep)
 {
     chooseTeam(6);
-    FrmGame& g = game();
-    g.CmdBootRoom->click();
-    g.CmdChange->click();
-    EXPECT_EQ(g.balance, 9'000'000);
-    EXPECT_EQ(g.LblInfo3->text(), "9000000");
-    EXPECT_EQ(g.LblMoral->text(), "Average");
-    EXPECT_TRUE(shows(g.ImgMoral, "Face1.ico"));
-    EXPECT_EQ(savedFields().value(2).trimmed(), "9000000");
-    g.CmdChange->click();
-    g.CmdChange->click();
-    EXPECT_EQ(g.LblMoral->text(), "High");
-    EXPECT_TRUE(shows(g.ImgMoral, "Face3.ico"));
-    EXPECT_EQ(g.balance, 7'000'000);
-    g.CmdChange->click(); // nothing more to buy
-    EXPECT_EQ(g.balance, 7'000'000);
-    EXPECT_EQ(g.LblHelp->text(), "You Can't Offer Enough Money To Raise The Moral Any Higher");
+    click("CmdBootRoom");
+    click("CmdChange");
+    EXPECT_EQ(text("LblInfo3"), "9000000");
+    EXPECT_EQ(text("LblMoral"), "Average");
+    EXPECT_TRUE(shows("ImgMoral", "Face1.ico"));
+    EXPECT_EQ(savedCapital(), "9000000");
+    click("CmdChange");
+    click("CmdChange");
+    EXPECT_EQ(text("LblMoral"), "High");
+    EXPECT_TRUE(shows("ImgMoral", "Face3.ico"));
+    EXPECT_EQ(text("LblInfo3"), "7000000");
+    click("CmdChange"); // nothing more to buy
+    EXPECT_EQ(text("LblInfo3"), "7000000");
+    EXPECT_EQ(text("LblHelp"), "You Can't Offer Enough Money To Raise The Moral Any Higher");
 }
 
 TEST_F(GameTest, ChangeWithoutTheMoneyMeansBankrupt)
 {
-    chooseTeam(6);
-    FrmGame& g = game();
-    g.balance = 500'000;
-    g.LblMoral->setText("Good");
-    g.CmdBootRoom->click();
-    g.CmdChange->click();
-    EXPECT_EQ(g.balance, -500'000);
-    EXPECT_EQ(g.LblInfo3->text(), "-500000");
-    EXPECT_EQ(g.LblMoral->text(), "Bankrupt");
-    EXPECT_TRUE(shows(g.ImgMoral, "Face0.ico")); // the face stays
-    EXPECT_EQ(savedFields().value(2).trimmed(), "-500000");
-    g.CmdChange->click();
-    EXPECT_EQ(g.balance, -500'000);
+    startSeason("16", "-7500000"); // 2,500,000 with the season's grant
+    raiseMorale(2);
+    ASSERT_EQ(text("LblMoral"), "Good");
+    ASSERT_EQ(text("LblInfo3"), "500000");
+    click("CmdBootRoom");
+    click("CmdChange");
+    EXPECT_EQ(text("LblInfo3"), "-500000");
+    EXPECT_EQ(text("LblMoral"), "Bankrupt");
+    EXPECT_TRUE(shows("ImgMoral", "Face2.ico")); // the face stays
+    EXPECT_EQ(savedCapital(), "-500000");
+    click("CmdChange");
+    EXPECT_EQ(text("LblInfo3"), "-500000");
 }
 
 TEST_F(GameTest, AgreeBuysTheTacticOnOffer)
@@ -636,49 +666,49 @@ TEST_F(GameTest, AgreeBuysTheTacticOnOffer)
         qint32 balance;
         qint32 left; // -1: refused
         const char* moral;
+        int nextGoals; // the user's goals in the next match, on faces 1 and 1
     } cases[] = {
-        {2, 4'000'000, -1, "Poor"},        {1, 3'000'000, 500'000, "Poor"},   {5, 10'000'000, 8'000'000, "High"},
-        {11, 5'000'000, 4'000'000, "High"}, {27, 2'000'000, 0, "Poor"},
+        {2, 4'000'000, -1, "Poor", 0},        {1, 3'000'000, 500'000, "Poor", 4},  // the gamble
+        {5, 10'000'000, 8'000'000, "High", 3}, {11, 5'000'000, 4'000'000, "High", 3}, // the boost
+        {27, 2'000'000, 0, "Poor", 2}, // the strong table
         // The offer of matches 18 to 21 reads "1.500.000" and is sold for 1,000,000.
-        {18, 1'200'000, 200'000, "Poor"},   {21, 1'000'000, 0, "Poor"},
+        {18, 1'200'000, 200'000, "Poor", 3}, {21, 1'000'000, 0, "Poor", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.match);
-        chooseTeam(6);
-        FrmGame& g = game();
-        g.matchNumber = qint16(c.match);
-        g.balance = c.balance;
-        g.ShowBalance();
-        g.CmdBootRoom->click();
-        g.CmdTacTics->click();
+        const QString saved = QString::number(c.balance - 10'000'000);
+        startSeason("16", saved); // the season's grant brings it to the balance
+        ASSERT_EQ(text("LblInfo3"), QString::number(c.balance));
+        for (int m = 1; m <= c.match; ++m)
+            playMatch();
+        click("CmdBootRoom");
+        click("CmdTacTics");
         const bool bought = c.left >= 0;
-        EXPECT_EQ(g.balance, bought ? c.left : c.balance);
-        EXPECT_EQ(g.LblInfo3->text(), QString::number(g.balance));
-        EXPECT_EQ(g.FrameBootRoom->isHidden(), bought);
-        EXPECT_EQ(g.CmdTacTics->isEnabled(), !bought);
-        EXPECT_EQ(g.LblMoral->text(), c.moral);
-        const auto sale = SaleAt(c.match);
-        const bool flag = sale->tactic == Tactic::Gamble   ? g.gambleTactic
-                          : sale->tactic == Tactic::Strong ? g.strongTactic
-                                                           : g.boostTactic;
-        EXPECT_EQ(flag, bought);
-        // A refusal saves nothing: the file keeps the capital of the last save, at Done.
-        EXPECT_EQ(savedFields().value(2).trimmed(), bought ? QString::number(c.left) : QString("10000000"));
-        newRun();
+        EXPECT_EQ(text("LblInfo3"), QString::number(bought ? c.left : c.balance));
+        EXPECT_EQ(hidden("FrameBootRoom"), bought);
+        EXPECT_EQ(enabled("CmdTacTics"), !bought);
+        EXPECT_EQ(text("LblMoral"), c.moral);
+        // A refusal saves nothing: the file keeps the capital it was loaded with.
+        EXPECT_EQ(savedCapital(), bought ? QString::number(c.left) : saved);
+        if (!bought)
+            click("CmdThatsIt");
+        playMatch(std::pair{1, 1});
+        EXPECT_TRUE(shows("ImgScore1", ScoreFile(c.nextGoals)));
     }
 }
 
 TEST_F(GameTest, AgreeBeforeTheFirstMatchOnlySavesAndCloses)
 {
     chooseTeam(6);
-    FrmGame& g = game();
     writeFile("Football.Dat", {});
-    g.CmdBootRoom->click();
-    g.CmdTacTics->click();
-    EXPECT_EQ(g.balance, 10'000'000);
-    EXPECT_FALSE(g.gambleTactic || g.strongTactic || g.boostTactic);
+    click("CmdBootRoom");
+    click("CmdTacTics");
+    EXPECT_EQ(text("LblInfo3"), "10000000");
     EXPECT_EQ(readFile("Football.Dat").size(), 300);
-    EXPECT_TRUE(g.FrameBootRoom->isHidden());
+    EXPECT_TRUE(hidden("FrameBootRoom"));
+    playMatch(std::pair{1, 1}); // no tactic: the lowest morale's table, 0 to 1
+    EXPECT_TRUE(shows("ImgScore1", "No000.ico"));
+    EXPECT_TRUE(shows("ImgScore2", "No001.ico"));
 }
 
 // ---- the season --------------------------------------------------------------------------------------------------
@@ -697,54 +727,57 @@ TEST_F(GameTest, StartGivesTheMoneyOfLastSeasonsPlace)
                  {"16", "", "10000000", "Poor"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.place);
-        writeFile("Football.Dat", Record(FreshRow(6), c.place, c.capital));
-        restart();
-        FrmGame& g = game();
-        g.CmdStart->click();
-        EXPECT_EQ(g.LblInfo3->text(), c.shown);
-        EXPECT_EQ(QString::number(g.balance), c.shown);
-        EXPECT_EQ(g.LblMoral->text(), c.moral);
-        EXPECT_EQ(g.Lbl1->text(), "Start Game");
+        startSeason(c.place, c.capital);
+        EXPECT_EQ(text("LblInfo3"), c.shown);
+        EXPECT_EQ(text("LblMoral"), c.moral);
+        EXPECT_EQ(text("Lbl1"), "Start Game");
+        // What is shown is what the boot room spends.
+        raiseMorale(1);
+        const qint64 spent = QString(c.moral) == "High" ? 0 : 1'000'000; // "High" cannot be raised
+        EXPECT_EQ(text("LblInfo3"), QString::number(QString(c.shown).toLongLong() - spent));
     }
 }
 
 TEST_F(GameTest, TheFinalTableListsEveryTeamOnceWithTheUserInItsPlace)
 {
     const struct {
-        const char* points;
+        int points;
         int place;
-    } cases[] = {{"80", 1}, {"66", 3}, {"10", 16}};
+    } cases[] = {{80, 1}, {66, 3}, {10, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
+        newRun();
         chooseTeam(6);
-        FrmGame& g = game();
-        g.matchNumber = 30;
-        g.points = c.points;
-        g.goalsFor = "44";
-        g.goalsAgainst = "33";
+        playSeasonTo(c.points);
+        const QStringList totals = figures();
+        ASSERT_EQ(totals.value(1), QString::number(c.points));
         // United rolls 3 (78 points); every other band its lowest.
         random.queue({0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        g.CmdBegin->click();
-        EXPECT_FALSE(g.Timer1.isActive()); // no match is played after the last
-        EXPECT_EQ(g.matchNumber, 0);
-        EXPECT_FALSE(g.FrmStastistics->isHidden());
-        EXPECT_TRUE(g.FrameGame->isHidden());
-        EXPECT_FALSE(g.CmdReStart->isHidden());
-        EXPECT_EQ(g.LblInfo2->text(), QString::number(c.place));
-        EXPECT_EQ(row(c.place), LeagueRow(6, 30, c.points, "44", "33"));
-        EXPECT_EQ(g.RowColour(c.place), FrmGame::kRed);
+        click("CmdBegin");
+        EXPECT_FALSE(timer("Timer1").isActive()); // no match is played after the last
+        EXPECT_FALSE(hidden("FrmStastistics"));
+        EXPECT_TRUE(hidden("FrameGame"));
+        EXPECT_FALSE(hidden("CmdReStart"));
+        EXPECT_EQ(text("LblInfo2"), QString::number(c.place));
+        EXPECT_EQ(row(c.place), LeagueRow(6, 30, totals.value(1), totals.value(2), totals.value(3)));
         std::set<int> teams;
-        for (int k = 1; k <= kTeams; ++k)
+        for (int k = 1; k <= kTeams; ++k) {
             teams.insert(TeamOf(row(k)));
+            EXPECT_EQ(rowColour(k), k == c.place ? kRed : kWhite) << k;
+        }
         EXPECT_EQ(teams.size(), size_t(kTeams));
         EXPECT_FALSE(teams.count(0));
         const int united = c.place == 1 ? 2 : 1;
         EXPECT_EQ(row(united), LeagueRow(1, 30, "78", "85", "30"));
         EXPECT_EQ(row(c.place == 16 ? 15 : 16), LeagueRow(16, 30, "13", "15", "75"));
         EXPECT_EQ(savedFields().value(1).trimmed(), QString::number(c.place));
-        EXPECT_EQ(!g.ImgTrophy->isHidden(), c.place == 1);
-        EXPECT_EQ(g.LblSubHeader->text() == "It's Start Again Time", c.place == 16);
-        newRun();
+        EXPECT_EQ(!hidden("ImgTrophy"), c.place == 1);
+        EXPECT_EQ(text("LblSubHeader") == "It's Start Again Time", c.place == 16);
+
+        // The next Begin, on the new season's match day, is its first match.
+        click("CmdReStart");
+        playMatch();
+        EXPECT_EQ(figures().value(0), "1");
     }
 }
 
@@ -754,107 +787,101 @@ TEST_F(GameTest, TheFinalTableListsEveryTeamOnceWithTheUserInItsPlace)
 TEST_F(GameTest, TheFinalTableMarksTheNewPlaceOnlyAndDescribesTheClickedRow)
 {
     chooseTeam(6);
-    FrmGame& g = game();
-    g.CmdTransfers->click();
-    g.Label_Click(9);
-    g.CmdBack->click();
-    ASSERT_EQ(g.RowColour(16), FrmGame::kRed);
-    ASSERT_EQ(g.RowColour(9), FrmGame::kBlue);
-    g.matchNumber = 30;
-    g.points = "66";
+    click("CmdTransfers");
+    clickRow(9);
+    click("CmdBack");
+    ASSERT_EQ(rowColour(16), kRed);
+    ASSERT_EQ(rowColour(9), kBlue);
+    playSeasonTo(66);
     random.queue({0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    g.CmdBegin->click();
-    ASSERT_EQ(g.LblInfo2->text(), "3");
+    click("CmdBegin");
+    ASSERT_EQ(text("LblInfo2"), "3");
     for (int k = 1; k <= kTeams; ++k)
-        EXPECT_EQ(g.RowColour(k), k == 3 ? FrmGame::kRed : k == 9 ? FrmGame::kBlue : FrmGame::kWhite) << k;
-    EXPECT_EQ(g.LblHeader->text(), TeamKey(row(9)));
-    EXPECT_EQ(g.LblSubHeader->text(), PositionDescription(9));
+        EXPECT_EQ(rowColour(k), k == 3 ? kRed : k == 9 ? kBlue : kWhite) << k;
+    EXPECT_EQ(text("LblHeader"), TeamKey(row(9)));
+    EXPECT_EQ(text("LblSubHeader"), PositionDescription(9));
 }
 
 TEST_F(GameTest, ReStartKeepsTheUsersTeamAndGivesTheNextSeasonsMoney)
 {
     chooseTeam(6);
-    FrmGame& g = game();
-    g.matchNumber = 30;
-    g.points = "80";
+    playSeasonTo(80);
     random.queue({0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    g.CmdBegin->click();
-    ASSERT_EQ(g.LblInfo2->text(), "1");
-    EXPECT_FALSE(g.ImgTrophy->isHidden());
-    EXPECT_TRUE(g.LblHeader->isHidden());
+    click("CmdBegin");
+    ASSERT_EQ(text("LblInfo2"), "1");
+    EXPECT_FALSE(hidden("ImgTrophy"));
+    EXPECT_TRUE(hidden("LblHeader"));
 
-    g.CmdReStart->click();
-    EXPECT_TRUE(g.ImgTrophy->isHidden());
-    EXPECT_FALSE(g.LblHeader->isHidden());
-    EXPECT_FALSE(g.LblSubHeader->isHidden());
-    EXPECT_TRUE(g.FrmStastistics->isHidden());
-    EXPECT_FALSE(g.FrameGame->isHidden());
-    EXPECT_TRUE(g.CmdReStart->isHidden());
-    EXPECT_EQ(g.balance, 35'000'000);
-    EXPECT_EQ(g.LblInfo3->text(), "35000000");
-    EXPECT_EQ(g.LblMoral->text(), "High");
-    EXPECT_TRUE(shows(g.ImgMoral, "Face3.ico"));
-    EXPECT_EQ(g.points, "0");
+    click("CmdReStart");
+    EXPECT_TRUE(hidden("ImgTrophy"));
+    EXPECT_FALSE(hidden("LblHeader"));
+    EXPECT_FALSE(hidden("LblSubHeader"));
+    EXPECT_TRUE(hidden("FrmStastistics"));
+    EXPECT_FALSE(hidden("FrameGame"));
+    EXPECT_TRUE(hidden("CmdReStart"));
+    EXPECT_EQ(text("LblInfo3"), "35000000");
+    EXPECT_EQ(text("LblMoral"), "High");
+    EXPECT_TRUE(shows("ImgMoral", "Face3.ico"));
+    EXPECT_EQ(text("LblInfo1"), UserRow(FreshRow(6), 0, "0", "0", "0"));
     // The others in their final order, then the user's team.
     const int order[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 6};
     for (int k = 1; k <= kTeams; ++k) {
         EXPECT_EQ(row(k), FreshRow(order[k - 1])) << k;
-        EXPECT_EQ(g.RowColour(k), FrmGame::kWhite);
+        EXPECT_EQ(rowColour(k), kWhite) << k;
     }
-    EXPECT_EQ(savedFields().value(2).trimmed(), "35000000");
+    EXPECT_EQ(savedCapital(), "35000000");
 
     playMatch(std::pair{1, 1}); // the champions' strong table: 2 to 0
-    EXPECT_EQ(g.Lbl1->text(), "Chelsea         V   Hamburg        ");
-    EXPECT_EQ(g.userGoals, 2);
-    EXPECT_EQ(g.points, "3");
+    EXPECT_EQ(text("Lbl1"), "Chelsea         V   Hamburg        ");
+    EXPECT_TRUE(shows("ImgScore1", "No002.ico"));
+    EXPECT_EQ(figures().value(1), "3");
 }
 
 TEST_F(GameTest, ReStartAfterSeventhPlaceAndAfterSixteenth)
 {
     const struct {
-        const char* points;
-        qint32 grant;
+        int points;
+        int place;
+        qint64 grant;
         const char* moral;
-    } cases[] = {{"53", 15'000'000, "High"}, {"10", 10'000'000, "Poor"}};
+    } cases[] = {{53, 7, 15'000'000, "High"}, {10, 16, 10'000'000, "Poor"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
-        chooseTeam(6);
-        FrmGame& g = game();
-        g.matchNumber = 30;
-        g.points = c.points;
-        random.queue({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        g.CmdBegin->click();
-        const qint32 before = g.balance;
-        g.CmdReStart->click();
-        EXPECT_EQ(g.balance, before + c.grant);
-        EXPECT_EQ(g.LblMoral->text(), c.moral);
-        EXPECT_EQ(row(16), FreshRow(6));
         newRun();
+        chooseTeam(6);
+        playSeasonTo(c.points);
+        random.queue({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        click("CmdBegin");
+        ASSERT_EQ(text("LblInfo2"), QString::number(c.place));
+        const qint64 before = text("LblInfo3").toLongLong();
+        click("CmdReStart");
+        EXPECT_EQ(text("LblInfo3"), QString::number(before + c.grant));
+        EXPECT_EQ(text("LblMoral"), c.moral);
+        EXPECT_EQ(row(16), FreshRow(6));
     }
 }
 
 TEST_F(GameTest, AWholeSeasonOfThirtyMatches)
 {
     chooseTeam(10);
-    FrmGame& g = game();
     for (int m = 1; m <= kMatches; ++m)
         playMatch();
-    EXPECT_EQ(g.LblInfo1->text().mid(26, 2), "30");
-    const int played = int(LeadingNumber(g.points));
-    g.CmdBegin->click();
-    EXPECT_FALSE(g.Timer1.isActive());
-    const int place = PlaceOf(g.LblInfo2->text());
+    const QStringList totals = figures();
+    EXPECT_EQ(totals.value(0), "30");
+    click("CmdBegin");
+    EXPECT_FALSE(timer("Timer1").isActive());
+    const int place = PlaceOf(text("LblInfo2"));
     ASSERT_NE(place, 0);
-    EXPECT_EQ(row(place), LeagueRow(10, 30, QString::number(played), g.goalsFor, g.goalsAgainst));
-    g.CmdReStart->click();
+    EXPECT_EQ(row(place), LeagueRow(10, 30, totals.value(1), totals.value(2), totals.value(3)));
+    click("CmdReStart");
     EXPECT_EQ(row(16), FreshRow(10));
     playMatch();
-    EXPECT_EQ(g.LblInfo1->text().mid(26, 1), "1");
+    EXPECT_EQ(figures().value(0), "1");
 
     // A new run of the program resumes with the same team.
     restart();
     EXPECT_EQ(row(16), FreshRow(10));
-    EXPECT_EQ(game().LblInfo2->text(), QString::number(place));
+    EXPECT_EQ(text("LblInfo2"), QString::number(place));
 }
 
 TEST_F(GameTest, QuitEmptiesTheSaveAndReturnsToTheAddressBook)
@@ -862,23 +889,26 @@ TEST_F(GameTest, QuitEmptiesTheSaveAndReturnsToTheAddressBook)
     chooseTeam(6);
     playMatch();
     FrmGame& g = game();
-    g.CmdQuit->click();
+    click("CmdQuit");
     EXPECT_EQ(readFile("Football.Dat"), QByteArray(300, ' '));
     EXPECT_FALSE(g.isVisible());
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
-    EXPECT_FALSE(g.TmrRoll.isActive());
+    EXPECT_FALSE(timer("TmrRoll").isActive());
 
     // Back in the same run: the stage it was left in, with the three info labels empty and
     // nothing left to spend.
     g.show();
-    EXPECT_FALSE(g.FrameGame->isHidden());
-    EXPECT_EQ(g.matchNumber, 1);
+    EXPECT_FALSE(hidden("FrameGame"));
     EXPECT_EQ(row(16), FreshRow(6));
-    for (QLabel* info : {g.LblInfo1, g.LblInfo2, g.LblInfo3})
-        EXPECT_TRUE(info->text().isEmpty());
-    EXPECT_EQ(g.balance, 0);
+    for (const char* info : {"LblInfo1", "LblInfo2", "LblInfo3"})
+        EXPECT_TRUE(text(info).isEmpty()) << info;
+    raiseMorale(1);
+    EXPECT_EQ(text("LblInfo3"), "-1000000");
+    EXPECT_EQ(text("LblMoral"), "Bankrupt");
+    click("CmdBegin");
+    EXPECT_EQ(text("lbl2"), "Away"); // the second match
 
     restart();
     EXPECT_EQ(row(6), FreshRow(6));
-    EXPECT_TRUE(game().LblInfo1->text().isEmpty());
+    EXPECT_TRUE(text("LblInfo1").isEmpty());
 }

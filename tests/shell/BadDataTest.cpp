@@ -14,8 +14,10 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -232,7 +234,7 @@ TEST_F(BadData, AReadErrorIsToldAndNothingIsWrittenBackForIt)
     // The disk reads again: the windows store what they show, as Exit and a finished game do.
     faults.reset();
     EXPECT_TRUE(app().SaveWindows());
-    app().game().SaveFootball();
+    Control<QPushButton>(app().game(), "CmdQuit").click(); // which would store an empty record
     app().rizuzAzuz().SaveHidden();
     EXPECT_TRUE(takeShown().empty());
     EXPECT_EQ(files(), before);

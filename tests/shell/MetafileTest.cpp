@@ -137,6 +137,20 @@ TEST(Metafile, APlayerThatDoesNotFinishIsKilledAtTheDeadline)
     EXPECT_TRUE(MetafileImage(metafile::RedRectangle()).isNull());
 }
 
+// A player that is still at work at the deadline, as on a machine too busy to give it its time,
+// is let finish: this one waits four seconds, then works (reading the clock, never asleep) for two
+// to three more, within its processor time.
+TEST(Metafile, APlayerAtWorkAtTheDeadlineIsLetFinish)
+{
+    const cOtherPlayer player("read start rest < /proc/uptime\n"
+                              "sleep 4\n"
+                              "until read now rest < /proc/uptime; [ ${now%.*} -ge $(( ${start%.*} + 7 )) ]; do :; done\n"
+                              "echo finished");
+    const MetafilePlay play = PlayMetafile(metafile::RedRectangle());
+    EXPECT_EQ(play.outcome, MetafilePlay::Outcome::Played);
+    EXPECT_EQ(play.svg, "finished\n");
+}
+
 TEST(Metafile, ThePlayerRunsWithLimits)
 {
     const cOtherPlayer player("cat /proc/self/limits");

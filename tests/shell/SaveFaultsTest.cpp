@@ -10,6 +10,7 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 #include "support/Faults.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -106,13 +108,20 @@ const Save kSaves[] = {
      [](App& app, const QString&) { app.planner().SavePlanner(); },
      [](App& app) { return app.planner().Text8->text(); }},
     {"the saved season", QStringLiteral("Football.Dat"), QStringLiteral("Football.Dat"), 300,
+     // The old record is a new team chosen (Chelsea, with the first season's money); the new one
+     // the same team a season later, when the boot room has spent some of the next grant.
      [](App& app, ScriptedPlatform&, const QString& mark) {
          FrmGame& game = app.game();
-         game.LblInfo2->setText(mark == QLatin1String("old") ? QStringLiteral("3") : QStringLiteral("9"));
-         game.LblInfo3->setText(mark == QLatin1String("old") ? QStringLiteral("1000") : QStringLiteral("2000"));
+         Control<QPushButton>(game, "CmdStart").click();
+         if (mark == QLatin1String("old"))
+             QTest::mouseClick(&Control<QLabel>(game, "Label", 6), Qt::LeftButton);
+         else
+             Control<QPushButton>(game, "CmdBootRoom").click();
      },
-     [](App& app, const QString&) { app.game().SaveFootball(); },
-     [](App& app) { return app.game().LblInfo2->text() + app.game().LblInfo3->text(); }},
+     [](App& app, const QString& mark) {
+         Control<QPushButton>(app.game(), mark == QLatin1String("old") ? "CmdDone" : "CmdChange").click();
+     },
+     [](App& app) { return Control<QLabel>(app.game(), "LblInfo2").text() + Control<QLabel>(app.game(), "LblInfo3").text(); }},
 };
 
 enum class Fault { None, CutWrite, CutWriteDiskStaysFull, RenameFails, FullDisk, ReadOnlyFile };

@@ -234,7 +234,7 @@ TEST_F(Accessibility, EveryCaptionIsShownWhole)
 // label's right edge.
 TEST_F(Accessibility, ACaptionWiderThanItsLabelIsDrawnSmallerNotCut)
 {
-    QLabel* label = app().game().LblFinal;
+    QLabel* label = &Control<QLabel>(app().game(), "LblFinal");
     QImage image(label->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     label->render(&image, {}, {}, QWidget::DrawWindowBackground);
