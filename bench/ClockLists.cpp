@@ -11,6 +11,7 @@
 #include "shell/QtPlatform.h"
 #include "shell/Random.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -35,18 +36,23 @@ int main(int argc, char** argv)
     FrmClock& clock = app.clock();
     clock.show();
     QApplication::processEvents();
+    // The list and the menu entry that opens it, by the names the clock gives them.
+    QListWidget* list1 = clock.findChild<QListWidget*>(QStringLiteral("List1"));
+    QAction* program = clock.findChild<QAction*>(QStringLiteral("MnuProgram"));
+    if (!list1 || !program)
+        return 1;
 
     const QStringList texts = ListItems(QTime::currentTime(), 1440);
     std::vector<double> opening, formatting, baseline;
     qsizetype sink = 0;
     for (int run = 0; run < runs; ++run) {
-        clock.List1->clear();
-        clock.List1->hide();
+        list1->clear();
+        list1->hide();
         QApplication::processEvents();
 
         QElapsedTimer timer;
         timer.start();
-        clock.MnuProgram_Click();
+        program->trigger();
         QApplication::processEvents(); // the list is laid out and painted
         opening.push_back(Milliseconds(timer));
 
@@ -64,7 +70,7 @@ int main(int argc, char** argv)
 
     const double open = Median(opening);
     const double base = Median(baseline);
-    std::printf("runs: %d (medians), list items after the last opening: %d\n", runs, int(clock.List1->count()));
+    std::printf("runs: %d (medians), list items after the last opening: %d\n", runs, int(list1->count()));
     std::printf("baseline: append 1440 texts to a QStringList   %8.4f ms\n", base);
     std::printf("making the 1440 list texts                    %8.4f ms  (%6.1f x baseline)\n", Median(formatting),
                 Median(formatting) / base);

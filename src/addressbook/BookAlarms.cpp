@@ -4,11 +4,11 @@
 
 #include "AlarmDates.h"
 #include "BookPictures.h"
-#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -20,8 +20,6 @@
 #include <QStylePainter>
 
 namespace {
-const QString kFinished = QStringLiteral("Finished");
-
 QFont SansBold(double points) { return MakeFont(QStringLiteral("MS Sans Serif"), points, true); }
 
 // A label with a background of its own and a single border, its text centred.
@@ -67,10 +65,10 @@ QLabel* NewCentredLabel(QWidget* parent, const QString& caption, int left, int t
 
 void FrmRizuzAzuz::BuildAlarmControls()
 {
-    LblCalendar = NewBoxedLabel(FrmBook, 0, 0, 2415, 255, 0x0000FF, SansBold(8.25));
+    LblCalendar = Named(NewBoxedLabel(FrmBook, 0, 0, 2415, 255, 0x0000FF, SansBold(8.25)), "LblCalendar");
     LblCalendar->setCursor(Qt::UpArrowCursor);
 
-    Picture1 = new cPictureBox(FrmBook, cPictureBox::Appearance::ThreeD);
+    Picture1 = Named(new cPictureBox(FrmBook, cPictureBox::Appearance::ThreeD), "Picture1");
     PlaceTwips(Picture1, 0, 240, 1935, 1575);
     Picture1->SetBackColour(0x00FFFF);
     Picture1->SetForeColour(0x000000);
@@ -80,35 +78,38 @@ void FrmRizuzAzuz::BuildAlarmControls()
             [this](int button, int shift, double x, double y) { Picture1_MouseDown(button, shift, x, y); });
 
     const QFont plain = MakeFont(QStringLiteral("MS Sans Serif"), 8.25);
-    Label3 = NewCentredLabel(FrmBook, QStringLiteral("Date Alarm"), 2805, 0, 795, 195, plain);
-    LblDateRecord = NewBoxedLabel(FrmBook, 2520, 240, 1575, 375, 0x0000FF,
-                                  MakeFont(QStringLiteral("Lucida Console"), 14.25, true));
-    CmdSet = NewButton(FrmBook, QStringLiteral("Set"), 2520, 600, 375, 375);
+    Label3 = Named(NewCentredLabel(FrmBook, QStringLiteral("Date Alarm"), 2805, 0, 795, 195, plain), "Label3");
+    LblDateRecord = Named(NewBoxedLabel(FrmBook, 2520, 240, 1575, 375, 0x0000FF,
+                                        MakeFont(QStringLiteral("Lucida Console"), 14.25, true)),
+                          "LblDateRecord");
+    CmdSet = Named(NewButton(FrmBook, QStringLiteral("Set"), 2520, 600, 375, 375), "CmdSet");
     CmdSet->setFont(plain);
     CmdSet->hide();
-    Label2 = NewCentredLabel(FrmBook, QStringLiteral("Date Today"), 4425, 0, 855, 195, plain);
-    LblDate = NewBoxedLabel(FrmBook, 4200, 240, 1575, 375, 0x00FFFF,
-                            MakeFont(QStringLiteral("Lucida Console"), 14.25, true));
-    LblSubHeader = NewLabel(FrmBook, QStringLiteral("Data-Record"), 2640, 1080, 1350, 240);
+    Label2 = Named(NewCentredLabel(FrmBook, QStringLiteral("Date Today"), 4425, 0, 855, 195, plain), "Label2");
+    LblDate = Named(NewBoxedLabel(FrmBook, 4200, 240, 1575, 375, 0x00FFFF,
+                                  MakeFont(QStringLiteral("Lucida Console"), 14.25, true)),
+                    "LblDate");
+    LblSubHeader = Named(NewLabel(FrmBook, QStringLiteral("Data-Record"), 2640, 1080, 1350, 240), "LblSubHeader");
     LblSubHeader->setFont(SansBold(9.75));
-    LblHeader = NewCentredLabel(FrmBook, QStringLiteral("Address Book"), 3120, 1440, 1695, 360,
-                                MakeFont(QStringLiteral("Times New Roman"), 12, true));
+    LblHeader = Named(NewCentredLabel(FrmBook, QStringLiteral("Address Book"), 3120, 1440, 1695, 360,
+                                      MakeFont(QStringLiteral("Times New Roman"), 12, true)),
+                      "LblHeader");
     LblHeader->setFrameShape(QFrame::Box);
 
-    Image1 = new cImage(FrmBook);
+    Image1 = Named(new cImage(FrmBook), "Image1");
     PlaceTwips(Image1, 5040, 1920, 615, 375);
     Image1->SetPicture(AddressCardPicture());
 
-    CmdAlarm = NewButton(FrmBook, QStringLiteral("&Alarm"), 6000, 2040, 1095, 255);
+    CmdAlarm = Named(NewButton(FrmBook, QStringLiteral("&Alarm"), 6000, 2040, 1095, 255), "CmdAlarm");
     CmdAlarm->setFont(SansBold(9.75));
-    CmdDeleteAlarm = new cWrapButton(QStringLiteral("De&lete Alarm"), FrmBook);
+    CmdDeleteAlarm = Named(new cWrapButton(QStringLiteral("De&lete Alarm"), FrmBook), "CmdDeleteAlarm");
     PlaceTwips(CmdDeleteAlarm, 6000, 2400, 1095, 615);
     CmdDeleteAlarm->setFont(MakeFont(QStringLiteral("Times New Roman"), 12, true));
     connect(CmdSet, &QPushButton::clicked, this, [this] { CmdSet_Click(); });
     connect(CmdAlarm, &QPushButton::clicked, this, [this] { CmdAlarm_Click(); });
     connect(CmdDeleteAlarm, &QPushButton::clicked, this, [this] { CmdDeleteAlarm_Click(); });
 
-    TxtComments = NewNotesBox(FrmBook, 0, 2400, 5775, 3015, kCommentsWidth);
+    TxtComments = Named(NewNotesBox(FrmBook, 0, 2400, 5775, 3015, kCommentsWidth), "TxtComments");
     ::SetBackColour(TxtComments, 0xFFFFFF);
     ::SetForeColour(TxtComments, 0x000000);
     TxtComments->setFont(MakeFont(QStringLiteral("Times New Roman"), 12, true, true));
@@ -116,13 +117,13 @@ void FrmRizuzAzuz::BuildAlarmControls()
     TxtComments->setAccessibleName(QStringLiteral("Notes")); // no label stands beside it
     TxtComments->installEventFilter(this);
 
-    Label1 = NewCentredLabel(FrmBook, QStringLiteral("Notes!"), 6120, 3000, 795, 300, SansBold(12));
+    Label1 = Named(NewCentredLabel(FrmBook, QStringLiteral("Notes!"), 6120, 3000, 795, 300, SansBold(12)), "Label1");
     Label1->setWordWrap(true);
 
-    Img1 = new cImage(FrmBook);
+    Img1 = Named(new cImage(FrmBook), "Img1");
     PlaceTwips(Img1, 6000, 3360, 1095, 855);
     Img1->SetPicture(ClosedNotepadPicture());
-    Img2 = new cImage(FrmBook);
+    Img2 = Named(new cImage(FrmBook), "Img2");
     PlaceTwips(Img2, 6000, 3360, 1095, 855);
     Img2->SetPicture(OpenNotepadPicture());
     Img2->hide();
@@ -138,27 +139,28 @@ void FrmRizuzAzuz::SearchForDate()
     // A big book takes a while to read: between reads the event loop turns, so that the welcome
     // screen stays drawn and an end request is answered (the book stores nothing then: it has not
     // loaded). What the user does waits until the book is up; an ended program reads no further.
-    const int found = FindAlarmDate(recordFile, recordCount, today, [this] {
+    const int found = FindAlarmDate(recordFile, records.count(), today, [this] {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return !app.ended();
+        return !host.ended();
     });
     // An alarm in a record that could not be read would go unseen.
-    if (const Result<void> read = recordFile.wasRead(1, recordCount); !read)
-        app.DataReadFailed(recordFile, read.failure());
+    if (const Result<void> read = recordFile.wasRead(1, records.count()); !read)
+        host.DataReadFailed(recordFile, read.failure());
     if (!found)
         return;
-    currentRecord = found;
+    records.MoveTo(found);
     ShowCurrentRecord();
     TxtComments->show();
     ShowAddressBoxes(false);
-    const QString notice = app.ShowAlarmNotice();
+    const QString notice = QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!");
+    host.ShowAlarmNotice(notice);
     alarmRecord = found;
     AnnounceAlarm(notice);
 }
 
 void FrmRizuzAzuz::AnnounceAlarm(const QString& notice)
 {
-    Platform& platform = app.platform;
+    Platform& platform = host.platform;
     platform.playSound(EventSound::AlarmClockElapsed);
     const QString name = TrimBlanks(TxtFirstname->text() + QLatin1Char(' ') + TxtLastName->text());
     alarmNotice = platform.notify({.summary = notice, .body = name, .actionLabel = QStringLiteral("Show")},
@@ -172,10 +174,10 @@ void FrmRizuzAzuz::ShowAlarmRecord()
 {
     alarmNotice = 0; // the desktop takes it down as its action is picked
     // Moving to it is a move like Next or Previous: the record on screen is kept first.
-    if (alarmRecord != currentRecord && alarmRecord <= recordCount) {
+    if (alarmRecord != records.current() && alarmRecord <= records.count()) {
         if (!SaveCurrentRecord())
             return;
-        currentRecord = alarmRecord;
+        records.MoveTo(alarmRecord);
         ShowCurrentRecord();
         FocusAfterMove();
     }
@@ -216,16 +218,16 @@ void FrmRizuzAzuz::CmdSet_Click()
 void FrmRizuzAzuz::CmdDeleteAlarm_Click()
 {
     // While the private page is open the button reads "Finished" and leaves the alarm alone.
-    if (CmdDeleteAlarm->text() != kFinished) {
+    if (!secret.IsOpen()) {
         LblDateRecord->clear();
         SaveCurrentRecord();
         // The alarm the desktop still tells of is gone.
-        if (currentRecord == alarmRecord && alarmNotice) {
-            app.platform.closeNotification(alarmNotice);
+        if (records.current() == alarmRecord && alarmNotice) {
+            host.platform.closeNotification(alarmNotice);
             alarmNotice = 0;
         }
     }
-    HideNotesBox(TxtSecret);
+    ClosePrivatePage();
     HideNotesBox(TxtComments);
     TxtLastName->setFocus();
     ShowAddressBoxes(true);

@@ -4,7 +4,7 @@
 // import), its report a box of the book's, and the book then shows the first new record.
 #include "FrmRizuzAzuz.h"
 
-#include "app/App.h"
+#include "shell/WindowHost.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -87,7 +87,7 @@ void FrmRizuzAzuz::showEvent(QShowEvent* event)
     cForm::showEvent(event);
     cameUp_ = true;
     // Files that wait for the book go in once it is on show, after whatever brought it up.
-    QTimer::singleShot(0, this, [this] { app.DeliverContacts(); });
+    QTimer::singleShot(0, this, [this] { host.DeliverContacts(); });
 }
 
 bool FrmRizuzAzuz::StoreBeforeImport()
@@ -110,17 +110,17 @@ void FrmRizuzAzuz::ImportContacts(const ImportFiles& files)
         report.written = Failure{QStringLiteral("the record on screen could not be stored first")};
     } else {
         report = ImportVCards(recordFile, StoredRecords(recordFile), *files);
-        recordCount = RecordCountForLength(recordFile.sizeInBytes());
-        TxtRecord->setText(RecordNumberText(currentRecord, recordCount));
+        records.Resize(recordFile.sizeInBytes());
+        TxtRecord->setText(records.NumberText());
     }
     const MsgIcon icon = !report.written                                                       ? MsgIcon::Critical
                          : report.damaged > 0 || report.noRoom > 0 || !report.problems.isEmpty() ? MsgIcon::Exclamation
                                                                                                  : MsgIcon::Information;
-    app.platform.messageBox({.title = QStringLiteral("vCard Import!"), .text = report.Text(), .icon = icon, .owner = this});
-    if (report.firstNew == 0 || app.ended())
+    host.platform.messageBox({.title = QStringLiteral("vCard Import!"), .text = report.Text(), .icon = icon, .owner = this});
+    if (report.firstNew == 0 || host.ended())
         return;
     // The record on screen was stored before the import.
-    currentRecord = report.firstNew;
+    records.MoveTo(report.firstNew);
     ShowCurrentRecord();
     FocusAfterMove();
 }

@@ -2,10 +2,10 @@
 // and the screen, the record number display and the five record buttons.
 #include "FrmRizuzAzuz.h"
 
-#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,14 +22,14 @@ QFont ButtonFont() { return MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true
 
 void FrmRizuzAzuz::BuildRecordControls()
 {
-    TxtLastName = NewTextBox(FrmBook, 1560, 1920, 3255, 405);
-    TxtFirstname = NewTextBox(FrmBook, 1560, 2400, 2415, 405);
-    TxtAddress1 = NewTextBox(FrmBook, 1560, 2880, 4095, 405);
-    TxtAddress2 = NewTextBox(FrmBook, 1560, 3360, 4095, 405);
-    TxtState = NewTextBox(FrmBook, 1560, 3840, 1815, 405);
-    TxtZip = NewTextBox(FrmBook, 3840, 3840, 1695, 405);
-    TxtPhoneNumber = NewTextBox(FrmBook, 1920, 4320, 2775, 405);
-    TxtRecord = NewTextBox(FrmBook, 4560, 960, 1215, 405);
+    TxtLastName = Named(NewTextBox(FrmBook, 1560, 1920, 3255, 405), "TxtLastName");
+    TxtFirstname = Named(NewTextBox(FrmBook, 1560, 2400, 2415, 405), "TxtFirstname");
+    TxtAddress1 = Named(NewTextBox(FrmBook, 1560, 2880, 4095, 405), "TxtAddress1");
+    TxtAddress2 = Named(NewTextBox(FrmBook, 1560, 3360, 4095, 405), "TxtAddress2");
+    TxtState = Named(NewTextBox(FrmBook, 1560, 3840, 1815, 405), "TxtState");
+    TxtZip = Named(NewTextBox(FrmBook, 3840, 3840, 1695, 405), "TxtZip");
+    TxtPhoneNumber = Named(NewTextBox(FrmBook, 1920, 4320, 2775, 405), "TxtPhoneNumber");
+    TxtRecord = Named(NewTextBox(FrmBook, 4560, 960, 1215, 405), "TxtRecord");
     for (QLineEdit* box : {TxtLastName, TxtFirstname, TxtAddress1, TxtAddress2, TxtState, TxtZip, TxtRecord})
         box->setFont(BoxFont());
     // The seven address boxes fill the record's first seven fields, in order.
@@ -41,30 +41,35 @@ void FrmRizuzAzuz::BuildRecordControls()
 
     const struct {
         QPushButton*& button;
+        const char* name;
         const char* caption;
         int top;
         void (FrmRizuzAzuz::*click)();
-    } buttons[] = {{CmdNew, "&New", 240, &FrmRizuzAzuz::CmdNew_Click},
-                   {CmdNext, "Nex&t", 600, &FrmRizuzAzuz::CmdNext_Click},
-                   {CmdPrevious, "&Previous", 960, &FrmRizuzAzuz::CmdPrevious_Click},
-                   {CmdDelete, "&Delete", 1320, &FrmRizuzAzuz::CmdDelete_Click},
-                   {CmdSearch, "&Search", 1680, &FrmRizuzAzuz::CmdSearch_Click}};
+    } buttons[] = {{CmdNew, "CmdNew", "&New", 240, &FrmRizuzAzuz::CmdNew_Click},
+                   {CmdNext, "CmdNext", "Nex&t", 600, &FrmRizuzAzuz::CmdNext_Click},
+                   {CmdPrevious, "CmdPrevious", "&Previous", 960, &FrmRizuzAzuz::CmdPrevious_Click},
+                   {CmdDelete, "CmdDelete", "&Delete", 1320, &FrmRizuzAzuz::CmdDelete_Click},
+                   {CmdSearch, "CmdSearch", "&Search", 1680, &FrmRizuzAzuz::CmdSearch_Click}};
     for (const auto& b : buttons) {
-        b.button = NewButton(FrmBook, QString::fromLatin1(b.caption), 6000, b.top, 1095, 255);
+        b.button = Named(NewButton(FrmBook, QString::fromLatin1(b.caption), 6000, b.top, 1095, 255), b.name);
         b.button->setFont(ButtonFont());
         connect(b.button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
     }
 
     const struct {
         QLabel*& label;
+        const char* name;
         const char* caption;
         int left, top, width, height;
-    } labels[] = {{Lbl1, "Last Name:", 240, 1920, 1380, 300},   {Lbl2, "First Name:", 120, 2400, 1395, 300},
-                  {Lbl3, "Address1:", 360, 2880, 1215, 375},    {Lbl4, "Address2:", 360, 3360, 1215, 375},
-                  {Lbl5, "County:", 600, 3840, 930, 300},       {Lbl6, "Zip:", 3360, 3840, 465, 300},
-                  {Lbl7, "Phone Number:", 0, 4320, 1860, 300}};
+    } labels[] = {{Lbl1, "Lbl1", "Last Name:", 240, 1920, 1380, 300},
+                  {Lbl2, "Lbl2", "First Name:", 120, 2400, 1395, 300},
+                  {Lbl3, "Lbl3", "Address1:", 360, 2880, 1215, 375},
+                  {Lbl4, "Lbl4", "Address2:", 360, 3360, 1215, 375},
+                  {Lbl5, "Lbl5", "County:", 600, 3840, 930, 300},
+                  {Lbl6, "Lbl6", "Zip:", 3360, 3840, 465, 300},
+                  {Lbl7, "Lbl7", "Phone Number:", 0, 4320, 1860, 300}};
     for (const auto& l : labels) {
-        l.label = NewLabel(FrmBook, QString::fromLatin1(l.caption), l.left, l.top, l.width, l.height);
+        l.label = Named(NewLabel(FrmBook, QString::fromLatin1(l.caption), l.left, l.top, l.width, l.height), l.name);
         l.label->setWordWrap(true);
         l.label->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 12, true));
     }
@@ -73,35 +78,33 @@ void FrmRizuzAzuz::BuildRecordControls()
 bool FrmRizuzAzuz::OpenRecords()
 {
     // The notes in the records are private: a new file is the owner's alone.
-    if (const Result<void> opened = recordFile.open(kRecordsFile, recordLength); !opened) {
-        app.DataFileFailed(recordFile, opened.failure());
+    if (!host.OpenDataFile(recordFile, kRecordsFile, recordLength))
         return false;
-    }
-    app.TellJournalSetAside(recordFile);
-    if (app.ended())
+    if (host.ended())
         return false; // an end request came while the box stood
     const qint64 size = recordFile.sizeInBytes();
     if (RecordCountForLength(size) > kMostRecords) {
         // No book this program writes is that big; reading it would only hold the start-up up.
-        app.DataFileRefused(recordFile, QStringLiteral("it holds %1 bytes, more than the %2 records of %3 bytes that "
-                                                       "an address book can have")
-                                            .arg(size)
-                                            .arg(kMostRecords)
-                                            .arg(recordLength));
+        host.DataFileRefused(recordFile, QStringLiteral("it holds %1 bytes, more than the %2 records of %3 bytes that "
+                                                        "an address book can have")
+                                             .arg(size)
+                                             .arg(kMostRecords)
+                                             .arg(recordLength));
         return false;
     }
-    currentRecord = 1;
-    recordCount = RecordCountForLength(size);
+    records.Open(size);
     ShowCurrentRecord();
     return true;
 }
 
 void FrmRizuzAzuz::ShowCurrentRecord()
 {
-    const Result<QByteArray> stored = recordFile.read(currentRecord);
-    addressRecord = AddressRecord::Decode(stored.valueOr({}));
+    const int current = records.current();
+    const Result<QByteArray> stored = recordFile.read(current);
+    records.Keep(AddressRecord::Decode(stored.valueOr({})));
     if (!stored)
-        app.DataReadFailed(recordFile, stored.failure());
+        host.DataReadFailed(recordFile, stored.failure());
+    const AddressRecord& addressRecord = records.record();
     TxtLastName->setText(TrimBlanks(addressRecord.LastName));
     TxtFirstname->setText(TrimBlanks(addressRecord.FirstName));
     TxtAddress1->setText(TrimBlanks(addressRecord.Address1));
@@ -111,20 +114,16 @@ void FrmRizuzAzuz::ShowCurrentRecord()
     TxtPhoneNumber->setText(TrimBlanks(addressRecord.PhoneNumber));
     commentsRead_ = ShowNotes(TxtComments, TrimBlanks(addressRecord.Comments));
     LblDateRecord->setText(TrimBlanks(addressRecord.AlarmDate));
-    TxtRecord->setText(RecordNumberText(currentRecord, recordCount));
+    TxtRecord->setText(records.NumberText());
 }
 
 bool FrmRizuzAzuz::SaveCurrentRecord()
 {
     // A record that could not be read is shown blank: that is not written over what the file holds.
-    if (!recordFile.wasRead(currentRecord))
+    if (!recordFile.wasRead(records.current()))
         return true;
-    addressRecord = ShownRecord();
-    if (const Result<void> written = recordFile.write(currentRecord, addressRecord.Encode()); !written) {
-        app.DataWriteFailed(recordFile, written.failure());
-        return false;
-    }
-    return true;
+    records.Keep(ShownRecord());
+    return host.WriteRecords(recordFile, records.current(), records.record().Encode()).ok();
 }
 
 AddressRecord FrmRizuzAzuz::ShownRecord() const
@@ -157,9 +156,9 @@ void FrmRizuzAzuz::FocusAfterMove()
 void FrmRizuzAzuz::CmdNew_Click()
 {
     // One more would make a book that no start could open again.
-    if (recordCount >= kMostRecords) {
-        app.platform.messageBox({.title = QStringLiteral("Message!"),
-                                 .text = QStringLiteral("The address book is full: it holds %1 records, as many as it "
+    if (records.Full()) {
+        host.platform.messageBox({.title = QStringLiteral("Message!"),
+                                  .text = QStringLiteral("The address book is full: it holds %1 records, as many as it "
                                                         "can. Delete one to make room for a new one.")
                                              .arg(kMostRecords),
                                  .icon = MsgIcon::Exclamation});
@@ -168,51 +167,46 @@ void FrmRizuzAzuz::CmdNew_Click()
     // A record that could not be saved stays on screen, so that what was typed is not lost.
     if (!SaveCurrentRecord())
         return;
-    const AddressRecord blank;
-    if (const Result<void> written = recordFile.write(qint64(recordCount) + 1, blank.Encode()); !written) {
-        app.DataWriteFailed(recordFile, written.failure());
+    if (!host.WriteRecords(recordFile, qint64(records.count()) + 1, AddressRecord().Encode()))
         return;
-    }
-    ++recordCount;
-    addressRecord = blank;
-    currentRecord = recordCount;
+    records.Add();
     ShowCurrentRecord();
     TxtLastName->setFocus();
 }
 
 void FrmRizuzAzuz::CmdNext_Click()
 {
-    if (currentRecord == recordCount) {
-        app.platform.beep();
-        app.platform.beep();
-        app.platform.messageBox(
+    if (records.AtLast()) {
+        host.platform.beep();
+        host.platform.beep();
+        host.platform.messageBox(
             {.title = QStringLiteral("Message!"), .text = QStringLiteral("End Of File!"), .icon = MsgIcon::Critical});
     } else {
         if (!SaveCurrentRecord())
             return;
-        ++currentRecord;
+        records.Next();
         ShowCurrentRecord();
     }
     FocusAfterMove();
     // Asking whether the print window is up creates it, hidden, when it does not exist yet.
-    if (app.window(WindowKind::Print).isVisible()) {
-        app.ClearPrint();
+    if (host.window(WindowKind::Print).isVisible()) {
+        host.ClearPrint();
         PrintCurrentAddress();
     }
 }
 
 void FrmRizuzAzuz::CmdPrevious_Click()
 {
-    if (currentRecord == 1) {
-        app.platform.beep();
-        app.platform.beep();
-        app.platform.messageBox({.title = QStringLiteral("Message!"),
-                                 .text = QStringLiteral("Beginning Of File!"),
-                                 .icon = MsgIcon::Exclamation});
+    if (records.AtFirst()) {
+        host.platform.beep();
+        host.platform.beep();
+        host.platform.messageBox({.title = QStringLiteral("Message!"),
+                                  .text = QStringLiteral("Beginning Of File!"),
+                                  .icon = MsgIcon::Exclamation});
     } else {
         if (!SaveCurrentRecord())
             return;
-        --currentRecord;
+        records.Previous();
         ShowCurrentRecord();
     }
     FocusAfterMove();
@@ -220,26 +214,20 @@ void FrmRizuzAzuz::CmdPrevious_Click()
 
 void FrmRizuzAzuz::CmdDelete_Click()
 {
-    if (app.platform.messageBox({.text = QStringLiteral("Delete This Record?"), .buttons = MsgButtons::YesNo}) ==
+    if (host.platform.messageBox({.text = QStringLiteral("Delete This Record?"), .buttons = MsgButtons::YesNo}) ==
         MsgResult::Yes) {
-        if (const Result<void> deleted = DeleteRecordFromFile(recordFile, recordCount, currentRecord, kRecordsTmp);
+        if (const Result<void> deleted = DeleteRecordFromFile(recordFile, records.count(), records.current(), kRecordsTmp);
             !deleted) {
             // The old file is still in place and the book is as it was.
-            app.platform.messageBox({.title = QStringLiteral("File Problem!"),
-                                     .text = QStringLiteral("The record was not deleted: %1.\n"
-                                                            "%2 is kept as it was.")
-                                                 .arg(deleted.failure().text, kRecordsFile),
-                                     .icon = MsgIcon::Critical});
+            host.platform.messageBox({.title = QStringLiteral("File Problem!"),
+                                      .text = QStringLiteral("The record was not deleted: %1.\n"
+                                                             "%2 is kept as it was.")
+                                                  .arg(deleted.failure().text, kRecordsFile),
+                                      .icon = MsgIcon::Critical});
         } else {
-            if (const Result<void> opened = recordFile.open(kRecordsFile, recordLength); !opened) {
-                app.DataFileFailed(recordFile, opened.failure());
+            if (!host.OpenDataFile(recordFile, kRecordsFile, recordLength))
                 return;
-            }
-            app.TellJournalSetAside(recordFile);
-            if (recordCount > 1)
-                --recordCount;
-            if (currentRecord > recordCount)
-                currentRecord = recordCount;
+            records.Remove();
             ShowCurrentRecord();
             if (!TxtComments->isHidden()) {
                 TxtComments->setFocus();
@@ -252,22 +240,22 @@ void FrmRizuzAzuz::CmdDelete_Click()
 
 void FrmRizuzAzuz::CmdSearch_Click()
 {
-    const QString answer = app.platform.inputBox({.prompt = QStringLiteral("Input The Last Name Of The Person To Search For:"),
-                                                  .title = QStringLiteral("Last Name Search!")});
+    const QString answer = host.platform.inputBox({.prompt = QStringLiteral("Input The Last Name Of The Person To Search For:"),
+                                                   .title = QStringLiteral("Last Name Search!")});
     if (!answer.isEmpty()) {
         // The answer is compared as typed, in capitals; the records as stored in the file.
         const QString upper = UpperCase(answer);
-        const int found = FindLastName(recordFile, recordCount, upper);
-        if (const Result<void> read = recordFile.wasRead(1, recordCount); !read)
-            app.DataReadFailed(recordFile, read.failure());
+        const int found = FindLastName(recordFile, records.count(), upper);
+        if (const Result<void> read = recordFile.wasRead(1, records.count()); !read)
+            host.DataReadFailed(recordFile, read.failure());
         if (found) {
             if (SaveCurrentRecord()) {
-                currentRecord = found;
+                records.MoveTo(found);
                 ShowCurrentRecord();
             }
         } else {
-            app.platform.messageBox({.title = QStringLiteral("No Match !"),
-                                     .text = QStringLiteral("Name ") + upper + QStringLiteral(" Not Found")});
+            host.platform.messageBox({.title = QStringLiteral("No Match !"),
+                                      .text = QStringLiteral("Name ") + upper + QStringLiteral(" Not Found")});
         }
     }
     TxtLastName->setFocus();

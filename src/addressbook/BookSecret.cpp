@@ -2,12 +2,11 @@
 #include "FrmRizuzAzuz.h"
 
 #include "AddressRecord.h"
-#include "HiddenPassword.h"
-#include "app/App.h"
 #include "shell/Codepage.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,14 +43,14 @@ void TellCannotSeal(Platform& platform)
 
 void FrmRizuzAzuz::BuildSecretControls()
 {
-    TxtSecret = NewNotesBox(FrmBook, 0, 2400, 5775, 3015, kHiddenNotesWidth);
+    TxtSecret = Named(NewNotesBox(FrmBook, 0, 2400, 5775, 3015, kHiddenNotesWidth), "TxtSecret");
     ::SetBackColour(TxtSecret, 0x00FFFF);
     ::SetForeColour(TxtSecret, 0x000000);
     TxtSecret->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75));
     TxtSecret->hide();
     TxtSecret->setAccessibleName(QStringLiteral("Private Notes")); // no label stands beside it
 
-    LblSecret = NewLabel(FrmBook, QString(), 0, 5640, 720, 255);
+    LblSecret = Named(NewLabel(FrmBook, QString(), 0, 5640, 720, 255), "LblSecret");
     LblSecret->setAlignment(Qt::AlignCenter);
     LblSecret->setWordWrap(true);
     LblSecret->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -60,11 +59,8 @@ void FrmRizuzAzuz::BuildSecretControls()
 
 bool FrmRizuzAzuz::OpenHidden()
 {
-    if (const Result<void> opened = hiddenFile.open(kHiddenFile, hiddenRecordLength); !opened) {
-        app.DataFileFailed(hiddenFile, opened.failure());
+    if (!host.OpenDataFile(hiddenFile, kHiddenFile, hiddenRecordLength))
         return false;
-    }
-    app.TellJournalSetAside(hiddenFile);
     ShowHidden();
     return true;
 }
@@ -74,14 +70,14 @@ bool FrmRizuzAzuz::SaveHidden()
     // Without the password there is nothing new to write: the page, and with it any change to the
     // notes, is open only with it. The file keeps what it holds: sealed notes, or an older file's
     // clear form, which is sealed once its page opens and never written again in the clear.
-    if (!heldPassword)
+    if (!secret.SaveWanted())
         return true;
     // Notes that could not be read are not written over.
     if (!hiddenFile.wasRead(1))
         return true;
     if (!WriteHidden())
         return false;
-    if (TxtSecret->isHidden())
+    if (secret.ReleaseAfterSave())
         ReleaseHidden();
     return true;
 }
@@ -90,9 +86,9 @@ bool FrmRizuzAzuz::WriteHidden()
 {
     const QByteArray notes =
         EncodeRecord({NotesForFile(TxtSecret->toPlainText(), secretRead_)}, FieldWidths(kHiddenWidths).last(1));
-    const Result<QByteArray> sealed = SealHidden(*heldPassword, notes);
+    const Result<QByteArray> sealed = secret.Seal(notes);
     if (!sealed) {
-        TellCannotSeal(app.platform);
+        TellCannotSeal(host.platform);
         return false;
     }
     const QByteArray& record = *sealed;
@@ -101,18 +97,16 @@ bool FrmRizuzAzuz::WriteHidden()
     // password, and a power cut could bring it back and play them back into the file. The sealed
     // file takes their place whole instead.
     const Result<void> written =
-        IsSealed(LblSecret->text()) ? hiddenFile.write(1, record) : hiddenFile.replaceWhole(record);
-    if (!written) {
-        app.DataWriteFailed(hiddenFile, written.failure());
+        secret.Sealed() ? host.WriteRecords(hiddenFile, 1, record) : host.ReplaceWhole(hiddenFile, record);
+    if (!written)
         return false;
-    }
-    LblSecret->setText(QString::fromLatin1(record.left(kHiddenPasswordWidth)).trimmed());
+    secret.Written(record);
     return true;
 }
 
 void FrmRizuzAzuz::ReleaseHidden()
 {
-    heldPassword.reset();
+    secret.Release();
     TxtSecret->clear();
     secretRead_ = {};
 }
@@ -121,47 +115,46 @@ bool FrmRizuzAzuz::ShowHidden()
 {
     const Result<QByteArray> stored = hiddenFile.read(1);
     if (!stored) {
-        app.DataReadFailed(hiddenFile, stored.failure());
+        host.DataReadFailed(hiddenFile, stored.failure());
         return false;
     }
     const QByteArray& record = *stored;
     const QStringList fields = DecodeRecord(record, kHiddenWidths);
-    const QString field = TrimBlanks(fields[0]);
-    LblSecret->setText(field);
-    if (!IsSealed(field)) {
+    secret.Read(TrimBlanks(fields[0]));
+    if (!secret.Sealed()) {
         secretRead_ = ShowNotes(TxtSecret, TrimBlanks(fields[1]));
         return true;
     }
     // Sealed notes are read only with the password, while the page is open.
-    if (!heldPassword) {
+    if (!secret.HoldsPassword()) {
         TxtSecret->clear();
         secretRead_ = {};
         return true;
     }
-    const Result<QByteArray> notes = UnsealNotes(field, *heldPassword, record.mid(kHiddenPasswordWidth));
+    const Result<QByteArray> notes = secret.Unseal(record.mid(kHiddenPasswordWidth));
     if (!notes) {
-        TellCannotSeal(app.platform);
+        TellCannotSeal(host.platform);
         return false;
     }
     bool damaged = false;
     secretRead_ = ShowNotes(TxtSecret, SealedNotesText(*notes, damaged));
     if (damaged)
-        app.platform.messageBox({.title = QStringLiteral("File Problem!"),
-                                 .text = QStringLiteral("Part of the private notes in %1 cannot be read; it is shown "
-                                                        "as \"?\".\nNothing is written to the file until you press "
-                                                        "Finished.")
-                                             .arg(kHiddenFile),
-                                 .icon = MsgIcon::Exclamation});
+        host.platform.messageBox({.title = QStringLiteral("File Problem!"),
+                                  .text = QStringLiteral("Part of the private notes in %1 cannot be read; it is shown "
+                                                         "as \"?\".\nNothing is written to the file until you press "
+                                                         "Finished.")
+                                              .arg(kHiddenFile),
+                                  .icon = MsgIcon::Exclamation});
     return true;
 }
 
 void FrmRizuzAzuz::MnuSecret_Click()
 {
-    Platform& platform = app.platform;
+    Platform& platform = host.platform;
     // Notes that could not be read open no page (the password is read with them): one more try.
     if (!hiddenFile.wasRead(1) && !ShowHidden())
         return;
-    if (LblSecret->text().isEmpty()) {
+    if (!secret.HasPassword()) {
         platform.messageBox({.title = QStringLiteral("Password Reminder!"),
                              .text = QStringLiteral("It is A Good Idea To Note Your Password Down Where It Will Not Be "
                                                     "Forgotten\nFor Instance Use A Record To Note It Down If You "
@@ -180,40 +173,33 @@ void FrmRizuzAzuz::MnuSecret_Click()
         platform.messageBox(
             {.title = QStringLiteral("Your Password Is."), .text = QStringLiteral("Your Password Is ") + chosen});
         // The notes the file held without a password (an older file's) are sealed under the new one
-        // by the save below; only its verifier is kept, on screen and in the file.
-        heldPassword = std::make_unique<HeldPassword>(chosen);
-        WipeText(chosen);
+        // by the save below; only its verifier is kept.
+        secret.Choose(chosen);
     }
     if (!SaveHidden()) {
-        if (TxtSecret->isHidden())
-            heldPassword.reset();
+        if (!secret.IsOpen())
+            secret.Release();
         return;
     }
 
-    QString typed;
     bool right = false;
     for (int i = 1; i <= 3 && !right; ++i) {
-        WipeText(typed);
-        typed = platform.inputBox(
+        QString typed = platform.inputBox(
             {.prompt = QStringLiteral("Enter The Password"), .title = QStringLiteral("Password Time"), .hideTyping = true});
-        right = PasswordMatches(LblSecret->text(), typed);
+        right = secret.Try(typed);
         if (!right)
             platform.messageBox({.title = QStringLiteral("Three Times, Limit On Password!"),
                                  .text = QStringLiteral("Sorry That Is Not The Password."),
                                  .icon = MsgIcon::Information});
     }
-    if (!right) {
-        WipeText(typed);
+    if (!right)
         return;
-    }
-    heldPassword = std::make_unique<HeldPassword>(typed);
-    WipeText(typed);
     // The notes are read before the page opens: notes that cannot be unsealed open no page, so
     // that nothing could overwrite them.
-    const bool olderForm = !IsSealed(LblSecret->text());
+    const bool olderForm = !secret.Sealed();
     if (!ShowHidden()) {
-        if (TxtSecret->isHidden())
-            heldPassword.reset();
+        if (!secret.IsOpen())
+            secret.Release();
         return;
     }
     // An older file keeps its notes (and maybe its password) in the clear: they are sealed before
@@ -222,11 +208,22 @@ void FrmRizuzAzuz::MnuSecret_Click()
         ReleaseHidden();
         return;
     }
+    OpenPrivatePage();
+}
 
+void FrmRizuzAzuz::OpenPrivatePage()
+{
+    secret.Open();
     CmdDeleteAlarm->setText(QStringLiteral("Finished"));
     Label1->setText(QStringLiteral("Finished!"));
     TxtSecret->show();
     HideNotesBox(TxtComments);
     TxtSecret->setFocus();
     ShowAddressBoxes(false);
+}
+
+void FrmRizuzAzuz::ClosePrivatePage()
+{
+    secret.Close();
+    HideNotesBox(TxtSecret);
 }

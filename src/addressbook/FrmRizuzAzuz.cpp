@@ -3,12 +3,10 @@
 #include "FrmRizuzAzuz.h"
 
 #include "BookPictures.h"
-#include "app/App.h"
-#include "app/ProgramsMenu.h"
-#include "shell/Convert.h"
 #include "shell/Platform.h"
-#include "shell/Random.h"
+#include "shell/ProgramsMenu.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 #include "AlarmDates.h"
 
 #include <QEvent>
@@ -28,12 +26,12 @@ const QString kDialerPath = QString::fromUtf8(TOLVA_DIALER_PATH);
 #endif
 } // namespace
 
-FrmRizuzAzuz::FrmRizuzAzuz(App& registry) : cForm(registry, QStringLiteral("Rizuz Azuz"), 7245, 5430, Border::FixedTool)
+FrmRizuzAzuz::FrmRizuzAzuz(WindowHost& registry) : cForm(registry, QStringLiteral("Rizuz Azuz"), 7245, 5430, Border::FixedTool)
 {
     setWindowIcon(QIcon(AddressCardPicture()));
     MoveTwips(945, 765);
 
-    FrmBook = new cFrame(QStringLiteral(" "), client());
+    FrmBook = Named(new cFrame(QStringLiteral(" "), client()), "FrmBook");
     PlaceTwips(FrmBook, 0, 0, 7335, 5895);
     FrmBook->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75, true));
     // Only the frame's own background: the boxes, buttons and coloured labels keep theirs.
@@ -52,55 +50,60 @@ FrmRizuzAzuz::FrmRizuzAzuz(App& registry) : cForm(registry, QStringLiteral("Rizu
 
 void FrmRizuzAzuz::BuildWindowControls()
 {
-    CmdExit = NewButton(FrmBook, QStringLiteral("&Exit"), 6000, 4800, 1095, 375);
+    CmdExit = Named(NewButton(FrmBook, QStringLiteral("&Exit"), 6000, 4800, 1095, 375), "CmdExit");
     CmdExit->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });
 
     // The three lines frame the column of buttons on the right.
-    Line1 = NewLine(FrmBook, 5880, 0, 5880, 5640, 5);
-    Line2 = NewLine(FrmBook, 7200, -2400, 7200, 5760, 5);
-    Line3 = NewLine(FrmBook, 5880, 5400, 7200, 5400, 5);
+    Line1 = Named(NewLine(FrmBook, 5880, 0, 5880, 5640, 5), "Line1");
+    Line2 = Named(NewLine(FrmBook, 7200, -2400, 7200, 5760, 5), "Line2");
+    Line3 = Named(NewLine(FrmBook, 5880, 5400, 7200, 5400, 5), "Line3");
 }
 
 void FrmRizuzAzuz::BuildMenus()
 {
     QMenuBar* bar = menuBar();
-    MnuFile = AddMenu(bar, QStringLiteral("&File"));
+    MnuFile = Named(AddMenu(bar, QStringLiteral("&File")), "MnuFile");
     AddProgramsEntries(MnuFile, WindowKind::RizuzAzuz, {&MnuClock, &mnuLottery, &MnuPlanner, &MnuFinance, &MnuGame},
-                       SwitchFrom(app, *this));
-    MnuS = MnuFile->addSeparator();
-    MnuA = AddItem(MnuFile, QStringLiteral("About Box"), [this] { MnuAbout_Click(); });
-    Mnu1 = AddSpacer(bar);
-    MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
-    Mnu2 = AddSpacer(bar);
-    MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
-    MnuSecret = AddItem(MnuOptions, QStringLiteral("Secret"), [this] { MnuSecret_Click(); });
-    MnuColours = AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); });
-    MnuSep1 = MnuOptions->addSeparator();
-    MnuAbout = AddItem(MnuOptions, QStringLiteral("About"), [this] { MnuAbout_Click(); });
-    Mnu3 = AddSpacer(bar);
-    MnuPrint = AddCommand(bar, QStringLiteral("P&rint"), [this] { MnuPrint_Click(); });
-    Mnu4 = AddSpacer(bar);
-    MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
-    Mnu0 = AddSpacer(bar);
-    MnuPhone = AddCommand(bar, QStringLiteral("Phone Dialer"), [this] { MnuPhone_Click(); });
+                       SwitchFrom(host, *this));
+    Named(MnuClock, "MnuClock");
+    Named(mnuLottery, "mnuLottery");
+    Named(MnuPlanner, "MnuPlanner");
+    Named(MnuFinance, "MnuFinance");
+    Named(MnuGame, "MnuGame");
+    MnuS = Named(MnuFile->addSeparator(), "MnuS");
+    MnuA = Named(AddItem(MnuFile, QStringLiteral("About Box"), [this] { MnuAbout_Click(); }), "MnuA");
+    Mnu1 = Named(AddSpacer(bar), "Mnu1");
+    MnuExit = Named(AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); }), "MnuExit");
+    Mnu2 = Named(AddSpacer(bar), "Mnu2");
+    MnuOptions = Named(AddMenu(bar, QStringLiteral("&Options")), "MnuOptions");
+    MnuSecret = Named(AddItem(MnuOptions, QStringLiteral("Secret"), [this] { MnuSecret_Click(); }), "MnuSecret");
+    MnuColours = Named(AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); }), "MnuColours");
+    MnuSep1 = Named(MnuOptions->addSeparator(), "MnuSep1");
+    MnuAbout = Named(AddItem(MnuOptions, QStringLiteral("About"), [this] { MnuAbout_Click(); }), "MnuAbout");
+    Mnu3 = Named(AddSpacer(bar), "Mnu3");
+    MnuPrint = Named(AddCommand(bar, QStringLiteral("P&rint"), [this] { MnuPrint_Click(); }), "MnuPrint");
+    Mnu4 = Named(AddSpacer(bar), "Mnu4");
+    MnuHelp = Named(AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); }), "MnuHelp");
+    Mnu0 = Named(AddSpacer(bar), "Mnu0");
+    MnuPhone = Named(AddCommand(bar, QStringLiteral("Phone Dialer"), [this] { MnuPhone_Click(); }), "MnuPhone");
 }
 
 void FrmRizuzAzuz::Form_Load()
 {
-    const QDateTime now = app.platform.now();
+    const QDateTime now = host.platform.now();
     calendar.PictureControl(Picture1);
     calendar.PaintCalendar(qint16(now.date().month()), qint16(now.date().year()));
     Centre();
     settingAlarm = false;
     // A data file that cannot be opened ends the program; nothing below may run without it. Nor
     // after an end request answered while a box of the opening stood: the program has ended.
-    if (!OpenRecords() || !OpenHidden() || app.ended())
+    if (!OpenRecords() || !OpenHidden() || host.ended())
         return;
     LblDate->setText(TodayText(now));
     TxtSecret->hide();
     SearchForDate();
-    if (app.ended())
+    if (host.ended())
         return;
     LblCalendar->setText(CalendarStartText(now));
     // The word stands at the frame's top edge, above the column of buttons.
@@ -135,42 +138,42 @@ AddressTexts FrmRizuzAzuz::ShownAddress() const
             TxtAddress2->text(),  TxtState->text(),    TxtZip->text()};
 }
 
-// The print window asks for the address itself and writes it in the record's staircase.
-void FrmRizuzAzuz::PrintCurrentAddress() { app.PrintShownAddress(); }
+// The print window writes the address in the record's staircase.
+void FrmRizuzAzuz::PrintCurrentAddress() { host.PrintAddress(ShownAddress()); }
 
 void FrmRizuzAzuz::CmdExit_Click()
 {
     // A record that could not be written keeps the program open, so that nothing typed is lost.
     if (SaveCurrentRecord())
-        app.EndProgram();
+        host.EndProgram();
 }
 
 void FrmRizuzAzuz::MnuExit_Click()
 {
-    if (app.platform.messageBox({.text = QStringLiteral("Are you sure you want to quit?"),
-                                 .icon = MsgIcon::Question,
-                                 .buttons = MsgButtons::YesNo}) == MsgResult::Yes)
-        app.EndProgram();
+    if (host.platform.messageBox({.text = QStringLiteral("Are you sure you want to quit?"),
+                                  .icon = MsgIcon::Question,
+                                  .buttons = MsgButtons::YesNo}) == MsgResult::Yes)
+        host.EndProgram();
 }
 
 void FrmRizuzAzuz::MnuColours_Click()
 {
     QPalette palette = FrmBook->palette();
-    palette.setColor(QPalette::Window, ToQColor(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd())))));
+    palette.setColor(QPalette::Window, ToQColor(host.RandomPaletteColour()));
     FrmBook->setPalette(palette);
 }
 
-void FrmRizuzAzuz::MnuAbout_Click() { app.window(WindowKind::About).ShowOnTop(); }
+void FrmRizuzAzuz::MnuAbout_Click() { host.window(WindowKind::About).ShowOnTop(); }
 
 void FrmRizuzAzuz::MnuPrint_Click()
 {
-    app.window(WindowKind::Print).ShowOnTop();
+    host.window(WindowKind::Print).ShowOnTop();
     PrintCurrentAddress();
 }
 
 void FrmRizuzAzuz::MnuHelp_Click()
 {
-    app.ShowHelp(
+    host.ShowHelp(
         QStringLiteral("Address Book!"),
         {QStringLiteral(
             "Fill in the text boxes with your personal info, use the buttons on the right to navigate through your "
@@ -187,13 +190,13 @@ void FrmRizuzAzuz::MnuHelp_Click()
 
 void FrmRizuzAzuz::MnuPhone_Click()
 {
-    const std::optional<qint64> task = app.platform.startProgram(kDialerPath);
+    const std::optional<qint64> task = host.platform.startProgram(kDialerPath);
     if (!task) {
-        app.platform.messageBox({.title = QStringLiteral("Problem!"),
-                                 .text = QStringLiteral("Dialer Is Not In Windows Default Directory?"),
-                                 .icon = MsgIcon::Information});
+        host.platform.messageBox({.title = QStringLiteral("Problem!"),
+                                  .text = QStringLiteral("Dialer Is Not In Windows Default Directory?"),
+                                  .icon = MsgIcon::Information});
         return;
     }
-    if (!app.platform.previousInstance())
-        app.platform.activateProgram(*task);
+    if (!host.platform.previousInstance())
+        host.platform.activateProgram(*task);
 }

@@ -5,15 +5,13 @@
 // to the other programs, the envelope print window and the phone dialer.
 
 #include "AddressRecord.h"
-#include "HiddenPassword.h"
+#include "BookModel.h"
 #include "calendar/cCalenda.h"
 #include "exchange/BookExchange.h"
 #include "shell/Form.h"
 #include "shell/Frame.h"
 #include "shell/Platform.h"
 #include "shell/RecordFile.h"
-
-#include <memory>
 
 class QAction;
 class QFrame;
@@ -28,13 +26,30 @@ class cPictureBox;
 class FrmRizuzAzuz : public cForm {
     Q_OBJECT
 public:
-    explicit FrmRizuzAzuz(App& app);
+    explicit FrmRizuzAzuz(WindowHost& host);
     void Form_Load() override;
 
+    // Writes the record on screen, as the welcome screen's Exit and the end of a session do; false
+    // (the user told) when it could not be written.
+    bool SaveCurrentRecord();
+    // The six address boxes as they stand, which the print window asks for.
+    AddressTexts ShownAddress() const;
+
+    // ---- vCard files in (BookImport.cpp)
+    // Imports the files into the book in one journaled append after the record on screen is
+    // stored, tells the report in a box of the book's, then shows the first new record. The book
+    // comes up first if it is hidden.
+    void ImportContacts(const ImportFiles& files);
+    // Whether the book has been on show: the files the program was started with wait for that.
+    bool cameUp() const { return cameUp_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     // ---- address records
     void ShowCurrentRecord();
-    // Writes the record on screen; false (the user told) when it could not be written.
-    bool SaveCurrentRecord();
     void CmdNew_Click();
     void CmdNext_Click();
     void CmdPrevious_Click();
@@ -57,17 +72,7 @@ public:
     bool ShowHidden();
     void MnuSecret_Click();
 
-    // ---- vCard files in (BookImport.cpp)
-    // Imports the files into the book in one journaled append after the record on screen is
-    // stored, tells the report in a box of the book's, then shows the first new record. The book
-    // comes up first if it is hidden.
-    void ImportContacts(const ImportFiles& files);
-    // Whether the book has been on show: the files the program was started with wait for that.
-    bool cameUp() const { return cameUp_; }
-
     // ---- the window
-    // The six address boxes as they stand, which the print window asks for.
-    AddressTexts ShownAddress() const;
     void PrintCurrentAddress();
     void CmdExit_Click();
     void MnuExit_Click();
@@ -76,6 +81,42 @@ public:
     void MnuPrint_Click();
     void MnuHelp_Click();
     void MnuPhone_Click();
+
+    void BuildRecordControls();
+    void BuildAlarmControls();
+    void BuildSecretControls();
+    void BuildWindowControls();
+    void BuildMenus();
+    // Dropped vCard files are imported, wherever on the window they fall.
+    void AcceptVCardDrops();
+
+    bool OpenRecords();
+    bool OpenHidden();
+    // Seals the private page under the held password and writes it to Hidden.Dat.
+    bool WriteHidden();
+    // Forgets the private page's password and notes once they are safe in the file.
+    void ReleaseHidden();
+    // The private page comes up over the lower boxes, or goes, with the button and label that
+    // tell of it.
+    void OpenPrivatePage();
+    void ClosePrivatePage();
+    // The six boxes below the last name, which the notes and private pages cover.
+    void ShowAddressBoxes(bool show);
+    // Hides a notes box; the focus it had goes to the last name.
+    void HideNotesBox(QPlainTextEdit* box);
+    // Where the focus goes after moving to another record: into the notes when they are open.
+    void FocusAfterMove();
+    // Tells the desktop of the alarm the start-up search found: the alarm sound and a notification.
+    void AnnounceAlarm(const QString& notice);
+    // The notification's action: the book comes to the front on the alarm's record.
+    void ShowAlarmRecord();
+    // The record as the boxes show it, as it would be stored.
+    AddressRecord ShownRecord() const;
+    // Stores the record on screen before cards are appended after the stored ones; a blank
+    // record 1 of an empty book is left out, so that the cards start the book.
+    bool StoreBeforeImport();
+    // Fills a notes box with stored notes and remembers them, for NotesForFile.
+    static NotesAsRead ShowNotes(QPlainTextEdit* box, const QString& stored);
 
     // The frame that holds every control.
     cFrame* FrmBook;
@@ -120,7 +161,8 @@ public:
     cImage* Img1;
     cImage* Img2;
 
-    // The private page; LblSecret is never shown and holds the password's verifier.
+    // The private page. LblSecret keeps its place on the form but holds nothing: the password's
+    // field lives in the page's model, never in a control.
     QPlainTextEdit* TxtSecret;
     QLabel* LblSecret;
 
@@ -155,9 +197,7 @@ public:
     // The window's state.
     cRecordFile recordFile;
     const int recordLength = kAddressRecordLength;
-    int currentRecord = 1;
-    int recordCount = 1;
-    AddressRecord addressRecord;
+    BookRecords records;
     cCalenda calendar;
     bool settingAlarm = false;
     // The record the start-up search found, and the notification that tells the desktop of it.
@@ -165,46 +205,7 @@ public:
     NotificationId alarmNotice = 0;
     cRecordFile hiddenFile;
     const int hiddenRecordLength = kHiddenRecordLength;
-    // The password of the private page while it is open (and until its notes are saved): without
-    // it the sealed notes can neither be read nor written.
-    std::unique_ptr<HeldPassword> heldPassword;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void BuildRecordControls();
-    void BuildAlarmControls();
-    void BuildSecretControls();
-    void BuildWindowControls();
-    void BuildMenus();
-    // Dropped vCard files are imported, wherever on the window they fall.
-    void AcceptVCardDrops();
-
-    bool OpenRecords();
-    bool OpenHidden();
-    // Seals the private page under the held password and writes it to Hidden.Dat.
-    bool WriteHidden();
-    // Forgets the private page's password and notes once they are safe in the file.
-    void ReleaseHidden();
-    // The six boxes below the last name, which the notes and private pages cover.
-    void ShowAddressBoxes(bool show);
-    // Hides a notes box; the focus it had goes to the last name.
-    void HideNotesBox(QPlainTextEdit* box);
-    // Where the focus goes after moving to another record: into the notes when they are open.
-    void FocusAfterMove();
-    // Tells the desktop of the alarm the start-up search found: the alarm sound and a notification.
-    void AnnounceAlarm(const QString& notice);
-    // The notification's action: the book comes to the front on the alarm's record.
-    void ShowAlarmRecord();
-    // The record as the boxes show it, as it would be stored.
-    AddressRecord ShownRecord() const;
-    // Stores the record on screen before cards are appended after the stored ones; a blank
-    // record 1 of an empty book is left out, so that the cards start the book.
-    bool StoreBeforeImport();
-    // Fills a notes box with stored notes and remembers them, for NotesForFile.
-    static NotesAsRead ShowNotes(QPlainTextEdit* box, const QString& stored);
+    PrivatePage secret;
 
     bool cameUp_ = false;
     NotesAsRead commentsRead_;

@@ -19,16 +19,16 @@
 #include "shell/Platform.h"
 #include "shell/RecordFile.h"
 
-App::App(Platform& platform, Random& random) : platform(platform), random(random) {}
+App::App(Platform& platform, Random& random) : WindowHost(platform, random) {}
 
 App::~App() = default;
 
-template <class W> W& App::ensure(std::unique_ptr<W>& slot)
+template <class W, class... Extra> W& App::ensure(std::unique_ptr<W>& slot, Extra&... extra)
 {
     if (!slot) {
         // The slot is filled before the load steps run, so a load step that refers back to its
         // own window finds it instead of creating a second one.
-        slot = std::make_unique<W>(*this);
+        slot = std::make_unique<W>(*this, extra...);
         // Every other window belongs to the welcome screen, so that it stays above the backdrop.
         if constexpr (!std::is_same_v<W, FrmWellcome>)
             if (wellcome_)
@@ -57,7 +57,7 @@ FrmRizuzAzuz& App::rizuzAzuz() { return ensure(rizuzAzuz_); }
 FrmClock& App::clock() { return ensure(clock_); }
 FrmPlanner& App::planner() { return ensure(planner_); }
 FrmFinance& App::finance() { return ensure(finance_); }
-FrmLottery& App::lottery() { return ensure(lottery_); }
+FrmLottery& App::lottery() { return ensure(lottery_, lotteryState()); }
 FrmPrint& App::print() { return ensure(print_); }
 FrmGame& App::game() { return ensure(game_); }
 FrmHelp& App::help() { return ensure(help_); }
@@ -84,6 +84,16 @@ void App::unloadPrint() { unload(print_); }
 void App::unloadLottery() { unload(lottery_); }
 void App::unloadAbout() { unload(about_); }
 
+void App::Unload(WindowKind kind)
+{
+    switch (kind) {
+    case WindowKind::Print: unload(print_); break;
+    case WindowKind::Lottery: unload(lottery_); break;
+    case WindowKind::About: unload(about_); break;
+    default: break; // the other windows are only ever hidden
+    }
+}
+
 LotteryState& App::lotteryState()
 {
     if (!lotteryState_)
@@ -99,11 +109,11 @@ void App::Start()
     screen.Start();
 }
 
-QString App::ShowAlarmNotice() { return wellcome().ShowAlarmNotice(); }
+void App::ShowAlarmNotice(const QString& notice) { wellcome().ShowAlarmNotice(notice); }
 
 AddressTexts App::ShownAddress() { return rizuzAzuz().ShownAddress(); }
 
-void App::PrintShownAddress() { print().WriteShownAddress(); }
+void App::PrintAddress(const AddressTexts& address) { print().WriteAddress(address); }
 
 void App::ClearPrint() { print().Cls(); }
 

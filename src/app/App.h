@@ -1,19 +1,17 @@
 #pragma once
-// The registry of the program: it owns the platform, the random generator and one slot per
-// window. Each accessor is a window's "first reference": it creates the window and runs its load
-// steps the first time. Cross-window calls go through here, never through globals.
+// The registry of the program: it owns one slot per window and hands each window the platform and
+// the random generator. Each accessor is a window's "first reference": it creates the window and
+// runs its load steps the first time. It is the windows' host: what a window asks of the others
+// goes through here, never through globals. The only place that knows every window.
 
 #include "exchange/BookExchange.h"
+#include "shell/WindowHost.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class Platform;
-class Random;
-class cForm;
-class cRecordFile;
 class FrmWellcome;
 class FrmRizuzAzuz;
 class FrmClock;
@@ -25,21 +23,11 @@ class FrmGame;
 class FrmHelp;
 class FrmAbout;
 struct LotteryState;
-struct AddressTexts;
-class QPrinter;
 
-// The program's windows, so that a window can bring up another without knowing its class.
-enum class WindowKind { Wellcome, RizuzAzuz, Clock, Planner, Finance, Lottery, Print, Game, Help, About };
-
-class App {
+class App final : public WindowHost {
 public:
     App(Platform& platform, Random& random);
-    ~App();
-    App(const App&) = delete;
-    App& operator=(const App&) = delete;
-
-    Platform& platform;
-    Random& random;
+    ~App() override;
 
     // Start-up: the welcome screen loads (and with it the address book), is shown maximised, and
     // its one-shot timer brings the address book up.
@@ -56,7 +44,7 @@ public:
     FrmHelp& help();
     FrmAbout& about();
     // The same first reference, by kind: what a window uses to bring up another.
-    cForm& window(WindowKind kind);
+    cForm& window(WindowKind kind) override;
 
     // Whether a window exists now, without creating it.
     bool hasAddressBook() const { return bool(rizuzAzuz_); }
@@ -68,20 +56,17 @@ public:
     void unloadPrint();
     void unloadLottery();
     void unloadAbout();
+    void Unload(WindowKind kind) override;
 
     // The lottery window's modes and walk count, which outlive its unload.
     LotteryState& lotteryState();
 
     // The calls between windows, each answered by the window that owns the controls involved.
-    // The address book's alarm search leaves its red notice on the welcome screen; returns it.
-    QString ShowAlarmNotice();
-    // The address the book shows, as the print window reads it.
-    AddressTexts ShownAddress();
-    // The book writes its address onto the print window, below what it shows; or clears it first.
-    void PrintShownAddress();
-    void ClearPrint();
-    // The print window's printer dialog, which the lottery window borrows.
-    bool ShowPrinterDialog(QPrinter& printer);
+    void ShowAlarmNotice(const QString& notice) override;
+    AddressTexts ShownAddress() override;
+    void PrintAddress(const AddressTexts& address) override;
+    void ClearPrint() override;
+    bool ShowPrinterDialog(QPrinter& printer) override;
 
     // vCard files for the address book from outside its window: those the program was started
     // with (the desktop's open-with) and those a terminal command handed over. They wait until the
@@ -89,10 +74,9 @@ public:
     // each in turn and shows its report.
     void ImportContacts(const ImportFiles& files);
     // Hands what waits to the book when it can take it; the book calls it each time it comes up.
-    void DeliverContacts();
+    void DeliverContacts() override;
 
-    // Fills the help window's header with the title and its body with the paragraphs, and shows it.
-    void ShowHelp(const QString& title, const QStringList& paragraphs);
+    void ShowHelp(const QString& title, const QStringList& paragraphs) override;
 
     // The welcome screen's Exit, an end signal and the session manager's save: stores the address
     // book's record, the planner and the clock, those of them whose data were loaded, each even
@@ -104,29 +88,19 @@ public:
     // program open, so that nothing typed is lost.
     void SaveAndEnd();
 
-    // Ends the program at once: no window's closing steps run, only what was saved survives.
-    void EndProgram();
-    bool ended() const { return ended_; }
+    void EndProgram() override;
+    bool ended() const override { return ended_; }
 
-    // A data file that cannot be created or opened: the user is told which and why, and the
-    // program ends.
-    void DataFileFailed(const cRecordFile& file, const Failure& why);
-    // A data file that opened but cannot be what it claims (why says what is wrong with it): the
-    // user is told, and the program ends without touching it.
-    void DataFileRefused(const cRecordFile& file, const QString& why);
-    // A write that failed: the user is told which file and why; the program goes on.
-    void DataWriteFailed(const cRecordFile& file, const Failure& why);
-    // A read that failed: the user is told which file and why, and that what could not be read is
-    // shown blank and not written back; the program goes on.
-    void DataReadFailed(const cRecordFile& file, const Failure& why);
-    // Tells the user, after a data file was opened, of a journal found beside it that did not fit
-    // it and was set aside instead of played back; nothing when there was none.
-    void TellJournalSetAside(const cRecordFile& file);
+    void DataFileFailed(const cRecordFile& file, const Failure& why) override;
+    void DataFileRefused(const cRecordFile& file, const QString& why) override;
+    void DataWriteFailed(const cRecordFile& file, const Failure& why) override;
+    void DataReadFailed(const cRecordFile& file, const Failure& why) override;
+    void TellJournalSetAside(const cRecordFile& file) override;
 
 private:
     // Tells the user why a data file stops the program, and ends it.
     void EndOverDataFile(const QString& text);
-    template <class W> W& ensure(std::unique_ptr<W>& slot);
+    template <class W, class... Extra> W& ensure(std::unique_ptr<W>& slot, Extra&... extra);
     template <class W> void unload(std::unique_ptr<W>& slot);
 
     bool ended_ = false;

@@ -1,13 +1,13 @@
 #include "FrmAbout.h"
 
-#include "App.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-FrmAbout::FrmAbout(App& registry) : cForm(registry, QStringLiteral("About Box"), 4695, 5205, Border::FixedTool)
+FrmAbout::FrmAbout(WindowHost& registry) : cForm(registry, QStringLiteral("About Box"), 4695, 5205, Border::FixedTool)
 {
     SetBackColour(0xFFFFFF);
     Lbl1 = NewLabel(client(), QString(), 0, 0, 4695, 5055);
@@ -39,6 +39,6 @@ void FrmAbout::Form_Load()
 
 void FrmAbout::Command1_Click()
 {
-    app.unloadAbout();
-    app.window(WindowKind::Wellcome).SendToBack();
+    host.Unload(WindowKind::About);
+    host.window(WindowKind::Wellcome).SendToBack();
 }

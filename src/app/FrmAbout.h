@@ -9,7 +9,7 @@ class QPushButton;
 class FrmAbout : public cForm {
     Q_OBJECT
 public:
-    explicit FrmAbout(App& app);
+    explicit FrmAbout(WindowHost& host);
     void Form_Load() override;
     void Command1_Click();
 

@@ -1,12 +1,12 @@
 #include "FrmHelp.h"
 
-#include "App.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-FrmHelp::FrmHelp(App& registry)
+FrmHelp::FrmHelp(WindowHost& registry)
     : cForm(registry, QStringLiteral("                         Help!"), 4380, 5895, Border::FixedTool)
 {
     SetBackColour(0x80FFFF);
@@ -44,5 +44,5 @@ void FrmHelp::Command1_Click()
     hide();
     LblAddressHeader->clear();
     LblAddress->clear();
-    app.window(WindowKind::Wellcome).SendToBack();
+    host.window(WindowKind::Wellcome).SendToBack();
 }

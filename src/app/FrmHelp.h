@@ -9,7 +9,7 @@ class QPushButton;
 class FrmHelp : public cForm {
     Q_OBJECT
 public:
-    explicit FrmHelp(App& app);
+    explicit FrmHelp(WindowHost& host);
     void Form_Load() override;
 
     void SetText(const QString& title, const QStringList& paragraphs);

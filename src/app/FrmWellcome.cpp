@@ -1,10 +1,8 @@
 #include "FrmWellcome.h"
 
 #include "App.h"
-#include "ProgramsMenu.h"
-#include "shell/Convert.h"
 #include "shell/Platform.h"
-#include "shell/Random.h"
+#include "shell/ProgramsMenu.h"
 #include "shell/Ui.h"
 
 #include <QCloseEvent>
@@ -17,7 +15,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-FrmWellcome::FrmWellcome(App& registry) : cForm(registry, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable)
+FrmWellcome::FrmWellcome(App& registry)
+    : cForm(registry, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable), app(registry)
 {
     // A plain window, which window managers keep beneath the windows that belong to it. A tool
     // window would have no task-bar button, but Qt makes a tool window without an owner transient
@@ -50,7 +49,7 @@ FrmWellcome::FrmWellcome(App& registry) : cForm(registry, QStringLiteral("Well C
     MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
     AddProgramsEntries(MnuPrograms, WindowKind::Wellcome,
                        {&MnuAddress, &MnuPlanner, &MnuLottery, &MnuClock, &MnuFinance},
-                       [this](const ProgramsEntry& entry) { ProgramsSwitch(app.window(entry.target)); });
+                       [this](const ProgramsEntry& entry) { ProgramsSwitch(host.window(entry.target)); });
     MnuPrograms->addSeparator();
     MnuExit = AddItem(MnuPrograms, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
 
@@ -95,21 +94,20 @@ void FrmWellcome::LoadAddressBook()
     // A box that the book's load shows (a damaged file, say) runs the event loop while it waits:
     // the tick is held back meanwhile, so it never brings up a book that is still loading.
     if (!Timer1.isActive()) {
-        app.window(WindowKind::RizuzAzuz);
+        host.window(WindowKind::RizuzAzuz);
         return;
     }
     const QDeadlineTimer due(Timer1.remainingTime());
     Timer1.stop();
-    app.window(WindowKind::RizuzAzuz);
-    if (!app.ended())
+    host.window(WindowKind::RizuzAzuz);
+    if (!host.ended())
         Timer1.start(int(due.remainingTime()));
 }
 
-QString FrmWellcome::ShowAlarmNotice()
+void FrmWellcome::ShowAlarmNotice(const QString& notice)
 {
     ::SetForeColour(LblWellcome, 0x0000FF);
-    LblWellcome->setText(QStringLiteral("An Alarm Has Been Triggered In Your Address Book Please Check!"));
-    return LblWellcome->text();
+    LblWellcome->setText(notice);
 }
 
 void FrmWellcome::ShowMaximised()
@@ -123,18 +121,18 @@ void FrmWellcome::ShowMaximised()
 void FrmWellcome::Timer1_Timer()
 {
     Timer1.stop();
-    cForm& book = app.window(WindowKind::RizuzAzuz);
-    if (!app.ended())
+    cForm& book = host.window(WindowKind::RizuzAzuz);
+    if (!host.ended())
         book.BringUp();
 }
 
 void FrmWellcome::Form_Click()
 {
     SendToBack();
-    if (app.platform.previousInstance())
-        app.platform.messageBox({.title = QStringLiteral("Program Info!"),
-                                 .text = QStringLiteral("You Have The Program Running!?"),
-                                 .icon = MsgIcon::Exclamation});
+    if (host.platform.previousInstance())
+        host.platform.messageBox({.title = QStringLiteral("Program Info!"),
+                                  .text = QStringLiteral("You Have The Program Running!?"),
+                                  .icon = MsgIcon::Exclamation});
 }
 
 void FrmWellcome::ProgramsSwitch(cForm& target)
@@ -145,8 +143,8 @@ void FrmWellcome::ProgramsSwitch(cForm& target)
     const WindowKind order[] = {WindowKind::Planner, WindowKind::Clock, WindowKind::Lottery, WindowKind::Print,
                                 WindowKind::Finance};
     for (WindowKind kind : order) {
-        cForm* window = &app.window(kind);
-        cForm* hide = window == &target ? &app.window(WindowKind::RizuzAzuz) : window;
+        cForm* window = &host.window(kind);
+        cForm* hide = window == &target ? &host.window(WindowKind::RizuzAzuz) : window;
         if (hide != &target)
             hide->hide();
     }
@@ -159,27 +157,27 @@ void FrmWellcome::MnuBlanker_Click() { hide(); }
 void FrmWellcome::MnuColours_Click()
 {
     SendToBack();
-    SetBackColour(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd()))));
+    SetBackColour(host.RandomPaletteColour());
 }
 
 void FrmWellcome::MnuHelper_Click()
 {
     SendToBack();
-    app.ShowHelp(QStringLiteral("Blanker Plate!"),
-                 {QStringLiteral("Welcome to the Tolva PIM it has been designed to be fast and simple."),
-                  QStringLiteral("It is ideal for home or small business use to store records and data"),
-                  QStringLiteral("Once you have installed it on your system you may like to copy the files over to a floppy "
-                                 "and run it from there making it portable."),
-                  QStringLiteral("You can use it as a telephone aid to quickly access or store data properly."),
-                  QStringLiteral("When negotiating menu's take note that some menu's operate with only one click this is "
-                                 "done to speed up the process of negotiating the menu's as much as possible"),
-                  QStringLiteral("Or simply as an occasional tool for everyday use it will make no difference I hope you "
-                                 "enjoy using this application and it serves you well.")});
+    host.ShowHelp(QStringLiteral("Blanker Plate!"),
+                  {QStringLiteral("Welcome to the Tolva PIM it has been designed to be fast and simple."),
+                   QStringLiteral("It is ideal for home or small business use to store records and data"),
+                   QStringLiteral("Once you have installed it on your system you may like to copy the files over to a floppy "
+                                  "and run it from there making it portable."),
+                   QStringLiteral("You can use it as a telephone aid to quickly access or store data properly."),
+                   QStringLiteral("When negotiating menu's take note that some menu's operate with only one click this is "
+                                  "done to speed up the process of negotiating the menu's as much as possible"),
+                   QStringLiteral("Or simply as an occasional tool for everyday use it will make no difference I hope you "
+                                  "enjoy using this application and it serves you well.")});
 }
 
 void FrmWellcome::MnuAbout_Click()
 {
-    app.window(WindowKind::About).ShowOnTop();
+    host.window(WindowKind::About).ShowOnTop();
     SendToBack();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+class App;
 class QAction;
 class QLabel;
 class QMenu;
@@ -39,9 +40,8 @@ public:
     // soon as the backdrop is drawn.
     void Start();
     void ShowMaximised();
-    // The address book's alarm search found today's date: the notice turns red and says so.
-    // Returns the notice, which the desktop's notification repeats.
-    QString ShowAlarmNotice();
+    // The address book's alarm search found today's date: the label shows its notice in red.
+    void ShowAlarmNotice(const QString& notice);
     void Timer1_Timer();
     void Form_Click();
     void MnuExit_Click();
@@ -64,5 +64,8 @@ protected:
 
 private:
     void LoadAddressBook();
+
+    // The registry itself, for Exit's storing of every window.
+    App& app;
     bool bookAsked_ = false; // the load after the first drawing is on its way
 };

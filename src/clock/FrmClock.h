@@ -1,16 +1,20 @@
 #pragma once
 // The clock: the time of day, today's date, a month calendar, and three alarms: the 24-hour
 // alarm (Label1, not stored), the programmed clock that rings every day (LblClock) and the
-// date-and-time alarm (LblAlarmDate, LblAlarmTime). The labels are the alarms as the user sees
-// and stores them; the cAlarm values say when each rings.
+// date-and-time alarm (LblAlarmDate, LblAlarmTime). The alarms and their ringing live in the
+// window's ClockAlarms, which it draws into those labels and their stop buttons.
+//
+// The window's code lies in four files: FrmClock.cpp lays it out and keeps the time, the date and
+// the options; FrmClockAlarms.cpp sets and stops the alarms; FrmClockRinging.cpp rings them;
+// FrmClockStore.cpp keeps them in Clock.Dat.
 
-#include "AlarmMoments.h"
+#include "ClockAlarms.h"
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
 #include "shell/Platform.h"
 #include "shell/RecordFile.h"
 
-#include <QTimer>
+#include <array>
 
 class QAction;
 class QFrame;
@@ -18,24 +22,24 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTimer;
 class cImage;
 class cPictureBox;
 
 class FrmClock : public cForm {
     Q_OBJECT
 public:
-    explicit FrmClock(App& app);
+    explicit FrmClock(WindowHost& host);
     void Form_Load() override;
 
-    // Clock.Dat, record 1: the date-and-time alarm's date and time and the programmed clock.
-    void ShowClock();
+    // Writes the alarms into record 1 of Clock.Dat: the welcome screen's Exit stores them too.
     bool SaveClock();
 
+private:
     // ---- handlers
     void TmrAlarmDate_Timer();
     void Timer1_Timer();
     void PicCalendar_MouseDown(int button, int shift, double x, double y);
-    void PicCalendar_Click();
     void MnuDefault_Click();
     void MnuColour_Click();
     void MnuStyles_Click();
@@ -45,16 +49,44 @@ public:
     void MnuSet24HClock_Click();
     void MnuProgram_Click();
     void MnuDateAndTime_Click();
-    void MnuDelete1_Click();
-    void MnuDelete2_Click();
-    void MnuDelete3_Click();
-    void CmdsetAlarm_Click() { MnuProgram_Click(); }
-    void Command2_Click() { MnuDateAndTime_Click(); }
     void List1_Click();
     void List2_Click();
     void Cmdoff_Click();
     void CmdDateOff_Click();
+    void MnuDelete2_Click();
     void CmdSet_Click();
+
+    // ---- layout (FrmClock.cpp)
+    void BuildMenus();
+    void Connect();
+    void ShowDate(const QString& pattern);
+
+    // ---- the alarms (FrmClockAlarms.cpp)
+    // Draws the alarms into their labels, the alarm picture, the stop buttons and the lists.
+    void DrawAlarms();
+    void AddTimeListDay(QListWidget* list, int count);
+
+    // ---- ringing (FrmClockRinging.cpp)
+    // One alarm as the user meets it while it rings: its stop button and its notification on the
+    // desktop. The alarm sound is one for all three.
+    struct cRinger {
+        AlarmKind kind;
+        QPushButton* stopButton = nullptr;
+        NotificationId notice = 0;
+    };
+    void Ring(cRinger& ringer, const cAlarm::Check& check);
+    // The ring of an alarm that was stopped, deleted or set anew ends at once: its notification
+    // goes, and the sound stops unless another alarm still rings.
+    void EndRing(AlarmKind kind);
+    cRinger& RingerOf(AlarmKind kind);
+
+    // ---- Clock.Dat (FrmClockStore.cpp)
+    // Opens the file and reads the alarms; false when the program ends over the file.
+    bool OpenClockFile();
+    // Reads record 1 into the alarms.
+    void ShowClock();
+    // Tells the file that a programmed ring started now.
+    void MarkProgrammedRing(const QDateTime& now);
 
     // ---- controls
     QLabel* LblDate;
@@ -74,8 +106,8 @@ public:
     QPushButton* CmdSet;
     QLabel* LblCalendar;
     cPictureBox* PicCalendar;
-    QTimer Timer1;
-    QTimer TmrAlarmDate;
+    QTimer* Timer1;
+    QTimer* TmrAlarmDate;
 
     QMenu* MnuFile;
     QAction* MnuRizuzAzuz;
@@ -101,42 +133,8 @@ public:
     // ---- the window's own values
     cCalenda calendar;
     cRecordFile clockFile;
-    cAlarm alarm24;
-    cAlarm programmedClock;
-    cAlarm dateAlarm;
-    // The date-and-time list is open: a click on the calendar also picks the alarm's date.
-    bool pickingAlarmDate = false;
-    // A programmed clock silenced by "&CUT" answered No: gone from the screen for this run, but
-    // still stored, so it comes back at the next start.
-    QString silencedProgrammedTime;
-
-    // A list grows by a day of times at every opening; past this many items it starts afresh.
-    static constexpr int kListLimit = 32767;
-
-private:
-    void ShowDate(const QString& pattern);
-    void OpenTimeList(QListWidget* list, int count);
-    void ArmProgrammedClock(const QDateTime& lastStored);
-    void ArmDateAlarm();
-    // One alarm as the user meets it while it rings: its stop button and its notification on the
-    // desktop. The alarm sound is one for all three.
-    struct cRinger {
-        cAlarm& alarm;
-        QString summary;
-        QPushButton* stopButton = nullptr;
-        NotificationId notice = 0;
-    };
-    cAlarm::Check Ring(cRinger& ringer, const QString& time, const QDateTime& now);
-    // The ring of an alarm that was stopped, deleted or set anew ends at once: its notification
-    // goes, and the sound stops unless another alarm still rings.
-    void EndRing(cRinger& ringer);
-    // Ends the alarm sound, if a ring step left it playing.
-    void StopAlarmSound();
-
-    cRinger ringer24_{alarm24, kTwentyFourHourName};
-    cRinger programmedRinger_{programmedClock, kProgrammedClockName};
-    cRinger dateRinger_{dateAlarm, kDateAlarmName};
-    bool soundPlaying_ = false;
+    ClockAlarms alarms_;
+    std::array<cRinger, 3> ringers_;
 
     // The pattern LblDate is shown in, and the day it shows, so it can follow the date.
     QString datePattern_;

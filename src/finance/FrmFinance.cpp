@@ -1,10 +1,10 @@
 #include "FrmFinance.h"
 
-#include "app/App.h"
-#include "app/ProgramsMenu.h"
 #include "shell/Convert.h"
 #include "shell/Platform.h"
+#include "shell/ProgramsMenu.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,7 +107,7 @@ QRadioButton* NewOption(QWidget* parent, const QString& caption, int top, int wi
 
 } // namespace
 
-FrmFinance::FrmFinance(App& registry)
+FrmFinance::FrmFinance(WindowHost& registry)
     : cForm(registry, QStringLiteral("The Interest Rate Is A Fixed Amount "), 4980, 4155, Border::FixedTool)
 {
     SetBackColour(kBlack);
@@ -175,7 +175,7 @@ FrmFinance::FrmFinance(App& registry)
     QMenuBar* bar = menuBar();
     MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
     AddProgramsEntries(MnuPrograms, WindowKind::Finance, {&MnuAddress, &MnuPlanner, &MnuClock, &MnuLottery},
-                       SwitchFrom(app, *this));
+                       SwitchFrom(host, *this));
     Mnu5 = AddSpacer(bar);
     MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
     MnuRed = AddItem(MnuOptions, QStringLiteral("&Red Background"), [this] { MnuRed_Click(); });
@@ -254,21 +254,21 @@ void FrmFinance::MnuBlack_Click() { SetBackColour(kBlack); }
 
 void FrmFinance::MnuRun_Click()
 {
-    if (app.platform.previousInstance())
+    if (host.platform.previousInstance())
         return;
-    app.platform.messageBox({.title = QStringLiteral("      Problem!"),
-                             .text = QStringLiteral("You must Close The Calculator When Finished"),
-                             .icon = MsgIcon::Exclamation});
-    const auto task = app.platform.startProgram(CalculatorPath());
+    host.platform.messageBox({.title = QStringLiteral("      Problem!"),
+                              .text = QStringLiteral("You must Close The Calculator When Finished"),
+                              .icon = MsgIcon::Exclamation});
+    const auto task = host.platform.startProgram(CalculatorPath());
     if (!task) {
-        app.platform.messageBox({.title = QStringLiteral("Problem!"),
-                                 .text = QStringLiteral("Calculator Is Not In Default Windows Directory?"),
-                                 .icon = MsgIcon::Information});
+        host.platform.messageBox({.title = QStringLiteral("Problem!"),
+                                  .text = QStringLiteral("Calculator Is Not In Default Windows Directory?"),
+                                  .icon = MsgIcon::Information});
         return;
     }
-    app.platform.activateProgram(*task);
+    host.platform.activateProgram(*task);
 }
 
-void FrmFinance::MnuHelp_Click() { app.ShowHelp(QStringLiteral("Finance!"), {kHelpText}); }
+void FrmFinance::MnuHelp_Click() { host.ShowHelp(QStringLiteral("Finance!"), {kHelpText}); }
 
-void FrmFinance::MnuNow_Click() { app.EndProgram(); }
+void FrmFinance::MnuNow_Click() { host.EndProgram(); }

@@ -17,7 +17,7 @@ class QScrollBar;
 class FrmFinance : public cForm {
     Q_OBJECT
 public:
-    explicit FrmFinance(App& app);
+    explicit FrmFinance(WindowHost& host);
     void Form_Load() override;
 
     // Reads the three text boxes and the options and writes the three result labels.

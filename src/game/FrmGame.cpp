@@ -3,12 +3,12 @@
 #include "FrmGame.h"
 
 #include "GamePictures.h"
-#include "app/App.h"
 #include "shell/Convert.h"
 #include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QDir>
 #include <QEvent>
@@ -84,7 +84,7 @@ void SetText(QLabel* label, const QString& text)
 }
 } // namespace
 
-FrmGame::FrmGame(App& registry) : cForm(registry, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
+FrmGame::FrmGame(WindowHost& registry) : cForm(registry, QStringLiteral("The  Foot - Ball  Game"), 7350, 5715, Border::FixedTool)
 {
     client()->setFont(SansSerif(8.25, false)); // what every control without a font of its own shows
     CmdStart = Button(client(), "CmdStart", QStringLiteral("&Start"), 120, 5160, 3135, 495);
@@ -250,11 +250,8 @@ void FrmGame::Form_Load()
 {
     Centre();
     recordLength = RecordLength(kFootballFields);
-    if (const Result<void> opened = footballFile.open(QStringLiteral("Football.Dat"), recordLength); !opened) {
-        app.DataFileFailed(footballFile, opened.failure());
+    if (!host.OpenDataFile(footballFile, QStringLiteral("Football.Dat"), recordLength))
         return;
-    }
-    app.TellJournalSetAside(footballFile);
     recordNumber = 1;
     ShowFootball();
     LblStats->setText(StatsHeader());
@@ -272,7 +269,7 @@ void FrmGame::ShowFootball()
     const Result<QByteArray> stored = footballFile.read(recordNumber);
     const QStringList fields = DecodeRecord(stored.valueOr({}), kFootballFields);
     if (!stored)
-        app.DataReadFailed(footballFile, stored.failure());
+        host.DataReadFailed(footballFile, stored.failure());
     footballRecord = {TrimBlanks(fields.value(0)), TrimBlanks(fields.value(1)), TrimBlanks(fields.value(2))};
 }
 
@@ -284,11 +281,11 @@ void FrmGame::SaveFootball()
     footballRecord = season_.Saved();
     const QByteArray bytes =
         EncodeRecord({footballRecord.TeamLine, footballRecord.Place, footballRecord.Capital}, kFootballFields);
-    if (const Result<void> written = footballFile.write(recordNumber, bytes); !written)
-        app.DataWriteFailed(footballFile, written.failure());
+    // A write that fails is told; the game goes on with what it shows.
+    static_cast<void>(host.WriteRecords(footballFile, recordNumber, bytes));
 }
 
-QString FrmGame::PictureFile(const QString& name) const { return QDir(app.platform.programFolder()).filePath(name); }
+QString FrmGame::PictureFile(const QString& name) const { return QDir(host.platform.programFolder()).filePath(name); }
 
 void FrmGame::LoadPicture(cImage* image, const QString& file)
 {
@@ -428,13 +425,13 @@ void FrmGame::CmdBack_Click()
 
 void FrmGame::CmdBegin_Click()
 {
-    Begin(season_, app.random, [this] { SaveFootball(); });
+    Begin(season_, host.random, [this] { SaveFootball(); });
     Draw();
 }
 
 void FrmGame::Timer1_Timer()
 {
-    Tick(season_, app.random);
+    Tick(season_, host.random);
     Draw();
 }
 
@@ -473,7 +470,7 @@ void FrmGame::CmdQuit_Click()
     Quit(season_, [this] { SaveFootball(); });
     Draw();
     hide();
-    app.window(WindowKind::RizuzAzuz).BringUp();
+    host.window(WindowKind::RizuzAzuz).BringUp();
 }
 
 void FrmGame::RollTheDice()

@@ -22,7 +22,7 @@ class cPictureBox;
 class FrmGame : public cForm {
     Q_OBJECT
 public:
-    explicit FrmGame(App& app);
+    explicit FrmGame(WindowHost& host);
 
     void Form_Load() override;
 

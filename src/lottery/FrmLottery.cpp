@@ -3,10 +3,10 @@
 #include "BirdPictures.h"
 #include "LotteryNumbers.h"
 #include "LotteryState.h"
-#include "app/App.h"
-#include "app/ProgramsMenu.h"
 #include "shell/Platform.h"
+#include "shell/ProgramsMenu.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QListWidget>
 #include <QMenuBar>
@@ -47,7 +47,8 @@ void cStripImage::Move(int left, int top)
     move(Px(left), Px(top));
 }
 
-FrmLottery::FrmLottery(App& registry) : cForm(registry, QStringLiteral("Lottery"), 5535, 3780, Border::FixedTool)
+FrmLottery::FrmLottery(WindowHost& registry, LotteryState& state)
+    : cForm(registry, QStringLiteral("Lottery"), 5535, 3780, Border::FixedTool), state_(state)
 {
     SetBackColour(0xFFFF00);
     client()->setFont(MakeFont(QStringLiteral("Lucida Sans Unicode"), 14.25, true)); // the buttons use it
@@ -88,7 +89,7 @@ FrmLottery::FrmLottery(App& registry) : cForm(registry, QStringLiteral("Lottery"
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("F&ile"));
     AddProgramsEntries(MnuFile, WindowKind::Lottery, {&MnuClock, &MnuRizuzAzuz, &MnuPlanner, &MnuFinance},
-                       SwitchFrom(app, *this));
+                       SwitchFrom(host, *this));
     MnuBlanker = AddSpacer(bar);
     MnuPrinter = AddCommand(bar, QStringLiteral("&Printer"), [this] { MnuPrinter_Click(); });
     MnuBlanker2 = AddSpacer(bar);
@@ -101,8 +102,6 @@ FrmLottery::FrmLottery(App& registry) : cForm(registry, QStringLiteral("Lottery"
     MnuHelp = AddCommand(bar, QStringLiteral("Help"), [this] { MnuHelp_Click(); });
     MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
 }
-
-LotteryState& FrmLottery::state() { return app.lotteryState(); }
 
 void FrmLottery::Form_Load()
 {
@@ -121,12 +120,12 @@ void FrmLottery::CmdLuckyNumbers_Click()
     if (s.mode == LotteryMode::Sequential) {
         LotteryNumbers line{};
         for (int i = 0; i < 6; ++i) {
-            line = DrawSequentialLine(app.random, line);
+            line = DrawSequentialLine(host.random, line);
             List1->addItem(LotteryLine(line));
         }
         CmdExit->setFocus();
     } else {
-        List1->addItem(LotteryLine(DrawSimpleRandomLine(app.random)));
+        List1->addItem(LotteryLine(DrawSimpleRandomLine(host.random)));
     }
 }
 
@@ -219,18 +218,18 @@ void FrmLottery::Timer2_Timer()
 
 void FrmLottery::MnuSequential_Click()
 {
-    app.platform.messageBox({.title = QStringLiteral("Numbers By Rota"),
-                             .text = QStringLiteral("Numbers Are Generated In A Sequence Of Six Sets Of Numbers."),
-                             .icon = MsgIcon::Information});
+    host.platform.messageBox({.title = QStringLiteral("Numbers By Rota"),
+                              .text = QStringLiteral("Numbers Are Generated In A Sequence Of Six Sets Of Numbers."),
+                              .icon = MsgIcon::Information});
     state().mode = LotteryMode::Sequential;
     List1->clear();
 }
 
 void FrmLottery::MnuSimpleRandom_Click()
 {
-    app.platform.messageBox({.title = QStringLiteral("For Your Information!"),
-                             .text = QStringLiteral("Numbers Are Generated In A Totally Random Fashion One At A Time."),
-                             .icon = MsgIcon::Information});
+    host.platform.messageBox({.title = QStringLiteral("For Your Information!"),
+                              .text = QStringLiteral("Numbers Are Generated In A Totally Random Fashion One At A Time."),
+                              .icon = MsgIcon::Information});
     state().mode = LotteryMode::SimpleRandom;
     List1->clear();
 }
@@ -254,54 +253,54 @@ void FrmLottery::MnuOffOn_Click()
 
 void FrmLottery::MnuPrinter_Click()
 {
-    const MsgResult ready = app.platform.messageBox({.title = QStringLiteral("Is The Printer Ready!"),
-                                                     .text = QStringLiteral("Print Out The Numbers!"),
-                                                     .icon = MsgIcon::Question,
-                                                     .buttons = MsgButtons::YesNo});
+    const MsgResult ready = host.platform.messageBox({.title = QStringLiteral("Is The Printer Ready!"),
+                                                      .text = QStringLiteral("Print Out The Numbers!"),
+                                                      .icon = MsgIcon::Question,
+                                                      .buttons = MsgButtons::YesNo});
     if (ready != MsgResult::Yes) {
         NumbersWontBePrinted();
         return;
     }
     QPrinter printer;
-    if (!app.ShowPrinterDialog(printer))
+    if (!host.ShowPrinterDialog(printer))
         return;
     // The window as the screen shows it: only the lines the list shows now reach the paper.
-    if (!app.platform.printWindow(*client(), printer))
+    if (!host.platform.printWindow(*client(), printer))
         NumbersWontBePrinted();
 }
 
 void FrmLottery::NumbersWontBePrinted()
 {
-    app.platform.messageBox({.title = QStringLiteral("Problem!"),
-                             .text = QStringLiteral("The Numbers Won't Be Printed?."),
-                             .icon = MsgIcon::Information});
+    host.platform.messageBox({.title = QStringLiteral("Problem!"),
+                              .text = QStringLiteral("The Numbers Won't Be Printed?."),
+                              .icon = MsgIcon::Information});
 }
 
-void FrmLottery::MnuHelp_Click() { app.ShowHelp(QStringLiteral("Lottery!"), {kHelpText}); }
+void FrmLottery::MnuHelp_Click() { host.ShowHelp(QStringLiteral("Lottery!"), {kHelpText}); }
 
 void FrmLottery::CmdExit_Click()
 {
-    const MsgResult answer = app.platform.messageBox({.title = QStringLiteral("Exit To Address Book!"),
-                                                      .text = QStringLiteral("Quit?"),
-                                                      .icon = MsgIcon::Question,
-                                                      .buttons = MsgButtons::YesNo});
+    const MsgResult answer = host.platform.messageBox({.title = QStringLiteral("Exit To Address Book!"),
+                                                       .text = QStringLiteral("Quit?"),
+                                                       .icon = MsgIcon::Question,
+                                                       .buttons = MsgButtons::YesNo});
     if (answer != MsgResult::Yes)
         return;
-    app.window(WindowKind::RizuzAzuz).BringUp();
+    host.window(WindowKind::RizuzAzuz).BringUp();
     // Unloading ends the animation; the widgets themselves go once this handler has returned.
     SetTimer1Enabled(false);
     Timer2.stop();
-    app.unloadLottery();
+    host.Unload(WindowKind::Lottery);
 }
 
 void FrmLottery::MnuExit_Click()
 {
-    const MsgResult answer = app.platform.messageBox({.text = QStringLiteral("Quit?"),
-                                                      .icon = MsgIcon::Question,
-                                                      .buttons = MsgButtons::YesNo,
-                                                      .secondIsDefault = true});
+    const MsgResult answer = host.platform.messageBox({.text = QStringLiteral("Quit?"),
+                                                       .icon = MsgIcon::Question,
+                                                       .buttons = MsgButtons::YesNo,
+                                                       .secondIsDefault = true});
     if (answer != MsgResult::Yes)
         return;
-    app.window(WindowKind::RizuzAzuz).BringUp();
+    host.window(WindowKind::RizuzAzuz).BringUp();
     hide();
 }

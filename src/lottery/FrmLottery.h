@@ -32,7 +32,8 @@ private:
 class FrmLottery : public cForm {
     Q_OBJECT
 public:
-    explicit FrmLottery(App& app);
+    // The state is the registry's: it outlives the window's unload.
+    FrmLottery(WindowHost& host, LotteryState& state);
     void Form_Load() override;
 
     void CmdLuckyNumbers_Click();
@@ -95,9 +96,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    LotteryState& state();
+    LotteryState& state() { return state_; }
     void RunWalkTimer(bool windowShows);
     void NumbersWontBePrinted();
 
+    LotteryState& state_;
     bool timer1Enabled_ = false;
 };

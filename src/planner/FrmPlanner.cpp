@@ -1,13 +1,12 @@
 #include "FrmPlanner.h"
 
 #include "WeekCheck.h"
-#include "app/App.h"
-#include "app/ProgramsMenu.h"
 #include "shell/Convert.h"
 #include "shell/PictureBox.h"
 #include "shell/Platform.h"
-#include "shell/Random.h"
+#include "shell/ProgramsMenu.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -34,7 +33,7 @@ QLabel* NewPlainLabel(QWidget* parent, const QString& caption, int left, int top
 }
 } // namespace
 
-FrmPlanner::FrmPlanner(App& registry) : cForm(registry, QStringLiteral("Planner"), 8325, 3735, Border::FixedTool)
+FrmPlanner::FrmPlanner(WindowHost& registry) : cForm(registry, QStringLiteral("Planner"), 8325, 3735, Border::FixedTool)
 {
     QWidget* c = client();
     setFont(Tnr(8.25));
@@ -104,7 +103,7 @@ FrmPlanner::FrmPlanner(App& registry) : cForm(registry, QStringLiteral("Planner"
     QMenuBar* bar = menuBar();
     MnuFile = AddMenu(bar, QStringLiteral("F&ile"));
     AddProgramsEntries(MnuFile, WindowKind::Planner, {&MnurizuzAzuz, &MnuClock, &MnuLottery, &MnuFinance},
-                       SwitchFrom(app, *this, [this] { SavePlanner(); }));
+                       SwitchFrom(host, *this, [this] { SavePlanner(); }));
     MnuSpace = AddSpacer(bar);
     MnuOptions = AddMenu(bar, QStringLiteral("Options"));
     MnuColours = AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); });
@@ -114,18 +113,15 @@ FrmPlanner::FrmPlanner(App& registry) : cForm(registry, QStringLiteral("Planner"
 
 void FrmPlanner::Form_Load()
 {
-    const QDate today = app.platform.now().date();
+    const QDate today = host.platform.now().date();
     calendar.PictureControl(Picture1);
     calendar.PaintCalendar(qint16(today.month()), qint16(today.year()));
     // A little below the centre of the screen.
     Centre(0, 1000);
     FormatTheTime();
-    if (const Result<void> opened = plannerFile.open(kPlannerFile, RecordLength(kPlannerFields)); !opened) {
-        app.DataFileFailed(plannerFile, opened.failure());
+    if (!host.OpenDataFile(plannerFile, kPlannerFile, RecordLength(kPlannerFields)))
         return;
-    }
-    app.TellJournalSetAside(plannerFile);
-    if (app.ended())
+    if (host.ended())
         return; // an end request came while the box stood: the week check writes nothing now
     ShowPlanner();
     LblPlanner->setText(QStringLiteral("Press For A Date!"));
@@ -134,7 +130,7 @@ void FrmPlanner::Form_Load()
 
 void FrmPlanner::FormatTheTime()
 {
-    const std::array<QString, 7> names = WeekdayNames(app.platform.now().date());
+    const std::array<QString, 7> names = WeekdayNames(host.platform.now().date());
     for (size_t k = 0; k < names.size(); ++k) {
         dayLabels_[k]->setText(names[k]);
         dayBoxes_[k]->setAccessibleName(names[k]); // a screen reader names each box by its day
@@ -147,7 +143,7 @@ void FrmPlanner::ShowPlanner()
     const Result<QByteArray> stored = plannerFile.read(1);
     const QStringList fields = DecodeRecord(stored.valueOr({}), kPlannerFields);
     if (!stored)
-        app.DataReadFailed(plannerFile, stored.failure());
+        host.DataReadFailed(plannerFile, stored.failure());
     const PlannerWeek week = StoredWeek(fields);
     for (size_t k = 0; k < dayBoxes_.size(); ++k)
         dayBoxes_[k]->setPlainText(week.days[k]);
@@ -167,11 +163,7 @@ bool FrmPlanner::SavePlanner()
     fields << Text8->text() << LblCheck->text() << LblCheck2->text();
     // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250. The
     // write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    if (const Result<void> written = plannerFile.write(1, EncodeRecord(fields, kPlannerFields)); !written) {
-        app.DataWriteFailed(plannerFile, written.failure());
-        return false;
-    }
-    return true;
+    return host.WriteRecords(plannerFile, 1, EncodeRecord(fields, kPlannerFields)).ok();
 }
 
 PlannerWeek FrmPlanner::ReadWeek() const
@@ -195,7 +187,7 @@ void FrmPlanner::ShowWeek(const PlannerWeek& week)
 
 void FrmPlanner::WeekCheck()
 {
-    const WeekCheckResult result = CheckWeek(ReadWeek(), app.platform.now().date());
+    const WeekCheckResult result = CheckWeek(ReadWeek(), host.platform.now().date());
     ShowWeek(result.week);
     if (result.save)
         SavePlanner();
@@ -221,17 +213,17 @@ void FrmPlanner::CmdExit_Click()
 {
     // A week that could not be stored keeps the program open, so that nothing typed is lost.
     if (SavePlanner())
-        app.EndProgram();
+        host.EndProgram();
 }
 
-void FrmPlanner::MnuColours_Click() { SetBackColour(PaletteColour(int(RoundHalfEven(15 * app.random.Rnd())))); }
+void FrmPlanner::MnuColours_Click() { SetBackColour(host.RandomPaletteColour()); }
 
 void FrmPlanner::MnuHelp_Click()
 {
-    app.ShowHelp(QStringLiteral("Planner!"),
-                 {QStringLiteral("Use the planner to plan ahead with a busy schedule the planner will automatically "
-                                 "delete all old data according to the date it started on."),
-                  QStringLiteral("Use the top text box to record any data you do not want erased"),
-                  QStringLiteral("Every day the planner will automatically delete any file on record that is out of "
-                                 "date!")});
+    host.ShowHelp(QStringLiteral("Planner!"),
+                  {QStringLiteral("Use the planner to plan ahead with a busy schedule the planner will automatically "
+                                  "delete all old data according to the date it started on."),
+                   QStringLiteral("Use the top text box to record any data you do not want erased"),
+                   QStringLiteral("Every day the planner will automatically delete any file on record that is out of "
+                                  "date!")});
 }

@@ -21,7 +21,7 @@ struct PlannerWeek;
 class FrmPlanner : public cForm {
     Q_OBJECT
 public:
-    explicit FrmPlanner(App& app);
+    explicit FrmPlanner(WindowHost& host);
     void Form_Load() override;
 
     // Planner.Dat, record 1: the seven day texts, the reminders and the week.

@@ -1,9 +1,9 @@
 #include "FrmPrint.h"
 
 #include "BitmapCheck.h"
-#include "app/App.h"
 #include "shell/Platform.h"
 #include "shell/Ui.h"
+#include "shell/WindowHost.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -31,7 +31,7 @@ QPixmap Outline(QSize size)
 }
 } // namespace
 
-FrmPrint::FrmPrint(App& registry) : cForm(registry, QStringLiteral("Print Me"), 6720, 3120, Border::FixedSingle)
+FrmPrint::FrmPrint(WindowHost& registry) : cForm(registry, QStringLiteral("Print Me"), 6720, 3120, Border::FixedSingle)
 {
     SetBackColour(0xFFFFFF);
 
@@ -94,13 +94,13 @@ void FrmPrint::PrintLine(const QString& text) { Surface->WriteLine(text); }
 
 void FrmPrint::Cls() { Surface->Clear(); }
 
-void FrmPrint::WriteShownAddress()
+void FrmPrint::WriteAddress(const AddressTexts& address)
 {
-    for (const QString& line : AddressLines(RecordLayout(), app.ShownAddress()))
+    for (const QString& line : AddressLines(RecordLayout(), address))
         PrintLine(line);
 }
 
-bool FrmPrint::ShowPrinterDialog(QPrinter& printer) { return app.platform.printerDialog(printer, this); }
+bool FrmPrint::ShowPrinterDialog(QPrinter& printer) { return host.platform.printerDialog(printer, this); }
 
 void FrmPrint::LayOutAddress(LayoutCommand command)
 {
@@ -110,7 +110,7 @@ void FrmPrint::LayOutAddress(LayoutCommand command)
         Surface->SetFontSize(*layout.fontSize);
     if (layout.bold)
         Surface->SetFontBold(*layout.bold);
-    for (const QString& line : AddressLines(layout, app.ShownAddress()))
+    for (const QString& line : AddressLines(layout, host.ShownAddress()))
         PrintLine(line);
 }
 
@@ -120,10 +120,10 @@ void FrmPrint::MnuPrint_Click()
     if (!ShowPrinterDialog(printer))
         return;
     // The window's inner area, text and picture, as the screen shows it; not its frame or menus.
-    if (!app.platform.printWindow(*client(), printer))
-        app.platform.messageBox({.title = QStringLiteral("Problem!"),
-                                 .text = QStringLiteral("The form can't be printed?."),
-                                 .icon = MsgIcon::Information});
+    if (!host.platform.printWindow(*client(), printer))
+        host.platform.messageBox({.title = QStringLiteral("Problem!"),
+                                  .text = QStringLiteral("The form can't be printed?."),
+                                  .icon = MsgIcon::Information});
 }
 
 void FrmPrint::MnuBrowse_Click()
@@ -134,11 +134,11 @@ void FrmPrint::MnuBrowse_Click()
         {QStringLiteral("All Files(*.*)"), QStringLiteral("*.*")},
     };
     // Cancelling loads the last chosen file again (or clears the picture when there is none).
-    const QString path = app.platform.openFileDialog(QStringLiteral("Copy Image!"), filters, 0).value_or(lastPath_);
+    const QString path = host.platform.openFileDialog(QStringLiteral("Copy Image!"), filters, 0).value_or(lastPath_);
     if (!loadPicture(path)) {
         // Text files, damaged pictures and picture kinds that cannot be read leave the window as
         // it was, the last good choice included.
-        app.platform.messageBox(
+        host.platform.messageBox(
             {.title = QStringLiteral("Image Problem!"),
              .text = QStringLiteral("The file \"%1\" can't be loaded as a picture.\nThe image stays as it was.")
                          .arg(QFileInfo(path).fileName()),
@@ -162,7 +162,7 @@ void FrmPrint::MnuDeleteImage_Click() { ImgShow->ClearPicture(); }
 
 void FrmPrint::MnuHelp_Click()
 {
-    app.ShowHelp(
+    host.ShowHelp(
         QStringLiteral("Print!"),
         {QStringLiteral("This is a simple print option to print out your addresses first and foremost make sure the "
                         "printer is functioning and turned on."),
@@ -177,13 +177,13 @@ void FrmPrint::MnuHelp_Click()
 
 void FrmPrint::MnuExit_Click()
 {
-    const MsgResult answer = app.platform.messageBox({.title = QStringLiteral("Exit To Address Book!"),
-                                                      .text = QStringLiteral("Exit ?"),
-                                                      .buttons = MsgButtons::OkCancel});
+    const MsgResult answer = host.platform.messageBox({.title = QStringLiteral("Exit To Address Book!"),
+                                                       .text = QStringLiteral("Exit ?"),
+                                                       .buttons = MsgButtons::OkCancel});
     if (answer != MsgResult::Ok)
         return;
-    app.window(WindowKind::RizuzAzuz).BringUp();
-    app.unloadPrint(); // this window goes once the event loop runs again; nothing of it is touched after
+    host.window(WindowKind::RizuzAzuz).BringUp();
+    host.Unload(WindowKind::Print); // this window goes once the event loop runs again; nothing of it is touched after
 }
 
 void FrmPrint::ImgShow_MouseDown(int, int, double x, double y)

@@ -15,7 +15,7 @@ class QPrinter;
 class FrmPrint : public cForm {
     Q_OBJECT
 public:
-    explicit FrmPrint(App& app);
+    explicit FrmPrint(WindowHost& host);
     void Form_Load() override;
 
     // ---- the window's text services, used by its own layouts and by the address book
@@ -24,8 +24,9 @@ public:
     void PrintLine(const QString& text);
     // Erases the text and puts the text cursor at the top left; the picture is not touched.
     void Cls();
-    // Writes the address the book shows, in the record's staircase, below what the surface holds.
-    void WriteShownAddress();
+    // Writes the address (the one the book shows), in the record's staircase, below what the
+    // surface holds.
+    void WriteAddress(const AddressTexts& address);
     // The lines on the surface since the last Cls, from the top.
     QStringList Lines() const { return Surface->Lines(); }
 

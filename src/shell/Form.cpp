@@ -20,8 +20,8 @@
 
 #include <xcb/xcb.h>
 
-cForm::cForm(App& registry, const QString& caption, int widthTwips, int heightTwips, Border border)
-    : QMainWindow(nullptr), app(registry), client_(new QWidget(this)), border_(border)
+cForm::cForm(WindowHost& registry, const QString& caption, int widthTwips, int heightTwips, Border border)
+    : QMainWindow(nullptr), host(registry), client_(new QWidget(this)), border_(border)
 {
     setWindowTitle(caption);
     setCentralWidget(client_);

@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
-class App;
+class WindowHost;
 
 class cForm : public QMainWindow {
     Q_OBJECT
@@ -17,9 +17,9 @@ public:
     enum class Border { Sizable, FixedSingle, FixedTool };
 
     // Width and height in twips are those of the window's inner area, below its menu bar.
-    cForm(App& app, const QString& caption, int widthTwips, int heightTwips, Border border = Border::FixedSingle);
+    cForm(WindowHost& host, const QString& caption, int widthTwips, int heightTwips, Border border = Border::FixedSingle);
 
-    // The load steps; App runs them once, right after creating the window.
+    // The load steps; the registry runs them once, right after creating the window.
     virtual void Form_Load() {}
     // Whether the window's data were loaded: its load steps ran to their end. Until then its
     // controls may hold nothing of its file yet (a box of the load may still stand), and storing
@@ -62,7 +62,8 @@ protected:
     // A window manager may draw a close button that the form does not have: its click does nothing.
     void closeEvent(QCloseEvent* event) override;
 
-    App& app;
+    // What the window asks of the program around it (the platform, other windows, ending).
+    WindowHost& host;
 
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

@@ -73,6 +73,7 @@ Result<void> cRecordFile::open(const QString& name, int recordLength, Durability
     length_ = recordLength;
     durability_ = durability;
     setAside_.clear();
+    modifiedWhenOpened_ = QDateTime();
     if (durability == Durability::Scratch) {
         Result<int> fd = CreateScratch(name);
         if (!fd)
@@ -107,6 +108,7 @@ Result<void> cRecordFile::openData()
     const QByteArray path = PathBytes(name_);
     constexpr int flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     fd_ = ::open(path.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    const bool created = fd_ >= 0;
     if (fd_ < 0 && errno == EEXIST)
         fd_ = ::open(path.constData(), flags);
     if (fd_ < 0) {
@@ -133,6 +135,8 @@ Result<void> cRecordFile::openData()
     // by others.
     if ((st.st_mode & 077) != 0)
         ::fchmod(fd_, 0600);
+    if (!created)
+        modifiedWhenOpened_ = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     return {};
 }
 
@@ -351,6 +355,20 @@ qint64 cRecordFile::sizeInBytes() const
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return 0;
     return st.st_size;
+}
+
+Result<void> cRecordFile::touch(const QDateTime& when)
+{
+    if (fd_ < 0)
+        return NotOpen();
+    if (Result<void> injected = Injected(FileOp::Write, name_); !injected)
+        return injected;
+    const qint64 ms = when.toMSecsSinceEpoch();
+    const qint64 seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(seconds), long((ms - seconds * 1000) * 1000000)}};
+    if (::futimens(fd_, times) != 0)
+        return LastError();
+    return {};
 }
 
 QString cRecordFile::scratchName(const QString& name)

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <map>
 #include <optional>
@@ -75,6 +76,12 @@ public:
     // Makes what was written durable on the disk.
     Result<void> sync();
     qint64 sizeInBytes() const;
+    // When the file was last changed, as the open found it (before a journal was played back);
+    // invalid when the open created it.
+    const QDateTime& modifiedWhenOpened() const { return modifiedWhenOpened_; }
+    // Marks the file as changed at `when` without writing a byte, so that the next open finds
+    // that time. On failure it keeps the time it had.
+    Result<void> touch(const QDateTime& when);
 
     static qint64 length(const QString& name);
     static bool exists(const QString& name);
@@ -120,4 +127,5 @@ private:
     int length_ = 0;
     QString name_;
     QString setAside_;
+    QDateTime modifiedWhenOpened_;
 };

@@ -31,20 +31,6 @@ const QString kNotice = QStringLiteral("An Alarm Has Been Triggered In Your Addr
 
 class AlarmTest : public BookTest {
 protected:
-    // A click in the middle of a cell of the calendar.
-    void clickCell(int row, int col)
-    {
-        FrmRizuzAzuz& b = book();
-        b.Picture1_MouseDown(1, 0, col * b.calendar.CellWidth() + b.calendar.CellWidth() / 2.0,
-                             row * b.calendar.CellHeight() + b.calendar.CellHeight() / 2.0);
-    }
-    // A click on a day of the month on show.
-    void clickDay(int day)
-    {
-        const cCalenda& c = book().calendar;
-        const int index = cCalenda::FirstColumn(c.ShownMonth(), c.ShownYear()) + day - 1;
-        clickCell(2 + index / 7, index % 7);
-    }
     QLabel* notice() { return app().wellcome().LblWellcome; }
 };
 
@@ -54,17 +40,17 @@ TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)
                   WithAlarm(QStringLiteral("First"), QStringLiteral("  ") + ShortDate("15/03/2024")),
                   WithAlarm(QStringLiteral("Second"), ShortDate("15/03/2024"))});
     startUp(); // the book loads behind the welcome screen
-    FrmRizuzAzuz& b = book();
-    EXPECT_EQ(b.LblDate->text(), ShortDate("15/03/2024"));
-    EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
-    EXPECT_EQ(b.TxtLastName->text(), "First");
-    EXPECT_FALSE(b.TxtComments->isHidden());
-    EXPECT_EQ(b.TxtComments->toPlainText(), "note of First");
+    book();
+    EXPECT_EQ(label("LblDate").text(), ShortDate("15/03/2024"));
+    EXPECT_EQ(box("TxtRecord").text(), " 2 /  3");
+    EXPECT_EQ(box("TxtLastName").text(), "First");
+    EXPECT_FALSE(notesBox("TxtComments").isHidden());
+    EXPECT_EQ(notesBox("TxtComments").toPlainText(), "note of First");
     EXPECT_FALSE(addressBoxesShown());
     // The pictures and headers keep their start state.
-    EXPECT_FALSE(b.Img1->isHidden());
-    EXPECT_TRUE(b.Img2->isHidden());
-    EXPECT_FALSE(b.Image1->isHidden());
+    EXPECT_FALSE(image("Img1").isHidden());
+    EXPECT_TRUE(image("Img2").isHidden());
+    EXPECT_FALSE(image("Image1").isHidden());
     EXPECT_EQ(notice()->text(), kNotice);
     EXPECT_EQ(notice()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     // A screen reader reads the notice too, not the caption the label was made with.
@@ -86,12 +72,12 @@ TEST_F(AlarmTest, StartUpAlarmSoundsAndTellsTheDesktopWhichRecordItIsOn)
     EXPECT_EQ(raised.shown.actionLabel, "Show");
 
     // Its action brings the book up on that record, kept as a move to another record keeps it.
-    b.CmdPrevious_Click();
-    b.TxtFirstname->setText(QStringLiteral("John"));
+    click("CmdPrevious");
+    box("TxtFirstname").setText(QStringLiteral("John"));
     b.hide();
     platform.pickNotificationAction(raised.id);
-    EXPECT_EQ(b.currentRecord, 2);
-    EXPECT_EQ(b.TxtLastName->text(), "Jones");
+    EXPECT_EQ(recordNumber(), " 2 /  2");
+    EXPECT_EQ(box("TxtLastName").text(), "Jones");
     EXPECT_TRUE(b.isVisible());
     EXPECT_EQ(stored(1).FirstName.trimmed(), "John");
 
@@ -100,7 +86,7 @@ TEST_F(AlarmTest, StartUpAlarmSoundsAndTellsTheDesktopWhichRecordItIsOn)
     platform.notifications.clear();
     startUp();
     ASSERT_EQ(platform.openNotifications().size(), 1u);
-    book().CmdDeleteAlarm_Click();
+    click("CmdDeleteAlarm");
     EXPECT_TRUE(platform.openNotifications().empty());
 }
 
@@ -117,8 +103,8 @@ TEST_F(AlarmTest, AnAlarmTriggersOnItsDayOnly)
         platform.clock = QDateTime(d.day, QTime(7, 30));
         startUp();
         EXPECT_EQ(notice()->text(), d.triggers ? kNotice : QString()) << d.day.toString().toStdString();
-        EXPECT_EQ(book().currentRecord, d.triggers ? 2 : 1);
-        EXPECT_EQ(book().TxtComments->isHidden(), !d.triggers);
+        EXPECT_EQ(recordNumber(), d.triggers ? " 2 /  2" : " 1 /  2");
+        EXPECT_EQ(notesBox("TxtComments").isHidden(), !d.triggers);
         EXPECT_EQ(platform.openNotifications().size(), d.triggers ? 1u : 0u) << d.day.toString().toStdString();
         platform.notifications.clear();
     }
@@ -127,114 +113,109 @@ TEST_F(AlarmTest, AnAlarmTriggersOnItsDayOnly)
 TEST_F(AlarmTest, AlarmCalendarClickAndSetStoreTheDayAndOpenTheNotes)
 {
     writeRecords({WithAlarm(QStringLiteral("A"), QString())});
-    FrmRizuzAzuz& b = book();
-    EXPECT_EQ(b.LblCalendar->text(), "15:03:24");
-    EXPECT_EQ(b.calendar.ShownMonth(), 3);
-    EXPECT_EQ(b.calendar.ShownYear(), 2024);
+    EXPECT_EQ(label("LblCalendar").text(), "15:03:24");
 
-    b.CmdAlarm_Click();
-    EXPECT_TRUE(b.settingAlarm);
-    EXPECT_FALSE(b.CmdSet->isHidden());
-    EXPECT_TRUE(b.LblHeader->isHidden());
-    EXPECT_TRUE(b.Image1->isHidden());
+    click("CmdAlarm");
+    EXPECT_FALSE(button("CmdSet").isHidden());
+    EXPECT_TRUE(label("LblHeader").isHidden());
+    EXPECT_TRUE(image("Image1").isHidden());
 
-    clickDay(25);
-    EXPECT_EQ(b.LblCalendar->text(), "25/03/24");
-    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("25/03/2024"));
+    clickDay(QDate(2024, 3, 25)); // the calendar shows today's month
+    EXPECT_EQ(label("LblCalendar").text(), "25/03/24");
+    EXPECT_EQ(label("LblDateRecord").text(), ShortDate("25/03/2024"));
     EXPECT_EQ(stored(1).AlarmDate.trimmed(), ""); // not saved by the click
 
-    b.CmdSet_Click();
-    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("25/03/2024"));
+    click("CmdSet");
+    EXPECT_EQ(label("LblDateRecord").text(), ShortDate("25/03/2024"));
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).mid(2880, 25), ShortDate("25/03/2024").toLatin1().leftJustified(25, ' '));
-    EXPECT_FALSE(b.settingAlarm);
-    EXPECT_TRUE(b.CmdSet->isHidden());
-    EXPECT_FALSE(b.LblHeader->isHidden());
-    EXPECT_FALSE(b.Image1->isHidden());
-    EXPECT_FALSE(b.TxtComments->isHidden());
+    EXPECT_TRUE(button("CmdSet").isHidden());
+    EXPECT_FALSE(label("LblHeader").isHidden());
+    EXPECT_FALSE(image("Image1").isHidden());
+    EXPECT_FALSE(notesBox("TxtComments").isHidden());
     EXPECT_FALSE(addressBoxesShown());
-    EXPECT_EQ(focused(), b.TxtComments);
-    EXPECT_FALSE(b.Img2->isHidden());
-    EXPECT_TRUE(b.Img1->isHidden());
+    EXPECT_EQ(focused(), &notesBox("TxtComments"));
+    EXPECT_FALSE(image("Img2").isHidden());
+    EXPECT_TRUE(image("Img1").isHidden());
 
     // Outside alarm mode a click changes the calendar text only.
-    clickDay(3);
-    EXPECT_EQ(b.LblCalendar->text(), "03/03/24");
-    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("25/03/2024"));
+    clickDay(QDate(2024, 3, 3));
+    EXPECT_EQ(label("LblCalendar").text(), "03/03/24");
+    EXPECT_EQ(label("LblDateRecord").text(), ShortDate("25/03/2024"));
 }
 
 TEST_F(AlarmTest, InAlarmModeTheArrowsAndEmptyCellsRewriteTheAlarmText)
 {
-    FrmRizuzAzuz& b = book();
-    b.CmdAlarm_Click();
-    clickCell(0, 6); // next month
-    EXPECT_EQ(b.LblCalendar->text(), "01/04/24");
-    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("01/04/2024"));
-    clickCell(1, 3); // a weekday initial: no day
-    EXPECT_EQ(b.LblCalendar->text(), "");
-    EXPECT_EQ(b.LblDateRecord->text(), "");
-    clickCell(0, 0);
-    clickCell(0, 0); // back across the year's start is fine too
-    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("01/02/2024"));
+    book();
+    click("CmdAlarm");
+    clickCalendar(0, 6); // next month
+    EXPECT_EQ(label("LblCalendar").text(), "01/04/24");
+    EXPECT_EQ(label("LblDateRecord").text(), ShortDate("01/04/2024"));
+    clickCalendar(1, 3); // a weekday initial: no day
+    EXPECT_EQ(label("LblCalendar").text(), "");
+    EXPECT_EQ(label("LblDateRecord").text(), "");
+    clickCalendar(0, 0);
+    clickCalendar(0, 0); // back across the year's start is fine too
+    EXPECT_EQ(label("LblDateRecord").text(), ShortDate("01/02/2024"));
 
     // A record saved while in alarm mode keeps the alarm on screen even without Set.
-    b.CmdNew_Click();
+    click("CmdNew");
     EXPECT_EQ(stored(1).AlarmDate.trimmed(), ShortDate("01/02/2024"));
     EXPECT_EQ(stored(2).AlarmDate.trimmed(), "");
 }
 
 TEST_F(AlarmTest, SetBeforeAnyCalendarClickStoresTodaysDate)
 {
-    FrmRizuzAzuz& b = book();
-    b.CmdAlarm_Click();
-    b.CmdSet_Click();
+    book();
+    click("CmdAlarm");
+    click("CmdSet");
     EXPECT_EQ(stored(1).AlarmDate.trimmed(), ShortDate("15/03/2024"));
 }
 
 TEST_F(AlarmTest, DeleteAlarmEmptiesTheAlarmAndReturnsToTheAddressPage)
 {
     writeRecords({WithAlarm(QStringLiteral("A"), ShortDate("15/03/2024"))});
-    FrmRizuzAzuz& b = book(); // opens on the notes page: the alarm is today
-    ASSERT_FALSE(b.TxtComments->isHidden());
-    b.TxtComments->setPlainText(QStringLiteral("kept"));
-    b.CmdDeleteAlarm_Click();
-    EXPECT_EQ(b.LblDateRecord->text(), "");
+    book(); // opens on the notes page: the alarm is today
+    ASSERT_FALSE(notesBox("TxtComments").isHidden());
+    notesBox("TxtComments").setPlainText(QStringLiteral("kept"));
+    click("CmdDeleteAlarm");
+    EXPECT_EQ(label("LblDateRecord").text(), "");
     const AddressRecord r = stored(1);
     EXPECT_EQ(r.AlarmDate, QString(25, QLatin1Char(' ')));
     EXPECT_EQ(r.Comments.trimmed(), "kept");
-    EXPECT_TRUE(b.TxtComments->isHidden());
+    EXPECT_TRUE(notesBox("TxtComments").isHidden());
     EXPECT_TRUE(addressBoxesShown());
-    EXPECT_EQ(focused(), b.TxtLastName);
-    EXPECT_EQ(b.Label1->text(), "Notes!");
-    EXPECT_EQ(b.CmdDeleteAlarm->text(), "De&lete Alarm");
+    EXPECT_EQ(focused(), &box("TxtLastName"));
+    EXPECT_EQ(label("Label1").text(), "Notes!");
+    EXPECT_EQ(button("CmdDeleteAlarm").text(), "De&lete Alarm");
     // No private notes without a password: Hidden.Dat is left as it is.
     EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), QByteArray());
 }
 
 TEST_F(AlarmTest, TheNotesPicturesSwitchPagesAndTheCardPicture)
 {
-    FrmRizuzAzuz& b = book();
-    b.Img1_Click();
-    EXPECT_TRUE(b.Img1->isHidden());
-    EXPECT_FALSE(b.Img2->isHidden());
-    EXPECT_FALSE(b.TxtComments->isHidden());
+    book();
+    clickImage("Img1");
+    EXPECT_TRUE(image("Img1").isHidden());
+    EXPECT_FALSE(image("Img2").isHidden());
+    EXPECT_FALSE(notesBox("TxtComments").isHidden());
     EXPECT_FALSE(addressBoxesShown());
-    EXPECT_TRUE(b.Image1->isHidden());
-    EXPECT_EQ(focused(), b.TxtComments);
+    EXPECT_TRUE(image("Image1").isHidden());
+    EXPECT_EQ(focused(), &notesBox("TxtComments"));
 
-    b.Img1_Click(); // hidden: only the card picture follows the page
-    EXPECT_TRUE(b.Image1->isHidden());
+    clickImage("Img1"); // hidden: only the card picture follows the page
+    EXPECT_TRUE(image("Image1").isHidden());
 
-    b.Img2_Click();
-    EXPECT_FALSE(b.Img1->isHidden());
-    EXPECT_TRUE(b.Img2->isHidden());
-    EXPECT_TRUE(b.TxtComments->isHidden());
+    clickImage("Img2");
+    EXPECT_FALSE(image("Img1").isHidden());
+    EXPECT_TRUE(image("Img2").isHidden());
+    EXPECT_TRUE(notesBox("TxtComments").isHidden());
     EXPECT_TRUE(addressBoxesShown());
-    EXPECT_FALSE(b.Image1->isHidden());
+    EXPECT_FALSE(image("Image1").isHidden());
 
     // The page stays as it is when moving to another record.
-    b.Img1_Click();
-    b.CmdNew_Click();
-    EXPECT_FALSE(b.TxtComments->isHidden());
+    clickImage("Img1");
+    click("CmdNew");
+    EXPECT_FALSE(notesBox("TxtComments").isHidden());
 }
 
 TEST_F(AlarmTest, TheHeadersFollowTheFocusInAndOutOfTheNotes)
@@ -244,17 +225,17 @@ TEST_F(AlarmTest, TheHeadersFollowTheFocusInAndOutOfTheNotes)
     b.activateWindow();
     QApplication::setActiveWindow(&b);
     ASSERT_TRUE(b.isActiveWindow());
-    b.TxtLastName->setFocus();
-    EXPECT_EQ(b.LblHeader->text(), "Address Book");
+    box("TxtLastName").setFocus();
+    EXPECT_EQ(label("LblHeader").text(), "Address Book");
 
-    b.Img1_Click(); // the focus goes into the notes
-    EXPECT_EQ(b.LblHeader->text(), "Write Note");
-    EXPECT_EQ(b.LblSubHeader->text(), "Notepad-Record");
+    clickImage("Img1"); // the focus goes into the notes
+    EXPECT_EQ(label("LblHeader").text(), "Write Note");
+    EXPECT_EQ(label("LblSubHeader").text(), "Notepad-Record");
 
-    b.Img2_Click(); // hiding the notes moves the focus on
-    EXPECT_EQ(b.LblHeader->text(), "Address Book");
-    EXPECT_EQ(b.LblSubHeader->text(), "Data-Record");
-    EXPECT_EQ(QApplication::focusWidget(), b.TxtLastName);
+    clickImage("Img2"); // hiding the notes moves the focus on
+    EXPECT_EQ(label("LblHeader").text(), "Address Book");
+    EXPECT_EQ(label("LblSubHeader").text(), "Data-Record");
+    EXPECT_EQ(QApplication::focusWidget(), &box("TxtLastName"));
 }
 
 // The notes box takes no more than the record's 2500 bytes of notes, a line break counting two:
@@ -262,25 +243,25 @@ TEST_F(AlarmTest, TheHeadersFollowTheFocusInAndOutOfTheNotes)
 TEST_F(AlarmTest, TheNotesTakeNoMoreThanTheRecordHolds)
 {
     writeRecords({WithAlarm(QStringLiteral("A"), QString()), WithAlarm(QStringLiteral("B"), QString())});
-    FrmRizuzAzuz& b = book();
-    b.Img1_Click();
-    b.TxtComments->clear();
-    b.TxtComments->insertPlainText(QString(1200, QLatin1Char('a')) + QLatin1Char('\n') + QString(1200, QLatin1Char('b')));
+    book();
+    clickImage("Img1");
+    notesBox("TxtComments").clear();
+    notesBox("TxtComments").insertPlainText(QString(1200, QLatin1Char('a')) + QLatin1Char('\n') + QString(1200, QLatin1Char('b')));
     for (int i = 0; i < 150; ++i) { // 2402 bytes so far: 98 keys fit
         QKeyEvent key(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
-        QApplication::sendEvent(b.TxtComments, &key);
+        QApplication::sendEvent(&notesBox("TxtComments"), &key);
     }
-    const QString shown = b.TxtComments->toPlainText();
+    const QString shown = notesBox("TxtComments").toPlainText();
     EXPECT_EQ(shown, QString(1200, QLatin1Char('a')) + QLatin1Char('\n') + QString(1200, QLatin1Char('b')) +
                          QString(98, QLatin1Char('c')));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(b.TxtComments, &enter);
-    EXPECT_EQ(b.TxtComments->toPlainText(), shown);
+    QApplication::sendEvent(&notesBox("TxtComments"), &enter);
+    EXPECT_EQ(notesBox("TxtComments").toPlainText(), shown);
 
-    b.CmdNext_Click();
+    click("CmdNext");
     EXPECT_EQ(stored(1).Comments, NotesForFile(shown)); // all 2500 bytes, nothing cut
-    b.CmdPrevious_Click();
-    EXPECT_EQ(b.TxtComments->toPlainText(), shown);
+    click("CmdPrevious");
+    EXPECT_EQ(notesBox("TxtComments").toPlainText(), shown);
 }
 
 // The search of a big book turns the event loop between its reads: an end request made before it
@@ -309,15 +290,14 @@ TEST_F(AlarmTest, AnEndRequestIsAnsweredWhileTheSearchRuns)
     EXPECT_TRUE(platform.ended);
     EXPECT_FALSE(b.loaded());
     // The search stopped: the alarm was not found, nor told of.
-    EXPECT_EQ(b.TxtLastName->text(), "First");
+    EXPECT_EQ(box("TxtLastName").text(), "First");
     EXPECT_TRUE(notice()->text().isEmpty());
     EXPECT_TRUE(platform.notifications.empty());
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
 
     // Without the request the same search finds the last record.
     restart();
-    FrmRizuzAzuz& again = book();
-    EXPECT_TRUE(again.loaded());
-    EXPECT_EQ(again.TxtLastName->text(), "Last");
+    EXPECT_TRUE(book().loaded());
+    EXPECT_EQ(box("TxtLastName").text(), "Last");
     EXPECT_EQ(notice()->text(), kNotice);
 }

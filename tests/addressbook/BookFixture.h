@@ -1,16 +1,24 @@
 #pragma once
 // The address book over a working folder whose Records.Dat and Hidden.Dat a test lays out first,
-// and the bytes those files hold afterwards.
+// driven through its controls as the user drives it, and the bytes those files hold afterwards.
 
 #include "addressbook/AddressRecord.h"
 #include "addressbook/FrmRizuzAzuz.h"
+#include "calendar/cCalenda.h"
+#include "shell/ImageBox.h"
+#include "shell/PictureBox.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 #include "support/TestLocale.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <vector>
@@ -19,6 +27,48 @@ class BookTest : public AppFixture {
 protected:
     // The book, created (and loaded) by its first reference, as the welcome screen does.
     FrmRizuzAzuz& book() { return app().rizuzAzuz(); }
+
+    // The book's controls by the names its code gives them.
+    QLineEdit& box(const char* name) { return Control<QLineEdit>(book(), name); }
+    QPlainTextEdit& notesBox(const char* name) { return Control<QPlainTextEdit>(book(), name); }
+    QLabel& label(const char* name) { return Control<QLabel>(book(), name); }
+    QPushButton& button(const char* name) { return Control<QPushButton>(book(), name); }
+    QAction& menu(const char* name) { return Control<QAction>(book(), name); }
+    cImage& image(const char* name) { return Control<cImage>(book(), name); }
+    void click(const char* name) { button(name).click(); }
+    void choose(const char* name) { menu(name).trigger(); }
+    // A click with the left button at a place on a control, pressed and let go there.
+    static void clickAt(QWidget& control, QPointF at)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, at, control.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&control, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, control.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(&control, &release);
+    }
+    // A click on one of the notes pictures, Img1 or Img2.
+    void clickImage(const char* name)
+    {
+        cImage& picture = image(name);
+        clickAt(picture, QPointF(picture.width() / 2.0, picture.height() / 2.0));
+    }
+    // A click in the middle of a cell of the calendar: row 0 holds the arrows and the title, row 1
+    // the weekdays' initials, rows 2 to 7 the days. The calendar fills its box with 7 x 8 cells.
+    void clickCalendar(int row, int col)
+    {
+        cPictureBox& picture = Control<cPictureBox>(book(), "Picture1");
+        const double border = (picture.width() - picture.ScaleWidth()) / 2;
+        const double cellWidth = picture.ScaleWidth() / 7;
+        const double cellHeight = picture.ScaleHeight() / 8;
+        clickAt(picture, QPointF(border + (col + 0.5) * cellWidth, border + (row + 0.5) * cellHeight));
+    }
+    // A click on a day of the month the calendar shows.
+    void clickDay(const QDate& day)
+    {
+        const int index = cCalenda::FirstColumn(day.month(), day.year()) + day.day() - 1;
+        clickCalendar(2 + index / 7, index % 7);
+    }
+    // " 3 /  10": which record is on screen out of how many.
+    QString recordNumber() { return box("TxtRecord").text(); }
 
     void writeRecords(const std::vector<AddressRecord>& records)
     {
@@ -45,12 +95,9 @@ protected:
     // The six boxes below the last name are on show (the address page).
     bool addressBoxesShown()
     {
-        FrmRizuzAzuz& b = book();
         bool all = true;
-        for (QWidget* w : {static_cast<QWidget*>(b.TxtFirstname), static_cast<QWidget*>(b.TxtAddress1),
-                           static_cast<QWidget*>(b.TxtAddress2), static_cast<QWidget*>(b.TxtState),
-                           static_cast<QWidget*>(b.TxtZip), static_cast<QWidget*>(b.TxtPhoneNumber)})
-            all = all && !w->isHidden();
+        for (const char* name : {"TxtFirstname", "TxtAddress1", "TxtAddress2", "TxtState", "TxtZip", "TxtPhoneNumber"})
+            all = all && !box(name).isHidden();
         return all;
     }
     // The box the focus is in, or would be in once the window is active.

@@ -73,10 +73,10 @@ TEST_F(BookImport, DroppedVCardFilesAreImportedReportedAndTheFirstNewRecordShown
     writeFile(QStringLiteral("b.VCF"), Card("Cedar"));
     FrmRizuzAzuz& b = bookUp();
     // What was typed into the record on show is kept: it is stored before the cards come.
-    b.TxtLastName->setText(QStringLiteral("Older"));
+    box("TxtLastName").setText(QStringLiteral("Older"));
 
     platform.answerMessage(MsgResult::Ok);
-    const Dragged dragged = dropFiles(b.TxtLastName, {QStringLiteral("a.vcf"), QStringLiteral("b.VCF")});
+    const Dragged dragged = dropFiles(&box("TxtLastName"), {QStringLiteral("a.vcf"), QStringLiteral("b.VCF")});
     EXPECT_TRUE(dragged.entered);
     EXPECT_TRUE(dragged.dropped);
     EXPECT_EQ(dragged.action, Qt::CopyAction) << "a move would let the file manager delete the files";
@@ -87,30 +87,30 @@ TEST_F(BookImport, DroppedVCardFilesAreImportedReportedAndTheFirstNewRecordShown
                                                            .buttons = MsgButtons::Ok,
                                                            .owner = &b})));
     EXPECT_EQ(storedNames(), QStringList({"Older", "Ash", "Birch", "Cedar"}));
-    EXPECT_EQ(b.currentRecord, 2);
-    EXPECT_EQ(b.TxtLastName->text(), QStringLiteral("Ash")) << "the text box took no file name";
-    EXPECT_EQ(b.TxtFirstname->text(), QStringLiteral("Ann"));
-    EXPECT_EQ(b.TxtRecord->text(), RecordNumberText(2, 4));
-    EXPECT_EQ(focused(), b.TxtLastName);
+    EXPECT_EQ(box("TxtLastName").text(), QStringLiteral("Ash")) << "the text box took no file name";
+    EXPECT_EQ(box("TxtFirstname").text(), QStringLiteral("Ann"));
+    EXPECT_EQ(box("TxtRecord").text(), RecordNumberText(2, 4));
+    EXPECT_EQ(focused(), &box("TxtLastName"));
 
     // The same files once more, on the open notes page this time: nothing new, and the book stays
     // on its record.
-    b.Img1_Click();
-    ASSERT_TRUE(b.TxtComments->isVisible());
+    clickImage("Img1");
+    ASSERT_TRUE(notesBox("TxtComments").isVisible());
     platform.answerMessage(MsgResult::Ok);
-    EXPECT_TRUE(dropFiles(b.TxtComments->viewport(), {QStringLiteral("a.vcf"), QStringLiteral("b.VCF")}).dropped);
+    EXPECT_TRUE(dropFiles(notesBox("TxtComments").viewport(), {QStringLiteral("a.vcf"), QStringLiteral("b.VCF")}).dropped);
     ASSERT_TRUE(boxCame());
     expectBox(QStringLiteral("vCard Import!"), QStringLiteral("3 cards read: 0 added, 3 already in the book."),
               MsgIcon::Information);
     EXPECT_EQ(storedCount(), 4);
-    EXPECT_EQ(b.currentRecord, 2);
+    EXPECT_EQ(recordNumber(), RecordNumberText(2, 4));
+    EXPECT_EQ(box("TxtLastName").text(), QStringLiteral("Ash"));
 }
 
 TEST_F(BookImport, DropsOfAnythingButVCardFilesAreRefused)
 {
     writeFile(QStringLiteral("a.vcf"), Card("Ash"));
     writeFile(QStringLiteral("notes.txt"), Card("Text"));
-    FrmRizuzAzuz& b = bookUp();
+    bookUp();
     const struct {
         const char* what;
         QStringList files;
@@ -123,8 +123,8 @@ TEST_F(BookImport, DropsOfAnythingButVCardFilesAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (QWidget* control : {static_cast<QWidget*>(b.TxtLastName), static_cast<QWidget*>(b.LblHeader),
-                                 static_cast<QWidget*>(b.CmdNew)}) {
+        for (QWidget* control : {static_cast<QWidget*>(&box("TxtLastName")), static_cast<QWidget*>(&label("LblHeader")),
+                                 static_cast<QWidget*>(&button("CmdNew"))}) {
             SCOPED_TRACE(control->metaObject()->className());
             const Dragged dragged = dropFiles(control, c.files, c.offered);
             EXPECT_FALSE(dragged.entered);
@@ -134,13 +134,13 @@ TEST_F(BookImport, DropsOfAnythingButVCardFilesAreRefused)
     QCoreApplication::processEvents();
     EXPECT_TRUE(platform.shown.empty());
     EXPECT_FALSE(fileExists(QStringLiteral("Records.Dat")) && storedCount() > 0);
-    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
+    EXPECT_TRUE(box("TxtLastName").text().isEmpty());
 
     // A drag of text is still the text box's own.
     QMimeData text;
     text.setText(QStringLiteral("Smith"));
-    EXPECT_TRUE(Drag(b.TxtLastName, text).dropped);
-    EXPECT_EQ(b.TxtLastName->text(), QStringLiteral("Smith"));
+    EXPECT_TRUE(Drag(&box("TxtLastName"), text).dropped);
+    EXPECT_EQ(box("TxtLastName").text(), QStringLiteral("Smith"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(platform.shown.empty());
 }
@@ -148,14 +148,14 @@ TEST_F(BookImport, DropsOfAnythingButVCardFilesAreRefused)
 TEST_F(BookImport, AnEmptyBookTakesTheCardsFromItsFirstRecord)
 {
     writeFile(QStringLiteral("a.vcf"), Card("Ash") + Card("Birch"));
-    FrmRizuzAzuz& b = bookUp();
+    bookUp();
     platform.answerMessage(MsgResult::Ok);
-    ASSERT_TRUE(dropFiles(b.LblHeader, {QStringLiteral("a.vcf")}).dropped);
+    ASSERT_TRUE(dropFiles(&label("LblHeader"), {QStringLiteral("a.vcf")}).dropped);
     ASSERT_TRUE(boxCame());
     takeShown();
     EXPECT_EQ(storedNames(), QStringList({"Ash", "Birch"})) << "no blank record stands before the cards";
-    EXPECT_EQ(b.TxtRecord->text(), RecordNumberText(1, 2));
-    EXPECT_EQ(b.TxtLastName->text(), QStringLiteral("Ash"));
+    EXPECT_EQ(box("TxtRecord").text(), RecordNumberText(1, 2));
+    EXPECT_EQ(box("TxtLastName").text(), QStringLiteral("Ash"));
 }
 
 TEST_F(BookImport, AFileThatCannotBeReadImportsNothing)
@@ -167,7 +167,7 @@ TEST_F(BookImport, AFileThatCannotBeReadImportsNothing)
     QDir().mkdir(QStringLiteral("folder.vcf"));
     FrmRizuzAzuz& b = bookUp();
     platform.answerMessage(MsgResult::Ok);
-    ASSERT_TRUE(dropFiles(b.TxtLastName, {QStringLiteral("a.vcf"), QStringLiteral("folder.vcf")}).dropped);
+    ASSERT_TRUE(dropFiles(&box("TxtLastName"), {QStringLiteral("a.vcf"), QStringLiteral("folder.vcf")}).dropped);
     ASSERT_TRUE(boxCame());
     EXPECT_THAT(takeShown(), ::testing::ElementsAre(IsBox({.title = QStringLiteral("vCard Import!"),
                                                            .textHas = {QStringLiteral("Nothing was imported: cannot read"),
@@ -175,7 +175,8 @@ TEST_F(BookImport, AFileThatCannotBeReadImportsNothing)
                                                            .icon = MsgIcon::Critical,
                                                            .owner = &b})));
     EXPECT_EQ(storedNames(), QStringList({"Old"}));
-    EXPECT_EQ(b.currentRecord, 1);
+    EXPECT_EQ(recordNumber(), RecordNumberText(1, 1));
+    EXPECT_EQ(box("TxtLastName").text(), QStringLiteral("Old"));
 }
 
 // The files the program is started with (the desktop's open-with) wait until the book has loaded
@@ -198,7 +199,7 @@ TEST_F(BookImport, FilesGivenAtTheStartWaitForTheBookToComeUp)
                                                            .text = QStringLiteral("1 card read: 1 added, 0 already in the book."),
                                                            .owner = &book()})));
     EXPECT_EQ(storedNames(), QStringList({"Ash"}));
-    EXPECT_EQ(book().TxtLastName->text(), QStringLiteral("Ash"));
+    EXPECT_EQ(box("TxtLastName").text(), QStringLiteral("Ash"));
 
     app().wellcome().ProgramsSwitch(app().window(WindowKind::Clock));
     ASSERT_FALSE(book().isVisible());
@@ -209,7 +210,7 @@ TEST_F(BookImport, FilesGivenAtTheStartWaitForTheBookToComeUp)
                                                            .owner = &book()})));
     EXPECT_TRUE(book().isVisible());
     EXPECT_EQ(storedNames(), QStringList({"Ash", "Birch"}));
-    EXPECT_EQ(book().TxtLastName->text(), QStringLiteral("Birch"));
+    EXPECT_EQ(box("TxtLastName").text(), QStringLiteral("Birch"));
 }
 
 // A box on show stands for something the user is doing (Delete asks about the record on show):
@@ -226,7 +227,7 @@ TEST_F(BookImport, FilesWaitWhileABoxStands)
     app().ImportContacts(ReadImportFiles({path(QStringLiteral("a.vcf"))}));
     QTest::qWait(400);
     EXPECT_TRUE(platform.shown.empty());
-    EXPECT_EQ(b.currentRecord, 1);
+    EXPECT_EQ(recordNumber(), RecordNumberText(1, 1));
 
     platform.answerMessage(MsgResult::Ok);
     delete standing;

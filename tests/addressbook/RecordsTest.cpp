@@ -26,38 +26,38 @@ AddressRecord Named(const QString& last, const QString& first = QString())
 
 TEST_F(BookTest, FirstStartWithoutAFileShowsOneEmptyRecordAndRefusesBothEnds)
 {
-    FrmRizuzAzuz& b = book();
+    book();
     EXPECT_TRUE(fileExists(QStringLiteral("Records.Dat")));
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0);
     EXPECT_EQ(QFile::permissions(path(QStringLiteral("Records.Dat"))),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    EXPECT_EQ(b.TxtRecord->text(), " 1 /  1");
-    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  1");
+    EXPECT_TRUE(box("TxtLastName").text().isEmpty());
 
-    b.TxtLastName->setText(QStringLiteral("Typed"));
+    box("TxtLastName").setText(QStringLiteral("Typed"));
     platform.answerMessage(MsgResult::Ok);
-    b.CmdNext_Click();
+    click("CmdNext");
     expectBox(QStringLiteral("Message!"), QStringLiteral("End Of File!"), MsgIcon::Critical);
     EXPECT_EQ(platform.beeps(), 2);
     platform.answerMessage(MsgResult::Ok);
-    b.CmdPrevious_Click();
+    click("CmdPrevious");
     expectBox(QStringLiteral("Message!"), QStringLiteral("Beginning Of File!"), MsgIcon::Exclamation);
     EXPECT_EQ(platform.beeps(), 4);
     // Refused moves save nothing and keep the screen.
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0);
-    EXPECT_EQ(b.TxtLastName->text(), "Typed");
-    EXPECT_EQ(focused(), b.TxtLastName);
+    EXPECT_EQ(box("TxtLastName").text(), "Typed");
+    EXPECT_EQ(focused(), &box("TxtLastName"));
 }
 
 TEST_F(BookTest, NewSavesTheScreenAndAddsABlankRecord)
 {
     writeRecords({Named(QStringLiteral("Old"))});
-    FrmRizuzAzuz& b = book();
-    b.TxtLastName->setText(QStringLiteral("  Smith  "));
-    b.TxtZip->setText(QStringLiteral("123456789012"));
-    b.TxtComments->setPlainText(QStringLiteral("line one\nline two"));
-    b.LblDateRecord->setText(ShortDate("16/03/2024"));
-    b.CmdNew_Click();
+    box("TxtLastName").setText(QStringLiteral("  Smith  "));
+    box("TxtZip").setText(QStringLiteral("123456789012"));
+    notesBox("TxtComments").setPlainText(QStringLiteral("line one\nline two"));
+    click("CmdAlarm"); // the alarm on screen: a day picked, not yet set
+    clickDay(QDate(2024, 3, 16));
+    click("CmdNew");
 
     const QByteArray bytes = readFile(QStringLiteral("Records.Dat"));
     ASSERT_EQ(bytes.size(), 2 * kAddressRecordLength);
@@ -68,58 +68,55 @@ TEST_F(BookTest, NewSavesTheScreenAndAddsABlankRecord)
     EXPECT_EQ(bytes.mid(2880, 25), ShortDate("16/03/2024").toLatin1().leftJustified(25, ' '));
     EXPECT_EQ(bytes.mid(kAddressRecordLength), QByteArray(kAddressRecordLength, ' '));
 
-    EXPECT_EQ(b.TxtRecord->text(), " 2 /  2");
-    EXPECT_EQ(b.currentRecord, 2);
-    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
-    EXPECT_TRUE(b.TxtComments->toPlainText().isEmpty());
-    EXPECT_TRUE(b.LblDateRecord->text().isEmpty());
-    EXPECT_EQ(focused(), b.TxtLastName);
+    EXPECT_EQ(box("TxtRecord").text(), " 2 /  2");
+    EXPECT_TRUE(box("TxtLastName").text().isEmpty());
+    EXPECT_TRUE(notesBox("TxtComments").toPlainText().isEmpty());
+    EXPECT_TRUE(label("LblDateRecord").text().isEmpty());
+    EXPECT_EQ(focused(), &box("TxtLastName"));
 
     // Shown again, the record comes back trimmed, cut, and with its line breaks.
-    b.CmdPrevious_Click();
+    click("CmdPrevious");
     EXPECT_TRUE(takeShown().empty());
-    EXPECT_EQ(b.TxtLastName->text(), "Smith");
-    EXPECT_EQ(b.TxtZip->text(), "1234567890");
-    EXPECT_EQ(b.TxtComments->toPlainText(), "line one\nline two");
-    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("16/03/2024"));
-    EXPECT_EQ(b.TxtRecord->text(), " 1 /  2");
+    EXPECT_EQ(box("TxtLastName").text(), "Smith");
+    EXPECT_EQ(box("TxtZip").text(), "1234567890");
+    EXPECT_EQ(notesBox("TxtComments").toPlainText(), "line one\nline two");
+    EXPECT_EQ(label("LblDateRecord").text(), ShortDate("16/03/2024"));
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  2");
 }
 
 TEST_F(BookTest, NextAndPreviousSaveTheRecordTheyLeave)
 {
     writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C"))});
-    FrmRizuzAzuz& b = book();
-    EXPECT_EQ(b.TxtRecord->text(), " 1 /  3");
-    b.TxtFirstname->setText(QStringLiteral("Ann"));
-    b.CmdNext_Click();
-    EXPECT_EQ(b.TxtLastName->text(), "B");
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  3");
+    box("TxtFirstname").setText(QStringLiteral("Ann"));
+    click("CmdNext");
+    EXPECT_EQ(box("TxtLastName").text(), "B");
     EXPECT_EQ(stored(1).FirstName.trimmed(), "Ann");
-    b.TxtFirstname->setText(QStringLiteral("Bob"));
-    b.CmdPrevious_Click();
-    EXPECT_EQ(b.TxtFirstname->text(), "Ann");
+    box("TxtFirstname").setText(QStringLiteral("Bob"));
+    click("CmdPrevious");
+    EXPECT_EQ(box("TxtFirstname").text(), "Ann");
     EXPECT_EQ(stored(2).FirstName.trimmed(), "Bob");
-    EXPECT_EQ(b.TxtRecord->text(), " 1 /  3");
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  3");
 }
 
 TEST_F(BookTest, AFieldLongerThanItsWidthIsCutOnSave)
 {
-    FrmRizuzAzuz& b = book();
     const struct {
         QLineEdit* box;
         int width;
         int offset;
-    } cases[] = {{b.TxtLastName, 60, 0},   {b.TxtFirstname, 60, 60}, {b.TxtAddress1, 100, 120},
-                 {b.TxtAddress2, 100, 220}, {b.TxtState, 25, 320},    {b.TxtZip, 10, 345},
-                 {b.TxtPhoneNumber, 25, 355}};
+    } cases[] = {{&box("TxtLastName"), 60, 0},   {&box("TxtFirstname"), 60, 60}, {&box("TxtAddress1"), 100, 120},
+                 {&box("TxtAddress2"), 100, 220}, {&box("TxtState"), 25, 320},    {&box("TxtZip"), 10, 345},
+                 {&box("TxtPhoneNumber"), 25, 355}};
     char letter = 'a';
     for (const auto& c : cases)
         c.box->setText(QString(c.width + 10, QLatin1Char(letter++)));
-    ASSERT_TRUE(b.SaveCurrentRecord());
+    click("CmdNew"); // stores the record on screen first
     const QByteArray bytes = readFile(QStringLiteral("Records.Dat"));
     letter = 'a';
     for (const auto& c : cases)
         EXPECT_EQ(bytes.mid(c.offset, c.width), QByteArray(c.width, letter++)) << c.offset;
-    EXPECT_EQ(bytes.mid(380), QByteArray(2525, ' '));
+    EXPECT_EQ(bytes.mid(380, 2525), QByteArray(2525, ' '));
 }
 
 TEST_F(BookTest, CodePageCharactersRoundTripExactly)
@@ -131,9 +128,8 @@ TEST_F(BookTest, CodePageCharactersRoundTripExactly)
     AddressRecord r;
     r.LastName = FromCp1252(name);
     writeRecords({r});
-    FrmRizuzAzuz& b = book();
-    EXPECT_EQ(b.TxtLastName->text().at(0), QChar(0x20AC));
-    ASSERT_TRUE(b.SaveCurrentRecord());
+    EXPECT_EQ(box("TxtLastName").text().at(0), QChar(0x20AC));
+    click("CmdNew"); // stores it
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).left(name.size()), name);
 }
 
@@ -145,28 +141,27 @@ TEST_F(BookTest, DamagedFilesOpenWithoutACrash)
     const struct {
         const char* what;
         QByteArray bytes;
-        const char* record;
+        int count;
     } cases[] = {
-        {"zero bytes", QByteArray(), " 1 /  1"},
-        {"all NUL", QByteArray(2 * kAddressRecordLength, '\0'), " 1 /  2"},
-        {"binary junk", junk, " 1 /  3"},
+        {"zero bytes", QByteArray(), 1},
+        {"all NUL", QByteArray(2 * kAddressRecordLength, '\0'), 2},
+        {"binary junk", junk, 3},
         // A trailing part of more than half a record counts as a record; a smaller one does not.
-        {"short by a little", QByteArray(2 * kAddressRecordLength - 100, 'a'), " 1 /  2"},
-        {"long by a little", QByteArray(kAddressRecordLength + 100, 'a'), " 1 /  1"},
-        {"a record and less than half", QByteArray(kAddressRecordLength + 1452, 'a'), " 1 /  1"},
-        {"a record and more than half", QByteArray(kAddressRecordLength + 1453, 'a'), " 1 /  2"},
+        {"short by a little", QByteArray(2 * kAddressRecordLength - 100, 'a'), 2},
+        {"long by a little", QByteArray(kAddressRecordLength + 100, 'a'), 1},
+        {"a record and less than half", QByteArray(kAddressRecordLength + 1452, 'a'), 1},
+        {"a record and more than half", QByteArray(kAddressRecordLength + 1453, 'a'), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(QStringLiteral("Records.Dat"), c.bytes);
         restart();
-        FrmRizuzAzuz& b = book();
-        EXPECT_EQ(b.TxtRecord->text(), QString::fromLatin1(c.record));
+        EXPECT_EQ(recordNumber(), RecordNumberText(1, c.count));
         // Every record can be shown, the one past the end of the file read as blanks.
-        const int count = b.recordCount;
-        for (int i = 1; i < count; ++i)
-            b.CmdNext_Click();
-        EXPECT_EQ(b.currentRecord, count);
+        for (int i = 1; i < c.count; ++i)
+            click("CmdNext");
+        EXPECT_EQ(recordNumber(), RecordNumberText(c.count, c.count));
+        EXPECT_TRUE(takeShown().empty());
     }
 }
 
@@ -174,59 +169,58 @@ TEST_F(BookTest, DeleteRewritesTheFileWithoutTheRecordOnScreen)
 {
     writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C")),
                   Named(QStringLiteral("D"))});
-    FrmRizuzAzuz& b = book();
-    b.CmdNext_Click();
-    b.TxtLastName->setText(QStringLiteral("typed but not saved"));
+    book();
+    click("CmdNext");
+    box("TxtLastName").setText(QStringLiteral("typed but not saved"));
     platform.answerMessage(MsgResult::Yes);
-    b.CmdDelete_Click();
+    click("CmdDelete");
     expectBox(QString(), QStringLiteral("Delete This Record?"), MsgIcon::None, MsgButtons::YesNo);
     EXPECT_EQ(storedNames(), QStringList({"A", "C", "D"}));
     EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
     // The record that followed takes the deleted one's number.
-    EXPECT_EQ(b.TxtLastName->text(), "C");
-    EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
-    EXPECT_EQ(focused(), b.TxtLastName);
+    EXPECT_EQ(box("TxtLastName").text(), "C");
+    EXPECT_EQ(box("TxtRecord").text(), " 2 /  3");
+    EXPECT_EQ(focused(), &box("TxtLastName"));
 
     // The reopened file is the one written from now on.
-    b.TxtFirstname->setText(QStringLiteral("Cy"));
-    ASSERT_TRUE(b.SaveCurrentRecord());
+    box("TxtFirstname").setText(QStringLiteral("Cy"));
+    click("CmdNext");
     EXPECT_EQ(stored(2).FirstName.trimmed(), "Cy");
 
     // Deleting the last record shows the one before it.
-    b.CmdNext_Click();
     platform.answerMessage(MsgResult::Yes);
-    b.CmdDelete_Click();
+    click("CmdDelete");
     takeShown();
     EXPECT_EQ(storedNames(), QStringList({"A", "C"}));
-    EXPECT_EQ(b.TxtRecord->text(), " 2 /  2");
-    EXPECT_EQ(b.TxtLastName->text(), "C");
+    EXPECT_EQ(box("TxtRecord").text(), " 2 /  2");
+    EXPECT_EQ(box("TxtLastName").text(), "C");
 }
 
 TEST_F(BookTest, DeletingTheOnlyRecordLeavesAnEmptyFileAndOneBlankRecord)
 {
     writeRecords({Named(QStringLiteral("Only"))});
-    FrmRizuzAzuz& b = book();
+    book();
     platform.answerMessage(MsgResult::Yes);
-    b.CmdDelete_Click();
+    click("CmdDelete");
     takeShown();
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0);
-    EXPECT_EQ(b.TxtRecord->text(), " 1 /  1");
-    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  1");
+    EXPECT_TRUE(box("TxtLastName").text().isEmpty());
 }
 
 TEST_F(BookTest, DeleteAnsweredNoLeavesEverything)
 {
     writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B"))});
     const QByteArray before = readFile(QStringLiteral("Records.Dat"));
-    FrmRizuzAzuz& b = book();
-    b.TxtLastName->setText(QStringLiteral("typed"));
+    book();
+    box("TxtLastName").setText(QStringLiteral("typed"));
     platform.answerMessage(MsgResult::No);
-    b.CmdDelete_Click();
+    click("CmdDelete");
     takeShown();
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
-    EXPECT_EQ(b.TxtLastName->text(), "typed");
-    EXPECT_EQ(b.TxtRecord->text(), " 1 /  2");
-    EXPECT_EQ(focused(), b.TxtLastName);
+    EXPECT_EQ(box("TxtLastName").text(), "typed");
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  2");
+    EXPECT_EQ(focused(), &box("TxtLastName"));
 }
 
 TEST_F(BookTest, AFailedDeleteKeepsTheFileAndTheBookAsTheyWere)
@@ -247,13 +241,13 @@ TEST_F(BookTest, AFailedDeleteKeepsTheFileAndTheBookAsTheyWere)
         restart();
         writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C"))});
         const QByteArray before = readFile(QStringLiteral("Records.Dat"));
-        FrmRizuzAzuz& b = book();
-        b.CmdNext_Click();
-        b.TxtLastName->setText(QStringLiteral("typed"));
+        book();
+        click("CmdNext");
+        box("TxtLastName").setText(QStringLiteral("typed"));
         faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& p) { return op == c.op && p == QLatin1String(c.path); }});
         platform.answerMessage(MsgResult::Yes);
         platform.answerMessage(MsgResult::Ok);
-        b.CmdDelete_Click();
+        click("CmdDelete");
         faults.reset();
 
         const std::vector<ShownBox> boxes = takeShown();
@@ -264,10 +258,10 @@ TEST_F(BookTest, AFailedDeleteKeepsTheFileAndTheBookAsTheyWere)
 
         EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
         EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
-        EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
-        EXPECT_EQ(b.TxtLastName->text(), "typed");
+        EXPECT_EQ(box("TxtRecord").text(), " 2 /  3");
+        EXPECT_EQ(box("TxtLastName").text(), "typed");
         // The book goes on with the old file.
-        ASSERT_TRUE(b.SaveCurrentRecord());
+        click("CmdNext");
         EXPECT_EQ(stored(2).LastName.trimmed(), "typed");
         EXPECT_EQ(storedCount(), 3);
     }
@@ -294,10 +288,10 @@ TEST_F(BookTest, ADeleteThroughALinkRewritesTheBookItLeadsTo)
         QFile::remove(kept);
         ASSERT_TRUE(QFile::rename(path(QStringLiteral("Records.Dat")), kept));
         ASSERT_EQ(::symlink(QFile::encodeName(l.target).constData(), "Records.Dat"), 0);
-        FrmRizuzAzuz& b = book();
-        b.CmdNext_Click();
+        book();
+        click("CmdNext");
         platform.answerMessage(MsgResult::Yes);
-        b.CmdDelete_Click();
+        click("CmdDelete");
         takeShown();
         EXPECT_TRUE(QFileInfo(path(QStringLiteral("Records.Dat"))).isSymLink());
         EXPECT_EQ(storedNames(), QStringList({"A", "C"})); // read through the link
@@ -305,8 +299,8 @@ TEST_F(BookTest, ADeleteThroughALinkRewritesTheBookItLeadsTo)
         EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("books/Records.Tmp"))));
         EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
         // Later edits go to the same book.
-        b.TxtFirstname->setText(QStringLiteral("Cy"));
-        ASSERT_TRUE(b.SaveCurrentRecord());
+        box("TxtFirstname").setText(QStringLiteral("Cy"));
+        click("CmdPrevious");
         EXPECT_EQ(stored(2).FirstName.trimmed(), "Cy");
         ::unlink("Records.Dat");
     }
@@ -322,10 +316,10 @@ TEST_F(BookTest, ADeleteOfABookWithAHardLinkIsRefusedNotSplit)
     if (::link(QFile::encodeName(path(QStringLiteral("Records.Dat"))).constData(), QFile::encodeName(other).constData()) != 0)
         GTEST_SKIP() << "the temporary folders lie on different disks: no hard link";
     const QByteArray before = readFile(QStringLiteral("Records.Dat"));
-    FrmRizuzAzuz& b = book();
+    book();
     platform.answerMessage(MsgResult::Yes);
     platform.answerMessage(MsgResult::Ok);
-    b.CmdDelete_Click();
+    click("CmdDelete");
     EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!",
                                                    .textHas = {"The record was not deleted: ",
                                                                "Records.Dat has 2 names (hard links)",
@@ -334,8 +328,8 @@ TEST_F(BookTest, ADeleteOfABookWithAHardLinkIsRefusedNotSplit)
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
     EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
     // Still one book under both names.
-    b.TxtFirstname->setText(QStringLiteral("Al"));
-    ASSERT_TRUE(b.SaveCurrentRecord());
+    box("TxtFirstname").setText(QStringLiteral("Al"));
+    click("CmdNext");
     QFile f(other);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), readFile(QStringLiteral("Records.Dat")));
@@ -349,7 +343,7 @@ TEST_F(BookTest, ARecordThatCouldNotBeReadIsNotWrittenBack)
 {
     writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B")), Named(QStringLiteral("C"))});
     const QByteArray before = readFile(QStringLiteral("Records.Dat"));
-    FrmRizuzAzuz& b = book();
+    book();
     // The disk fails to read once Next has saved record 1 (its journal is removed last).
     bool saved = false;
     faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
@@ -357,22 +351,22 @@ TEST_F(BookTest, ARecordThatCouldNotBeReadIsNotWrittenBack)
         return saved && op == FileOp::Read;
     }});
     platform.answerMessage(MsgResult::Ok);
-    b.CmdNext_Click();
+    click("CmdNext");
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!",
                                                 .textHas = {"Records.Dat could not be read", "not written back"},
                                                 .icon = MsgIcon::Critical})));
-    EXPECT_TRUE(b.TxtLastName->text().isEmpty());
-    EXPECT_EQ(b.TxtRecord->text(), " 2 /  3");
+    EXPECT_TRUE(box("TxtLastName").text().isEmpty());
+    EXPECT_EQ(box("TxtRecord").text(), " 2 /  3");
     faults.reset();
-    b.TxtFirstname->setText(QStringLiteral("typed over the blank"));
-    b.CmdNext_Click();
-    EXPECT_EQ(b.TxtLastName->text(), "C");
-    b.CmdPrevious_Click();
+    box("TxtFirstname").setText(QStringLiteral("typed over the blank"));
+    click("CmdNext");
+    EXPECT_EQ(box("TxtLastName").text(), "C");
+    click("CmdPrevious");
     EXPECT_TRUE(takeShown().empty());
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
-    EXPECT_EQ(b.TxtLastName->text(), "B"); // read whole this time
-    b.TxtFirstname->setText(QStringLiteral("Bo"));
-    b.CmdPrevious_Click();
+    EXPECT_EQ(box("TxtLastName").text(), "B"); // read whole this time
+    box("TxtFirstname").setText(QStringLiteral("Bo"));
+    click("CmdPrevious");
     EXPECT_EQ(stored(2).FirstName.trimmed(), "Bo");
 
     EXPECT_TRUE(takeShown().empty());
@@ -380,7 +374,7 @@ TEST_F(BookTest, ARecordThatCouldNotBeReadIsNotWrittenBack)
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
     platform.answerMessage(MsgResult::Yes);
     platform.answerMessage(MsgResult::Ok);
-    b.CmdDelete_Click();
+    click("CmdDelete");
     faults.reset();
     EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!",
                                                    .textHas = {"The record was not deleted: Records.Dat cannot be read"},
@@ -393,7 +387,7 @@ TEST_F(BookTest, ARecordThatCouldNotBeReadIsNotWrittenBack)
     platform.answerInput(QStringLiteral("C"));
     platform.answerMessage(MsgResult::Ok);
     platform.answerMessage(MsgResult::Ok);
-    b.CmdSearch_Click();
+    click("CmdSearch");
     faults.reset();
     EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!", .textHas = {"Records.Dat could not be read"}}),
                                          IsBox({.title = "No Match !"})));
@@ -403,9 +397,9 @@ TEST_F(BookTest, DeleteClearsAStaleTmpFileFirst)
 {
     writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B"))});
     writeFile(QStringLiteral("Records.Tmp"), QByteArray(10 * kAddressRecordLength, 'z'));
-    FrmRizuzAzuz& b = book();
+    book();
     platform.answerMessage(MsgResult::Yes);
-    b.CmdDelete_Click();
+    click("CmdDelete");
     takeShown();
     EXPECT_EQ(storedNames(), QStringList({"B"}));
     EXPECT_FALSE(fileExists(QStringLiteral("Records.Tmp")));
@@ -415,21 +409,20 @@ TEST_F(BookTest, AFailedSaveIsReportedAndKeepsTheRecordOnScreen)
 {
     writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B"))});
     const QByteArray before = readFile(QStringLiteral("Records.Dat"));
-    FrmRizuzAzuz& b = book();
-    b.TxtLastName->setText(QStringLiteral("typed"));
+    book();
+    box("TxtLastName").setText(QStringLiteral("typed"));
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& p) { return op == FileOp::Write && p == QLatin1String("Records.Dat"); }});
     const struct {
         const char* what;
-        void (FrmRizuzAzuz::*click)();
-    } cases[] = {{"Next", &FrmRizuzAzuz::CmdNext_Click}, {"New", &FrmRizuzAzuz::CmdNew_Click},
-                 {"Exit", &FrmRizuzAzuz::CmdExit_Click}};
+        const char* button;
+    } cases[] = {{"Next", "CmdNext"}, {"New", "CmdNew"}, {"Exit", "CmdExit"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         platform.answerMessage(MsgResult::Ok);
-        (b.*c.click)();
+        click(c.button);
         EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Records.Dat"}})));
-        EXPECT_EQ(b.TxtRecord->text(), " 1 /  2");
-        EXPECT_EQ(b.TxtLastName->text(), "typed");
+        EXPECT_EQ(box("TxtRecord").text(), " 1 /  2");
+        EXPECT_EQ(box("TxtLastName").text(), "typed");
         EXPECT_FALSE(platform.ended);
     }
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
@@ -439,23 +432,23 @@ TEST_F(BookTest, SearchFindsTheFirstStoredLastNameInCapitals)
 {
     writeRecords({Named(QStringLiteral("Smithers")), Named(QStringLiteral("  SMITH ")), Named(QStringLiteral("Smith")),
                   Named(QStringLiteral("Jones"))});
-    FrmRizuzAzuz& b = book();
-    b.TxtFirstname->setText(QStringLiteral("saved by the search"));
+    book();
+    box("TxtFirstname").setText(QStringLiteral("saved by the search"));
     platform.answerInput(QStringLiteral("smith"));
-    b.CmdSearch_Click();
+    click("CmdSearch");
     ASSERT_EQ(takeShown().size(), 1u);
-    EXPECT_EQ(b.currentRecord, 2);
-    EXPECT_EQ(b.TxtRecord->text(), " 2 /  4");
+    EXPECT_EQ(box("TxtRecord").text(), " 2 /  4");
+    EXPECT_EQ(box("TxtLastName").text(), "SMITH");
     EXPECT_EQ(stored(1).FirstName.trimmed(), "saved by the search");
-    EXPECT_EQ(focused(), b.TxtLastName);
+    EXPECT_EQ(focused(), &box("TxtLastName"));
 }
 
 TEST_F(BookTest, SearchWithoutAMatchSaysSoAndSavesNothing)
 {
     writeRecords({Named(QStringLiteral("Smith")), Named(QStringLiteral("Jones"))});
     const QByteArray before = readFile(QStringLiteral("Records.Dat"));
-    FrmRizuzAzuz& b = book();
-    b.TxtLastName->setText(QStringLiteral("Jones")); // on screen only: the file is what is searched
+    book();
+    box("TxtLastName").setText(QStringLiteral("Jones")); // on screen only: the file is what is searched
     const struct {
         const char* answer;
         const char* text;
@@ -464,7 +457,7 @@ TEST_F(BookTest, SearchWithoutAMatchSaysSoAndSavesNothing)
     for (const auto& c : cases) {
         platform.answerInput(QString::fromLatin1(c.answer));
         platform.answerMessage(MsgResult::Ok);
-        b.CmdSearch_Click();
+        click("CmdSearch");
         EXPECT_THAT(takeShown(),
                     ElementsAre(IsBox({.title = "Last Name Search!",
                                        .text = "Input The Last Name Of The Person To Search For:",
@@ -475,10 +468,10 @@ TEST_F(BookTest, SearchWithoutAMatchSaysSoAndSavesNothing)
     }
     // Cancel gives an empty answer: no search, no box.
     platform.answerInput(QString());
-    b.CmdSearch_Click();
+    click("CmdSearch");
     EXPECT_EQ(takeShown().size(), 1u);
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
-    EXPECT_EQ(b.currentRecord, 1);
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  2");
 }
 
 // The walks count records with a signed 16-bit counter: a book of 32767 records is walked whole,
@@ -492,36 +485,39 @@ TEST_F(BookTest, ABookOf32767RecordsIsWalkedWholeAndTakesNoMore)
     last.AlarmDate = ShortDate("15/03/2024");
     bytes.replace(qsizetype(count - 1) * kAddressRecordLength, kAddressRecordLength, last.Encode());
     writeFile(QStringLiteral("Records.Dat"), bytes);
-    FrmRizuzAzuz& b = book();
     // The alarm search at start-up reached the last record.
-    EXPECT_EQ(b.TxtRecord->text(), " 32767 /  32767");
-    EXPECT_EQ(b.TxtLastName->text(), "Last");
+    EXPECT_EQ(box("TxtRecord").text(), " 32767 /  32767");
+    EXPECT_EQ(box("TxtLastName").text(), "Last");
 
     platform.answerMessage(MsgResult::Ok);
-    b.CmdNew_Click();
+    click("CmdNew");
     expectBox("Message!",
               "The address book is full: it holds 32767 records, as many as it can. Delete one to make room for a "
               "new one.",
               MsgIcon::Exclamation);
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), bytes);
-    EXPECT_EQ(b.TxtRecord->text(), " 32767 /  32767");
+    EXPECT_EQ(box("TxtRecord").text(), " 32767 /  32767");
 
-    b.currentRecord = 1;
-    b.ShowCurrentRecord();
+    // The next day the book opens on record 1, and the search walks to the last.
+    platform.clock = platform.clock.addDays(1);
+    restart();
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  32767");
     platform.answerInput(QStringLiteral("last"));
-    b.CmdSearch_Click();
+    click("CmdSearch");
     takeShown();
-    EXPECT_EQ(b.currentRecord, count);
+    EXPECT_EQ(box("TxtRecord").text(), " 32767 /  32767");
+    EXPECT_EQ(box("TxtLastName").text(), "Last");
 
+    restart();
+    click("CmdNext");
     platform.answerMessage(MsgResult::Yes);
-    b.currentRecord = 2;
-    b.CmdDelete_Click();
+    click("CmdDelete");
     takeShown();
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), qint64(count - 1) * kAddressRecordLength);
     EXPECT_EQ(stored(count - 1).LastName.trimmed(), "Last");
-    EXPECT_EQ(b.TxtRecord->text(), " 2 /  32766");
-    b.CmdNew_Click(); // room for one again
-    EXPECT_EQ(b.TxtRecord->text(), " 32767 /  32767");
+    EXPECT_EQ(box("TxtRecord").text(), " 2 /  32766");
+    click("CmdNew"); // room for one again
+    EXPECT_EQ(box("TxtRecord").text(), " 32767 /  32767");
 }
 
 // A file that holds more than 32767 records' bytes is no book this program wrote: it is refused
@@ -544,11 +540,11 @@ TEST_F(BookTest, AFileLargerThanAnyBookIsRefusedAtTheStart)
         ASSERT_TRUE(QFile::resize(path(QStringLiteral("Records.Dat")), c.size)); // sparse
         if (c.refused)
             platform.answerMessage(MsgResult::Ok);
-        FrmRizuzAzuz& b = book();
+        book();
         EXPECT_EQ(platform.ended, c.refused);
         EXPECT_EQ(QFile(path(QStringLiteral("Records.Dat"))).size(), c.size);
         if (!c.refused) {
-            EXPECT_EQ(b.TxtRecord->text(), " 1 /  32767");
+            EXPECT_EQ(box("TxtRecord").text(), " 1 /  32767");
             EXPECT_TRUE(takeShown().empty());
             continue;
         }
@@ -587,23 +583,23 @@ TEST_F(BookTest, NotesLeftAloneKeepTheirLineBreaksAndEditedNotesTakeCrLf)
         return UnsealNotes(QString::fromLatin1(file.left(25)).trimmed(), held, file.mid(25)).valueOr({}).left(10);
     };
 
-    FrmRizuzAzuz& b = book();
-    EXPECT_EQ(b.TxtComments->toPlainText(), "one\ntwo\nthree\nfour");
-    b.CmdNext_Click();
-    b.CmdPrevious_Click();
+    book();
+    EXPECT_EQ(notesBox("TxtComments").toPlainText(), "one\ntwo\nthree\nfour");
+    click("CmdNext");
+    click("CmdPrevious");
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), records);
     // The private page opens, and its older file is sealed, with its notes as they were.
     platform.answerInput(QStringLiteral("secret"));
-    b.MnuSecret_Click();
-    ASSERT_TRUE(IsSealed(b.LblSecret->text()));
+    choose("MnuSecret");
+    ASSERT_TRUE(IsSealed(QString::fromLatin1(readFile(QStringLiteral("Hidden.Dat")).left(25)).trimmed()));
     EXPECT_EQ(privateNotes(), QByteArray("a\nb\rc").leftJustified(10));
 
-    b.TxtSecret->moveCursor(QTextCursor::End);
-    b.TxtSecret->insertPlainText(QStringLiteral("!"));
-    b.CmdDeleteAlarm_Click(); // Finished
-    b.TxtComments->moveCursor(QTextCursor::End);
-    b.TxtComments->insertPlainText(QStringLiteral("!"));
-    b.CmdNext_Click();
+    notesBox("TxtSecret").moveCursor(QTextCursor::End);
+    notesBox("TxtSecret").insertPlainText(QStringLiteral("!"));
+    click("CmdDeleteAlarm"); // Finished
+    notesBox("TxtComments").moveCursor(QTextCursor::End);
+    notesBox("TxtComments").insertPlainText(QStringLiteral("!"));
+    click("CmdNext");
     EXPECT_EQ(stored(1).Comments.trimmed(), "one\r\ntwo\r\nthree\r\nfour!");
     EXPECT_EQ(privateNotes(), QByteArray("a\r\nb\r\nc!  "));
 }

@@ -108,10 +108,10 @@ TEST_F(SecretDisk, NoBlockHoldsTheClearPasswordOrNotesOnceAnOlderFileIsSealed)
     // The page opens on the disk, which seals the file, and is finished with a save of its own.
     QDir::setCurrent(disk.mountPoint());
     platform.answerInput(QString::fromLatin1(password));
-    book().MnuSecret_Click();
+    choose("MnuSecret");
     EXPECT_EQ(takeShown().size(), 1u);
-    EXPECT_EQ(book().TxtSecret->toPlainText(), QString::fromLatin1(notes));
-    book().CmdDeleteAlarm_Click();
+    EXPECT_EQ(notesBox("TxtSecret").toPlainText(), QString::fromLatin1(notes));
+    click("CmdDeleteAlarm");
     EXPECT_TRUE(takeShown().empty());
     restart(); // the files close
     const QByteArray sealed = readFile(QDir(disk.mountPoint()).filePath(QStringLiteral("Hidden.Dat")));

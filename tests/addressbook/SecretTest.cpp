@@ -28,9 +28,8 @@ protected:
     QByteArray storedNotes() { return readFile(QStringLiteral("Hidden.Dat")).mid(25); }
     bool pageOpen()
     {
-        FrmRizuzAzuz& b = book();
-        return !b.TxtSecret->isHidden() && b.TxtComments->isHidden() && !addressBoxesShown() &&
-               b.CmdDeleteAlarm->text() == "Finished" && b.Label1->text() == "Finished!";
+        return !notesBox("TxtSecret").isHidden() && notesBox("TxtComments").isHidden() && !addressBoxesShown() &&
+               button("CmdDeleteAlarm").text() == "Finished" && label("Label1").text() == "Finished!";
     }
     // Secret with a password already chosen: the answers to the tries in turn, every one but the
     // last wrong (and the last too unless `opens`); returns the boxes shown.
@@ -41,14 +40,14 @@ protected:
             if (!opens || &a != answers.end() - 1)
                 platform.answerMessage(MsgResult::Ok); // "Sorry That Is Not The Password."
         }
-        book().MnuSecret_Click();
+        choose("MnuSecret");
         return takeShown();
     }
 };
 
 TEST_F(SecretTest, FirstUseChoosesAPasswordThenAsksForItAndOpensAnEmptyPage)
 {
-    FrmRizuzAzuz& b = book();
+    book();
     EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")).size(), 0);
     EXPECT_EQ(QFile::permissions(path(QStringLiteral("Hidden.Dat"))),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
@@ -56,7 +55,7 @@ TEST_F(SecretTest, FirstUseChoosesAPasswordThenAsksForItAndOpensAnEmptyPage)
     platform.answerInput(QStringLiteral("Open Sesame"));
     platform.answerMessage(MsgResult::Ok);
     platform.answerInput(QStringLiteral("Open Sesame"));
-    b.MnuSecret_Click();
+    choose("MnuSecret");
 
     EXPECT_THAT(takeShown(),
                 ElementsAre(IsBox({.title = "Password Reminder!",
@@ -76,47 +75,52 @@ TEST_F(SecretTest, FirstUseChoosesAPasswordThenAsksForItAndOpensAnEmptyPage)
                                    .defaultText = ""})));
 
     EXPECT_TRUE(pageOpen());
-    EXPECT_TRUE(b.TxtSecret->toPlainText().isEmpty());
-    EXPECT_EQ(focused(), b.TxtSecret);
-    // Neither the file nor the invisible label holds the password.
+    EXPECT_TRUE(notesBox("TxtSecret").toPlainText().isEmpty());
+    EXPECT_EQ(focused(), &notesBox("TxtSecret"));
+    // The file holds a verifier, never the password; the invisible label holds nothing at all.
     const QByteArray file = readFile(QStringLiteral("Hidden.Dat"));
     ASSERT_EQ(file.size(), 5025);
     EXPECT_FALSE(file.contains("Sesame"));
     EXPECT_TRUE(IsVerifier(storedPassword()));
-    EXPECT_EQ(b.LblSecret->text(), storedPassword());
-    EXPECT_TRUE(b.LblSecret->isHidden());
+    EXPECT_TRUE(label("LblSecret").text().isEmpty());
+    EXPECT_TRUE(label("LblSecret").isHidden());
 }
 
 TEST_F(SecretTest, NoPasswordChosenSavesNothing)
 {
-    FrmRizuzAzuz& b = book();
+    book();
     platform.answerMessage(MsgResult::Ok);
     platform.answerInput(QString()); // Cancel
     platform.answerMessage(MsgResult::Ok);
-    b.MnuSecret_Click();
+    choose("MnuSecret");
     EXPECT_THAT(takeShown(), ElementsAre(_, _, IsBox({.title = "Password",
                                                       .text = "You Must Use A Password!",
                                                       .icon = MsgIcon::Information})));
     EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")).size(), 0);
-    EXPECT_TRUE(b.LblSecret->text().isEmpty());
-    EXPECT_TRUE(b.TxtSecret->isHidden());
+    EXPECT_TRUE(notesBox("TxtSecret").isHidden());
+    // Still none chosen: the next Secret offers the choice again.
+    platform.answerMessage(MsgResult::Ok);
+    platform.answerInput(QString());
+    platform.answerMessage(MsgResult::Ok);
+    choose("MnuSecret");
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Password Reminder!"}), _, _));
 }
 
 TEST_F(SecretTest, ThreeWrongTriesKeepThePageClosedAndTheNextSecretStartsAgain)
 {
     writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(MakeVerifier(QStringLiteral("right")).value().toLatin1(), "notes"));
-    FrmRizuzAzuz& b = book();
+    book();
     const auto sorry = IsBox({.title = "Three Times, Limit On Password!",
                               .text = "Sorry That Is Not The Password.",
                               .icon = MsgIcon::Information});
     EXPECT_THAT(secret({QStringLiteral("wrong"), QString(), QStringLiteral("RIGHT")}, false),
                 ElementsAre(_, sorry, _, sorry, _, sorry));
-    EXPECT_TRUE(b.TxtSecret->isHidden());
-    EXPECT_EQ(b.CmdDeleteAlarm->text(), "De&lete Alarm");
+    EXPECT_TRUE(notesBox("TxtSecret").isHidden());
+    EXPECT_EQ(button("CmdDeleteAlarm").text(), "De&lete Alarm");
 
     EXPECT_EQ(secret({QStringLiteral("wrong"), QStringLiteral("right")}).size(), 3u);
     EXPECT_TRUE(pageOpen());
-    EXPECT_EQ(b.TxtSecret->toPlainText(), "notes");
+    EXPECT_EQ(notesBox("TxtSecret").toPlainText(), "notes");
 }
 
 TEST_F(SecretTest, FinishedSavesThePrivateNotesAndLeavesTheAlarmAlone)
@@ -126,52 +130,58 @@ TEST_F(SecretTest, FinishedSavesThePrivateNotesAndLeavesTheAlarmAlone)
     r.AlarmDate = ShortDate("01/01/2030");
     writeRecords({r});
     writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(MakeVerifier(QStringLiteral("pw")).value().toLatin1(), ""));
-    FrmRizuzAzuz& b = book();
+    book();
     secret({QStringLiteral("pw")});
     ASSERT_TRUE(pageOpen());
-    b.TxtSecret->setPlainText(QStringLiteral("bank details\nsecond line") + QString(6000, QLatin1Char('x')));
-    b.CmdDeleteAlarm_Click();
+    notesBox("TxtSecret").setPlainText(QStringLiteral("bank details\nsecond line") + QString(6000, QLatin1Char('x')));
+    click("CmdDeleteAlarm");
 
-    EXPECT_TRUE(b.TxtSecret->isHidden());
+    EXPECT_TRUE(notesBox("TxtSecret").isHidden());
     EXPECT_TRUE(addressBoxesShown());
-    EXPECT_EQ(b.CmdDeleteAlarm->text(), "De&lete Alarm");
-    EXPECT_EQ(b.Label1->text(), "Notes!");
-    EXPECT_EQ(focused(), b.TxtLastName);
-    EXPECT_EQ(b.LblDateRecord->text(), ShortDate("01/01/2030"));
+    EXPECT_EQ(button("CmdDeleteAlarm").text(), "De&lete Alarm");
+    EXPECT_EQ(label("Label1").text(), "Notes!");
+    EXPECT_EQ(focused(), &box("TxtLastName"));
+    EXPECT_EQ(label("LblDateRecord").text(), ShortDate("01/01/2030"));
     EXPECT_EQ(stored(1).AlarmDate.trimmed(), ShortDate("01/01/2030"));
     // Sealed: the field keeps its 5000 bytes, and neither the notes nor the password stand in it.
     EXPECT_EQ(storedNotes().size(), 5000);
     EXPECT_TRUE(IsSealed(storedPassword()));
     EXPECT_FALSE(readFile(QStringLiteral("Hidden.Dat")).contains("bank details"));
-    // Once the page is closed and saved, its password and notes are gone from memory.
-    EXPECT_EQ(b.heldPassword, nullptr);
-    EXPECT_TRUE(b.TxtSecret->toPlainText().isEmpty());
+    // Once the page is closed and saved, its password and notes are gone from memory: a further
+    // press of the button has nothing to seal the notes with, and writes nothing.
+    EXPECT_TRUE(notesBox("TxtSecret").toPlainText().isEmpty());
+    const QByteArray saved = readFile(QStringLiteral("Hidden.Dat"));
+    click("CmdDeleteAlarm");
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), saved);
 
     // The private page comes back with the notes at the next start, cut to 5000 bytes, line breaks
     // as CR LF in the file.
     restart();
     secret({QStringLiteral("pw")});
-    const QString notes = book().TxtSecret->toPlainText();
-    EXPECT_TRUE(notes.startsWith(QStringLiteral("bank details\nsecond linex")));
-    EXPECT_EQ(notes.size(), 5000 - 1);
+    const QString text = notesBox("TxtSecret").toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("bank details\nsecond linex")));
+    EXPECT_EQ(text.size(), 5000 - 1);
 }
 
 // "bank PIN 4711 and the safe code": anyone who can read Hidden.Dat must not read the notes or the
 // password; each save seals anew, and only the right password reads them back.
 TEST_F(SecretTest, TheNotesAndThePasswordNeverStandInTheFileInTheClear)
 {
-    FrmRizuzAzuz& b = book();
+    book();
     platform.answerMessage(MsgResult::Ok);
     platform.answerInput(QStringLiteral("Open Sesame"));
     platform.answerMessage(MsgResult::Ok);
     platform.answerInput(QStringLiteral("Open Sesame"));
-    b.MnuSecret_Click();
+    choose("MnuSecret");
     takeShown();
     ASSERT_TRUE(pageOpen());
-    b.TxtSecret->setPlainText(QStringLiteral("bank PIN 4711 and the safe code"));
-    ASSERT_TRUE(b.SaveHidden()); // the page stays open
+    notesBox("TxtSecret").setPlainText(QStringLiteral("bank PIN 4711 and the safe code"));
+    // Secret on the open page saves it, asks for the password again and keeps the page open.
+    EXPECT_EQ(secret({QStringLiteral("Open Sesame")}).size(), 1u);
+    ASSERT_TRUE(pageOpen());
+    EXPECT_EQ(notesBox("TxtSecret").toPlainText(), "bank PIN 4711 and the safe code");
     const QByteArray first = readFile(QStringLiteral("Hidden.Dat"));
-    b.CmdDeleteAlarm_Click();
+    click("CmdDeleteAlarm");
     const QByteArray second = readFile(QStringLiteral("Hidden.Dat"));
     for (const QByteArray& file : {first, second}) {
         ASSERT_EQ(file.size(), 5025);
@@ -184,10 +194,11 @@ TEST_F(SecretTest, TheNotesAndThePasswordNeverStandInTheFileInTheClear)
 
     restart();
     EXPECT_EQ(secret({QStringLiteral("open sesame"), QStringLiteral("Open Sesame "), QString()}, false).size(), 6u);
-    EXPECT_TRUE(book().TxtSecret->isHidden());
-    EXPECT_EQ(book().heldPassword, nullptr);
+    EXPECT_TRUE(notesBox("TxtSecret").isHidden());
+    click("CmdDeleteAlarm"); // no password held: nothing to write
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), second);
     EXPECT_EQ(secret({QStringLiteral("Open Sesame")}).size(), 1u);
-    EXPECT_EQ(book().TxtSecret->toPlainText(), "bank PIN 4711 and the safe code");
+    EXPECT_EQ(notesBox("TxtSecret").toPlainText(), "bank PIN 4711 and the safe code");
     EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), second); // opening writes nothing
 }
 
@@ -224,7 +235,7 @@ TEST_F(SecretTest, EveryFormOfThePasswordFieldOpensThePageAndIsSealed)
         restart();
         EXPECT_EQ(secret({QStringLiteral("secret"), password}).size(), 3u);
         ASSERT_TRUE(pageOpen());
-        EXPECT_EQ(book().TxtSecret->toPlainText(), QString::fromUtf8("old notes\nline two é"));
+        EXPECT_EQ(notesBox("TxtSecret").toPlainText(), QString::fromUtf8("old notes\nline two é"));
         EXPECT_TRUE(IsSealed(storedPassword()));
         const QByteArray after = readFile(QStringLiteral("Hidden.Dat"));
         EXPECT_FALSE(after.contains("old notes"));
@@ -233,11 +244,11 @@ TEST_F(SecretTest, EveryFormOfThePasswordFieldOpensThePageAndIsSealed)
         EXPECT_EQ(after == before, IsSealed(QString::fromLatin1(field)));
 
         // From now on the new form answers: the same password opens, its stored string does not.
-        book().CmdDeleteAlarm_Click();
+        click("CmdDeleteAlarm");
         restart();
         const QString verifier = storedPassword();
         EXPECT_EQ(secret({verifier, password}).size(), 3u);
-        EXPECT_EQ(book().TxtSecret->toPlainText(), QString::fromUtf8("old notes\nline two é"));
+        EXPECT_EQ(notesBox("TxtSecret").toPlainText(), QString::fromUtf8("old notes\nline two é"));
     }
 }
 
@@ -273,7 +284,7 @@ TEST_F(SecretTest, AnOlderFileIsSealedWithoutItsClearNotesEverLandingInAnotherFi
         SCOPED_TRACE(form.what);
         writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(form.field, notes));
         restart();
-        FrmRizuzAzuz& b = book();
+        book();
         // Every file but Hidden.Dat, at every step the saves take.
         QStringList holding;
         faults.emplace(FileFaults::Plan{.fail = [&](FileOp, const QString&) {
@@ -285,13 +296,13 @@ TEST_F(SecretTest, AnOlderFileIsSealedWithoutItsClearNotesEverLandingInAnotherFi
             return false;
         }});
         form.answers();
-        b.MnuSecret_Click();
+        choose("MnuSecret");
         EXPECT_EQ(takeShown().size(), form.boxes);
         ASSERT_TRUE(pageOpen());
-        EXPECT_EQ(b.TxtSecret->toPlainText(), QString::fromLatin1(notes));
+        EXPECT_EQ(notesBox("TxtSecret").toPlainText(), QString::fromLatin1(notes));
         const QByteArray sealed = readFile(QStringLiteral("Hidden.Dat"));
-        b.TxtSecret->appendPlainText(QStringLiteral("and more"));
-        b.CmdDeleteAlarm_Click(); // Finished: a save of the sealed file
+        notesBox("TxtSecret").appendPlainText(QStringLiteral("and more"));
+        click("CmdDeleteAlarm"); // Finished: a save of the sealed file
         faults.reset();
         EXPECT_TRUE(holding.isEmpty()) << holding.join(QLatin1Char(' ')).toStdString();
         for (const QByteArray& file : {sealed, readFile(QStringLiteral("Hidden.Dat"))}) {
@@ -304,7 +315,7 @@ TEST_F(SecretTest, AnOlderFileIsSealedWithoutItsClearNotesEverLandingInAnotherFi
                   (QStringList{QStringLiteral("Hidden.Dat"), QStringLiteral("Records.Dat")}));
         restart();
         EXPECT_EQ(secret({password}).size(), 1u);
-        EXPECT_EQ(book().TxtSecret->toPlainText(), QString::fromLatin1(notes) + QStringLiteral("\nand more"));
+        EXPECT_EQ(notesBox("TxtSecret").toPlainText(), QString::fromLatin1(notes) + QStringLiteral("\nand more"));
     }
 }
 
@@ -323,31 +334,31 @@ TEST_F(SecretTest, DamagedSealedNotesOpenWithWhatCanBeShown)
     const QByteArray before = readFile(QStringLiteral("Hidden.Dat"));
     platform.answerInput(QStringLiteral("pw"));
     platform.answerMessage(MsgResult::Ok);
-    book().MnuSecret_Click();
+    choose("MnuSecret");
     EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!",
                                                    .textHas = {"Hidden.Dat", "Finished"},
                                                    .icon = MsgIcon::Exclamation})));
     ASSERT_TRUE(pageOpen());
-    const QString shown = book().TxtSecret->toPlainText();
+    const QString shown = notesBox("TxtSecret").toPlainText();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("inta"))) << shown.left(20).toStdString();
     EXPECT_TRUE(shown.contains(QLatin1Char('?')));
     EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), before);
-    book().CmdDeleteAlarm_Click();
+    click("CmdDeleteAlarm");
     EXPECT_NE(readFile(QStringLiteral("Hidden.Dat")), before);
 }
 
 TEST_F(SecretTest, APasswordIsTypedAsChosenBlanksAndLengthIncluded)
 {
     const QString chosen = QStringLiteral(" a rather long password of forty characters ");
-    FrmRizuzAzuz& b = book();
+    book();
     platform.answerMessage(MsgResult::Ok);
     platform.answerInput(chosen);
     platform.answerMessage(MsgResult::Ok);
     platform.answerInput(chosen);
-    b.MnuSecret_Click();
+    choose("MnuSecret");
     takeShown();
     ASSERT_TRUE(pageOpen());
-    b.CmdDeleteAlarm_Click();
+    click("CmdDeleteAlarm");
 
     // At the next start neither the trimmed nor the cut password opens the page; the whole does.
     restart();
@@ -363,14 +374,17 @@ TEST_F(SecretTest, DamagedHiddenFilesOpenWithoutACrash)
     for (const QByteArray& bytes : {QByteArray(3, 'x'), QByteArray(5025, '\0'), junk}) {
         writeFile(QStringLiteral("Hidden.Dat"), bytes);
         restart();
-        FrmRizuzAzuz& b = book();
-        EXPECT_TRUE(b.TxtSecret->isHidden());
-        EXPECT_FALSE(IsVerifier(b.LblSecret->text()));
+        EXPECT_TRUE(notesBox("TxtSecret").isHidden());
+        EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), bytes);
     }
     // An all-zero file holds no password: Secret offers to choose one.
     writeFile(QStringLiteral("Hidden.Dat"), QByteArray(5025, '\0'));
     restart();
-    EXPECT_TRUE(book().LblSecret->text().isEmpty());
+    platform.answerMessage(MsgResult::Ok);
+    platform.answerInput(QString());
+    platform.answerMessage(MsgResult::Ok);
+    choose("MnuSecret");
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Password Reminder!"}), _, _));
 }
 
 TEST_F(SecretTest, HiddenDatThatCannotBeOpenedOrWrittenIsReported)
@@ -388,11 +402,16 @@ TEST_F(SecretTest, HiddenDatThatCannotBeOpenedOrWrittenIsReported)
     restart();
     platform.answerInput(QStringLiteral("plain"));
     platform.answerMessage(MsgResult::Ok);
-    book().MnuSecret_Click();
+    choose("MnuSecret");
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Password Time"}),
                                          IsBox({.title = "File Problem!", .textHas = {"Hidden.Dat"}})));
-    EXPECT_TRUE(book().TxtSecret->isHidden());
-    EXPECT_TRUE(book().TxtSecret->toPlainText().isEmpty());
-    EXPECT_EQ(book().heldPassword, nullptr);
+    EXPECT_TRUE(notesBox("TxtSecret").isHidden());
+    EXPECT_TRUE(notesBox("TxtSecret").toPlainText().isEmpty());
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), HiddenRecord("plain", "notes"));
+    // Nor is the password kept: once the disk writes again, a press of the button has nothing to
+    // seal the notes with, and the older file stays as it was.
+    faults.reset();
+    click("CmdDeleteAlarm");
+    EXPECT_TRUE(takeShown().empty());
     EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")), HiddenRecord("plain", "notes"));
 }

@@ -33,17 +33,19 @@ TEST_F(BookTest, StartUpLoadsTheBookHiddenAndShowsItOnTheFirstTick)
     EXPECT_TRUE(app().wellcome().LblWellcome->text().isEmpty());
 
     // The load steps' results.
-    EXPECT_EQ(b.calendar.ShownMonth(), 3);
-    EXPECT_EQ(b.calendar.ShownYear(), 2024);
-    EXPECT_FALSE(b.settingAlarm);
-    EXPECT_EQ(b.TxtRecord->text(), " 1 /  1");
-    EXPECT_EQ(b.TxtLastName->text(), "First");
-    EXPECT_TRUE(b.TxtSecret->isHidden());
-    EXPECT_TRUE(b.TxtComments->isHidden());
-    EXPECT_EQ(b.LblDate->text(), ShortDate("15/03/2024"));
-    EXPECT_EQ(b.LblCalendar->text(), "15:03:24");
-    EXPECT_EQ(b.FrmBook->title(), QString(131, QLatin1Char(' ')) + QStringLiteral("Commands"));
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  1");
+    EXPECT_EQ(box("TxtLastName").text(), "First");
+    EXPECT_TRUE(notesBox("TxtSecret").isHidden());
+    EXPECT_TRUE(notesBox("TxtComments").isHidden());
+    EXPECT_EQ(label("LblDate").text(), ShortDate("15/03/2024"));
+    EXPECT_EQ(label("LblCalendar").text(), "15:03:24");
+    EXPECT_EQ(Control<cFrame>(book(), "FrmBook").title(), QString(131, QLatin1Char(' ')) + QStringLiteral("Commands"));
     EXPECT_EQ(b.windowTitle(), "Rizuz Azuz");
+    // The calendar shows today's month, and a click on it is no alarm: the book is not setting one.
+    clickDay(QDate(2024, 3, 1));
+    EXPECT_EQ(label("LblCalendar").text(), "01/03/24");
+    EXPECT_TRUE(label("LblDateRecord").text().isEmpty());
+    EXPECT_TRUE(button("CmdSet").isHidden());
 
     app().wellcome().Timer1_Timer();
     EXPECT_TRUE(b.isVisible());
@@ -54,9 +56,9 @@ TEST_F(BookTest, StartUpLoadsTheBookHiddenAndShowsItOnTheFirstTick)
 TEST_F(BookTest, TheCommandsCaptionStandsAboveTheButtonColumn)
 {
     FrmRizuzAzuz& b = book();
-    QImage image(b.FrmBook->size(), QImage::Format_RGB32);
+    QImage image(Control<cFrame>(book(), "FrmBook").size(), QImage::Format_RGB32);
     image.fill(Qt::white);
-    b.FrmBook->render(&image, {}, {}, QWidget::DrawWindowBackground); // the frame and its caption alone
+    Control<cFrame>(book(), "FrmBook").render(&image, {}, {}, QWidget::DrawWindowBackground); // the frame and its caption alone
     int left = image.width(), right = -1;
     for (int y = 0; y < Px(300); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -71,37 +73,37 @@ TEST_F(BookTest, TheCommandsCaptionStandsAboveTheButtonColumn)
 
 TEST_F(BookTest, TheExitButtonSavesAndMenuExitDoesNot)
 {
-    FrmRizuzAzuz& b = book();
-    b.TxtLastName->setText(QStringLiteral("Typed"));
+    book();
+    box("TxtLastName").setText(QStringLiteral("Typed"));
     platform.answerMessage(MsgResult::No);
-    b.MnuExit_Click();
+    choose("MnuExit");
     expectBox(QString(), QStringLiteral("Are you sure you want to quit?"), MsgIcon::Question, MsgButtons::YesNo);
     EXPECT_FALSE(platform.ended);
-    EXPECT_EQ(b.TxtLastName->text(), "Typed");
+    EXPECT_EQ(box("TxtLastName").text(), "Typed");
 
     platform.answerMessage(MsgResult::Yes);
-    b.MnuExit_Click();
+    choose("MnuExit");
     takeShown();
     EXPECT_TRUE(platform.ended);
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0);
 
     restart();
-    book().TxtLastName->setText(QStringLiteral("Typed"));
-    book().CmdExit_Click();
+    box("TxtLastName").setText(QStringLiteral("Typed"));
+    click("CmdExit");
     EXPECT_TRUE(platform.ended);
     EXPECT_EQ(stored(1).LastName.trimmed(), "Typed");
     restart();
-    EXPECT_EQ(book().TxtLastName->text(), "Typed");
+    EXPECT_EQ(box("TxtLastName").text(), "Typed");
 }
 
 TEST_F(BookTest, ColoursChangeOnlyTheFramesBackground)
 {
-    FrmRizuzAzuz& b = book();
-    const QColor box = b.TxtLastName->palette().color(QPalette::Base);
-    const QColor date = b.LblDate->palette().color(QPalette::Window);
-    const QColor notes = b.TxtComments->palette().color(QPalette::Base);
-    const QColor button = b.CmdNew->palette().color(QPalette::Button);
-    EXPECT_EQ(b.FrmBook->palette().color(QPalette::Window), QColor(0, 255, 255));
+    const cFrame& frame = Control<cFrame>(book(), "FrmBook");
+    const QColor boxColour = box("TxtLastName").palette().color(QPalette::Base);
+    const QColor date = label("LblDate").palette().color(QPalette::Window);
+    const QColor notes = notesBox("TxtComments").palette().color(QPalette::Base);
+    const QColor buttonColour = button("CmdNew").palette().color(QPalette::Button);
+    EXPECT_EQ(frame.palette().color(QPalette::Window), QColor(0, 255, 255));
     const struct {
         double u;
         QColor colour;
@@ -109,32 +111,32 @@ TEST_F(BookTest, ColoursChangeOnlyTheFramesBackground)
                  {1.0 / 30, QColor(0, 0, 0)}, {0.1, QColor(0, 128, 0)}};
     for (const auto& c : cases) {
         random.queue({c.u});
-        b.MnuColours_Click();
-        EXPECT_EQ(b.FrmBook->palette().color(QPalette::Window), c.colour) << c.u;
+        choose("MnuColours");
+        EXPECT_EQ(frame.palette().color(QPalette::Window), c.colour) << c.u;
     }
-    EXPECT_EQ(b.TxtLastName->palette().color(QPalette::Base), box);
-    EXPECT_EQ(b.LblDate->palette().color(QPalette::Window), date);
-    EXPECT_EQ(b.TxtComments->palette().color(QPalette::Base), notes);
-    EXPECT_EQ(b.CmdNew->palette().color(QPalette::Button), button);
+    EXPECT_EQ(box("TxtLastName").palette().color(QPalette::Base), boxColour);
+    EXPECT_EQ(label("LblDate").palette().color(QPalette::Window), date);
+    EXPECT_EQ(notesBox("TxtComments").palette().color(QPalette::Base), notes);
+    EXPECT_EQ(button("CmdNew").palette().color(QPalette::Button), buttonColour);
 }
 
 TEST_F(BookTest, FileEntriesSwitchWindowsAndKeepTheBookAsItWas)
 {
     FrmRizuzAzuz& b = book();
     b.show();
-    b.TxtLastName->setText(QStringLiteral("unsaved"));
-    b.Img1_Click();
-    const MenuSwitch entries[] = {{b.MnuClock, &App::clock},
-                                  {b.mnuLottery, &App::lottery},
-                                  {b.MnuPlanner, &App::planner},
-                                  {b.MnuFinance, &App::finance},
-                                  {b.MnuGame, &App::game}};
+    box("TxtLastName").setText(QStringLiteral("unsaved"));
+    clickImage("Img1");
+    const MenuSwitch entries[] = {{&menu("MnuClock"), &App::clock},
+                                  {&menu("mnuLottery"), &App::lottery},
+                                  {&menu("MnuPlanner"), &App::planner},
+                                  {&menu("MnuFinance"), &App::finance},
+                                  {&menu("MnuGame"), &App::game}};
     for (const MenuSwitch& entry : entries) {
         SCOPED_TRACE(entry.item->text().toStdString());
         ExpectSwitch(app(), b, entry);
         b.show();
-        EXPECT_EQ(b.TxtLastName->text(), "unsaved");
-        EXPECT_FALSE(b.TxtComments->isHidden());
+        EXPECT_EQ(box("TxtLastName").text(), "unsaved");
+        EXPECT_FALSE(notesBox("TxtComments").isHidden());
     }
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), 0); // no entry saves the record
 }
@@ -143,7 +145,7 @@ TEST_F(BookTest, AboutAndHelpLeaveTheBookVisible)
 {
     FrmRizuzAzuz& b = book();
     b.show();
-    for (QAction* about : {b.MnuAbout, b.MnuA}) {
+    for (QAction* about : {&menu("MnuAbout"), &menu("MnuA")}) {
         about->trigger();
         EXPECT_TRUE(app().hasAbout());
         EXPECT_TRUE(app().about().isVisible());
@@ -151,7 +153,7 @@ TEST_F(BookTest, AboutAndHelpLeaveTheBookVisible)
         EXPECT_FALSE(app().hasAbout());
     }
 
-    b.MnuHelp_Click();
+    choose("MnuHelp");
     FrmHelp& help = app().help();
     EXPECT_TRUE(help.isVisible());
     EXPECT_TRUE(help.LblAddressHeader->text().endsWith(QStringLiteral("Address Book!")));
@@ -163,19 +165,19 @@ TEST_F(BookTest, AboutAndHelpLeaveTheBookVisible)
 
 TEST_F(BookTest, PhoneDialerStartsTheDialerOrSaysItIsMissing)
 {
-    FrmRizuzAzuz& b = book();
-    b.MnuPhone_Click();
+    book();
+    choose("MnuPhone");
     ASSERT_EQ(platform.startedPrograms.size(), 1);
     EXPECT_EQ(platform.startedPrograms[0], QString::fromUtf8(TOLVA_DIALER_PATH));
     EXPECT_EQ(platform.activated, std::vector<qint64>{4242});
 
     platform.otherCopyRunning = true;
-    b.MnuPhone_Click();
+    choose("MnuPhone");
     EXPECT_EQ(platform.activated.size(), 1u);
 
     platform.programsStart = false;
     platform.answerMessage(MsgResult::Ok);
-    b.MnuPhone_Click();
+    choose("MnuPhone");
     expectBox(QStringLiteral("Problem!"), QStringLiteral("Dialer Is Not In Windows Default Directory?"),
               MsgIcon::Information);
 }
@@ -191,10 +193,10 @@ TEST_F(BookTest, PrintWritesTheAddressOnScreenOntoThePrintWindow)
     writeRecords({first, second});
     FrmRizuzAzuz& b = book();
     b.show();
-    b.TxtFirstname->setText(QStringLiteral(" Ann ")); // as it stands on screen: not saved, not trimmed
+    box("TxtFirstname").setText(QStringLiteral(" Ann ")); // as it stands on screen: not saved, not trimmed
     const QStringList lee =
         AddressLines(RecordLayout(), {QStringLiteral(" Ann "), QStringLiteral("Lee"), QStringLiteral("1 Road")});
-    b.MnuPrint_Click();
+    choose("MnuPrint");
     FrmPrint& print = app().print();
     EXPECT_TRUE(print.isVisible());
     EXPECT_TRUE(b.isVisible());
@@ -202,42 +204,42 @@ TEST_F(BookTest, PrintWritesTheAddressOnScreenOntoThePrintWindow)
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).mid(60, 5), QByteArray(5, ' '));
 
     // A second Print writes the address again, under the first.
-    b.MnuPrint_Click();
+    choose("MnuPrint");
     EXPECT_EQ(print.Lines(), lee + lee);
 
     // Next clears the window and writes the next address; Previous leaves it alone.
-    b.CmdNext_Click();
+    click("CmdNext");
     const QStringList ray = AddressLines(RecordLayout(), {.lastName = QStringLiteral("Ray"), .zip = QStringLiteral("ZZ9")});
     EXPECT_EQ(print.Lines(), ray);
-    b.CmdPrevious_Click();
+    click("CmdPrevious");
     EXPECT_EQ(print.Lines(), ray);
 
     // Also after "End Of File!" the window is written afresh, while it is up.
-    b.CmdNext_Click();
-    b.TxtZip->setText(QStringLiteral("typed"));
+    click("CmdNext");
+    box("TxtZip").setText(QStringLiteral("typed"));
     platform.answerMessage(MsgResult::Ok);
-    b.CmdNext_Click();
+    click("CmdNext");
     takeShown();
     EXPECT_EQ(print.Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
 
     // Hidden, the window is left as it is.
     print.hide();
-    b.CmdPrevious_Click();
-    b.CmdNext_Click();
+    click("CmdPrevious");
+    click("CmdNext");
     EXPECT_FALSE(print.isVisible());
     EXPECT_EQ(print.Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
 }
 
 TEST_F(BookTest, PrintOfAnEmptyRecordWritesSevenLinesOfBlanks)
 {
-    FrmRizuzAzuz& b = book();
-    b.MnuPrint_Click();
+    book();
+    choose("MnuPrint");
     EXPECT_EQ(app().print().Lines(), AddressLines(RecordLayout(), {}));
     // Next asks whether the print window is up, which creates it when it is not there yet.
     restart();
     EXPECT_FALSE(app().hasPrint());
     platform.answerMessage(MsgResult::Ok);
-    book().CmdNext_Click();
+    click("CmdNext");
     takeShown();
     EXPECT_TRUE(app().hasPrint());
     EXPECT_FALSE(app().print().isVisible());
@@ -252,17 +254,47 @@ TEST_F(BookTest, TheMenuBarHasItsEntriesInOrder)
     EXPECT_EQ(captions, QStringList({"&File", "", "E&xit", "", "&Options", "", "P&rint", "", "&Help", "",
                                      "Phone Dialer"}));
     QStringList file;
-    for (QAction* a : b.MnuFile->actions())
+    for (QAction* a : Control<QMenu>(book(), "MnuFile").actions())
         file.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(file, QStringList({"&Clock", "Lotter&y", "Planner &", "F&inance", "Game", "-", "About Box"}));
     QStringList options;
-    for (QAction* a : b.MnuOptions->actions())
+    for (QAction* a : Control<QMenu>(book(), "MnuOptions").actions())
         options.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(options, QStringList({"Secret", "Colours", "-", "About"}));
-    for (QAction* spacer : {b.Mnu1, b.Mnu2, b.Mnu3, b.Mnu4, b.Mnu0})
+    for (QAction* spacer : {&menu("Mnu1"), &menu("Mnu2"), &menu("Mnu3"), &menu("Mnu4"), &menu("Mnu0")})
         EXPECT_FALSE(spacer->isEnabled());
     // The commands on the bar run with one click.
     platform.answerMessage(MsgResult::No);
-    b.MnuExit->trigger();
+    menu("MnuExit").trigger();
     EXPECT_EQ(takeShown().size(), 1u);
+}
+
+// Every control carries the name the book's code gives it, as one of its kind: the tests and
+// whoever else looks a control up find each one by that name.
+TEST_F(BookTest, EveryControlIsFoundByItsName)
+{
+    book();
+    for (const char* name : {"TxtLastName", "TxtFirstname", "TxtAddress1", "TxtAddress2", "TxtState", "TxtZip",
+                             "TxtPhoneNumber", "TxtRecord"})
+        EXPECT_NO_THROW(box(name)) << name;
+    for (const char* name : {"TxtComments", "TxtSecret"})
+        EXPECT_NO_THROW(notesBox(name)) << name;
+    for (const char* name : {"Lbl1", "Lbl2", "Lbl3", "Lbl4", "Lbl5", "Lbl6", "Lbl7", "LblCalendar", "Label3",
+                             "LblDateRecord", "Label2", "LblDate", "LblSubHeader", "LblHeader", "Label1", "LblSecret"})
+        EXPECT_NO_THROW(label(name)) << name;
+    for (const char* name : {"CmdNew", "CmdNext", "CmdPrevious", "CmdDelete", "CmdSearch", "CmdSet", "CmdAlarm",
+                             "CmdDeleteAlarm", "CmdExit"})
+        EXPECT_NO_THROW(button(name)) << name;
+    for (const char* name : {"Image1", "Img1", "Img2"})
+        EXPECT_NO_THROW(image(name)) << name;
+    for (const char* name : {"MnuClock", "mnuLottery", "MnuPlanner", "MnuFinance", "MnuGame", "MnuS", "MnuA", "Mnu1",
+                             "MnuExit", "Mnu2", "MnuSecret", "MnuColours", "MnuSep1", "MnuAbout", "Mnu3", "MnuPrint",
+                             "Mnu4", "MnuHelp", "Mnu0", "MnuPhone"})
+        EXPECT_NO_THROW(menu(name)) << name;
+    for (const char* name : {"MnuFile", "MnuOptions"})
+        EXPECT_NO_THROW(Control<QMenu>(book(), name)) << name;
+    for (const char* name : {"Line1", "Line2", "Line3"})
+        EXPECT_NO_THROW(Control<QFrame>(book(), name)) << name;
+    EXPECT_NO_THROW(Control<cPictureBox>(book(), "Picture1"));
+    EXPECT_NO_THROW(Control<cFrame>(book(), "FrmBook"));
 }

@@ -1,19 +1,22 @@
 #include "clock/FrmClock.h"
 #include "planner/FrmPlanner.h"
 #include "app/FrmHelp.h"
-#include "shell/ImageBox.h"
 #include "shell/PictureBox.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/CalendarClicks.h"
+#include "support/Controls.h"
 #include "support/Faults.h"
 #include "support/MenuSwitch.h"
 
+#include <QAction>
 #include <QFile>
-#include <functional>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 
 using ::testing::Each;
 using ::testing::ElementsAre;
@@ -37,14 +40,21 @@ class ClockTest : public AppFixture {
 protected:
     FrmClock& clock() { return app().clock(); }
 
+    // The clock's controls by name.
+    QString text(const char* label) { return Control<QLabel>(clock(), label).text(); }
+    bool hidden(const char* control) { return Control<QWidget>(clock(), control).isHidden(); }
+    QListWidget& list(const char* name) { return Control<QListWidget>(clock(), name); }
+    void choose(const char* menuItem) { Control<QAction>(clock(), menuItem).trigger(); }
+    void click(const char* button) { Control<QPushButton>(clock(), button).click(); }
+
     // One second of the clock's life at `moment`: the display tick, then the alarm check. Returns
     // the ring steps it gave: one alarm sound each.
     int tickAt(const QDateTime& moment)
     {
         platform.clock = moment;
         const size_t before = platform.sounds.size();
-        clock().TmrAlarmDate_Timer();
-        clock().Timer1_Timer();
+        Tick(Control<QTimer>(clock(), "TmrAlarmDate"));
+        Tick(Control<QTimer>(clock(), "Timer1"));
         const std::vector<EventSound> played(platform.sounds.begin() + qsizetype(before), platform.sounds.end());
         EXPECT_THAT(played, Each(EventSound::AlarmClockElapsed));
         return int(played.size());
@@ -56,28 +66,29 @@ protected:
         platform.answerInput(QString::fromLatin1(hour));
         platform.answerInput(QString::fromLatin1(minute));
         platform.answerInput(QString::fromLatin1(halfDay));
-        clock().MnuSet24HClock_Click();
+        choose("MnuSet24HClock");
         takeShown();
     }
 
-    // A click on the calendar's cell of `day` (of the month on show).
-    void clickDay(const QDate& day)
+    // A click on the calendar's cell of `day` (of the month on show), or on a cell by place.
+    void clickDay(const QDate& day) { ClickCalendarDay(Control<cPictureBox>(clock(), "PicCalendar"), day); }
+    void clickCell(int row, int col) { ClickCalendarCell(Control<cPictureBox>(clock(), "PicCalendar"), row, col); }
+
+    // A click on the item of a time list that reads `text`.
+    void chooseTime(const char* listName, const QString& text)
     {
-        const int offset = cCalenda::FirstColumn(day.month(), day.year()) + day.day() - 1;
-        clickCell(2 + offset / 7, offset % 7);
-    }
-    void clickCell(int row, int col)
-    {
-        const cCalenda& calendar = clock().calendar;
-        emit clock().PicCalendar->MouseDown(1, 0, (col + 0.5) * calendar.CellWidth(), (row + 0.5) * calendar.CellHeight());
+        QListWidget& timeList = list(listName);
+        const QList<QListWidgetItem*> found = timeList.findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        timeList.setCurrentItem(found.front());
+        emit timeList.itemClicked(found.front());
     }
 
-    void choose(QListWidget* list, const QString& text)
+    // The clock's Exit answered Yes: it stores the alarms and ends the program.
+    void exitSaving()
     {
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-        list->setCurrentItem(found.front());
-        emit list->itemClicked(found.front());
+        platform.answerMessage(MsgResult::Yes);
+        choose("MnuExit");
     }
 
     void setFileTime(const QString& name, const QDateTime& when)
@@ -92,19 +103,18 @@ protected:
 
 TEST_F(ClockTest, LoadShowsTodayAndTheTimeComesWithTheFirstTick)
 {
-    FrmClock& c = clock();
-    EXPECT_EQ(c.windowTitle(), "Clock");
-    EXPECT_EQ(c.LblAlarm->text(), "");
-    EXPECT_EQ(c.LblDate->text(), "15:3:24");
-    EXPECT_EQ(c.LblCalendar->text(), "Friday/Mar/24");
-    EXPECT_TRUE(c.Timer1.isActive());
-    EXPECT_EQ(c.Timer1.interval(), 1000);
-    EXPECT_TRUE(c.TmrAlarmDate.isActive());
-    EXPECT_EQ(c.TmrAlarmDate.interval(), 500);
-    for (QWidget* hidden : {static_cast<QWidget*>(c.ImgAlarm), static_cast<QWidget*>(c.List1),
-                            static_cast<QWidget*>(c.List2), static_cast<QWidget*>(c.Cmdoff),
-                            static_cast<QWidget*>(c.CmdDateOff), static_cast<QWidget*>(c.CmdSet)})
-        EXPECT_TRUE(hidden->isHidden());
+    EXPECT_EQ(clock().windowTitle(), "Clock");
+    EXPECT_EQ(text("LblAlarm"), "");
+    EXPECT_EQ(text("LblDate"), "15:3:24");
+    EXPECT_EQ(text("LblCalendar"), "Friday/Mar/24");
+    const QTimer& timer1 = Control<QTimer>(clock(), "Timer1");
+    const QTimer& display = Control<QTimer>(clock(), "TmrAlarmDate");
+    EXPECT_TRUE(timer1.isActive());
+    EXPECT_EQ(timer1.interval(), 1000);
+    EXPECT_TRUE(display.isActive());
+    EXPECT_EQ(display.interval(), 500);
+    for (const char* name : {"ImgAlarm", "List1", "List2", "Cmdoff", "CmdDateOff", "CmdSet"})
+        EXPECT_TRUE(hidden(name)) << name;
     EXPECT_TRUE(fileExists("Clock.Dat"));
     EXPECT_EQ(readFile("Clock.Dat").size(), 0);
 
@@ -117,87 +127,87 @@ TEST_F(ClockTest, LoadShowsTodayAndTheTimeComesWithTheFirstTick)
                  {At(15, 23, 59, 59), "11:59:59 p"}};
     for (const auto& t : times) {
         tickAt(t.moment);
-        EXPECT_EQ(c.LblAlarm->text(), t.shown);
+        EXPECT_EQ(text("LblAlarm"), t.shown);
     }
 }
 
 TEST_F(ClockTest, TheDateFollowsTheDayInTheFormItHad)
 {
     platform.clock = At(15, 23, 59, 59);
-    FrmClock& c = clock();
+    const QLabel& date = Control<QLabel>(clock(), "LblDate");
     tickAt(At(16, 0, 0, 0));
-    EXPECT_EQ(c.LblAlarm->text(), "12:0:0 a");
-    EXPECT_EQ(c.LblDate->text(), "16:3:24");
+    EXPECT_EQ(text("LblAlarm"), "12:0:0 a");
+    EXPECT_EQ(date.text(), "16:3:24");
 
-    c.MnuStyle2_Click();
-    EXPECT_EQ(c.LblDate->text(), "Saturday/Mar/24");
-    EXPECT_EQ(c.LblDate->font().pointSizeF(), 10);
+    choose("MnuStyle2");
+    EXPECT_EQ(date.text(), "Saturday/Mar/24");
+    EXPECT_EQ(date.font().pointSizeF(), 10);
     tickAt(At(17, 0, 0, 1));
-    EXPECT_EQ(c.LblDate->text(), "Sunday/Mar/24");
+    EXPECT_EQ(date.text(), "Sunday/Mar/24");
 
-    c.MnuDefault_Click();
-    EXPECT_EQ(c.LblDate->text(), "17:3:24");
-    EXPECT_EQ(c.LblDate->font().pointSizeF(), 12);
-    EXPECT_EQ(c.LblAlarm->text(), "12:0:1 a");
+    choose("MnuDefault");
+    EXPECT_EQ(date.text(), "17:3:24");
+    EXPECT_EQ(date.font().pointSizeF(), 12);
+    EXPECT_EQ(text("LblAlarm"), "12:0:1 a");
     tickAt(At(18, 0, 0, 0));
-    EXPECT_EQ(c.LblDate->text(), "18:3:24");
+    EXPECT_EQ(date.text(), "18:3:24");
 }
 
 TEST_F(ClockTest, ColoursAndStyles)
 {
     FrmClock& c = clock();
-    auto back = [](QWidget* w) { return w->palette().color(QPalette::Window); };
-    c.MnuStyles_Click();
-    EXPECT_EQ(back(c.client()), QColor(Qt::black));
-    EXPECT_EQ(back(c.LblDate), QColor(Qt::yellow));
-    EXPECT_EQ(c.LblAlarm->palette().color(QPalette::WindowText), QColor(Qt::red));
-    c.MnuStyle2_Click();
-    EXPECT_EQ(back(c.client()), QColor(Qt::blue));
-    EXPECT_EQ(back(c.LblAlarm), QColor(Qt::cyan));
-    EXPECT_EQ(c.LblAlarm->palette().color(QPalette::WindowText), QColor(Qt::red)); // kept
-    c.MnuDefault_Click();
-    EXPECT_EQ(back(c.client()), QColor(Qt::cyan));
-    EXPECT_EQ(back(c.LblDate), QColor(Qt::white));
+    const QLabel& date = Control<QLabel>(c, "LblDate");
+    const QLabel& time = Control<QLabel>(c, "LblAlarm");
+    auto back = [](const QWidget& w) { return w.palette().color(QPalette::Window); };
+    choose("MnuStyles");
+    EXPECT_EQ(back(*c.client()), QColor(Qt::black));
+    EXPECT_EQ(back(date), QColor(Qt::yellow));
+    EXPECT_EQ(time.palette().color(QPalette::WindowText), QColor(Qt::red));
+    choose("MnuStyle2");
+    EXPECT_EQ(back(*c.client()), QColor(Qt::blue));
+    EXPECT_EQ(back(time), QColor(Qt::cyan));
+    EXPECT_EQ(time.palette().color(QPalette::WindowText), QColor(Qt::red)); // kept
+    choose("MnuDefault");
+    EXPECT_EQ(back(*c.client()), QColor(Qt::cyan));
+    EXPECT_EQ(back(date), QColor(Qt::white));
     random.queue({0.5}); // 7.5 rounds to 8: grey
-    c.MnuColour_Click();
-    EXPECT_EQ(back(c.client()), QColor(0x80, 0x80, 0x80));
+    choose("MnuColour");
+    EXPECT_EQ(back(*c.client()), QColor(0x80, 0x80, 0x80));
 }
 
 TEST_F(ClockTest, CalendarClicksShowTheDayOrNoDate)
 {
-    FrmClock& c = clock();
     clickDay(QDate(2024, 3, 20));
-    EXPECT_EQ(c.LblCalendar->text(), "20:3:24");
+    EXPECT_EQ(text("LblCalendar"), "20:3:24");
     clickCell(1, 3); // a weekday initial
-    EXPECT_EQ(c.LblCalendar->text(), "");
+    EXPECT_EQ(text("LblCalendar"), "");
     clickCell(0, 6); // next month: its first day is picked
-    EXPECT_EQ(c.LblCalendar->text(), "1:4:24");
-    EXPECT_EQ(c.LblAlarmDate->text(), ""); // no alarm date is being picked
+    EXPECT_EQ(text("LblCalendar"), "1:4:24");
+    EXPECT_EQ(text("LblAlarmDate"), ""); // no alarm date is being picked
 }
 
 TEST_F(ClockTest, HelpAndSwitches)
 {
     FrmClock& c = clock();
     c.show();
-    c.MnuHelp_Click();
+    choose("MnuHelp");
     EXPECT_TRUE(app().help().LblAddressHeader->text().endsWith("\nClock!"));
     EXPECT_TRUE(app().help().LblAddress->text().contains("That's all there is to it."));
     EXPECT_TRUE(app().help().LblAddress->text().contains("on any date.  When setting"));
     EXPECT_FALSE(c.isHidden());
 
     ExpectSwitches(app(), c,
-                   {{c.MnuPlanner, &App::planner},
-                    {c.MnuLottery, &App::lottery},
-                    {c.MnuFinance, &App::finance},
-                    {c.MnuRizuzAzuz, &App::rizuzAzuz}});
+                   {{&Control<QAction>(c, "MnuPlanner"), &App::planner},
+                    {&Control<QAction>(c, "MnuLottery"), &App::lottery},
+                    {&Control<QAction>(c, "MnuFinance"), &App::finance},
+                    {&Control<QAction>(c, "MnuRizuzAzuz"), &App::rizuzAzuz}});
     EXPECT_TRUE(takeShown().empty());
 }
 
 TEST_F(ClockTest, ExitAsksAndSavesOnlyOnYes)
 {
-    FrmClock& c = clock();
     platform.answerMessage(MsgResult::No);
-    c.MnuExit_Click();
+    choose("MnuExit");
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Exit All Programs!",
                                                 .text = "Quit?",
                                                 .icon = MsgIcon::Question,
@@ -206,9 +216,10 @@ TEST_F(ClockTest, ExitAsksAndSavesOnlyOnYes)
     EXPECT_FALSE(platform.ended);
     EXPECT_EQ(readFile("Clock.Dat").size(), 0);
 
-    c.LblAlarmDate->setText("20:3:24");
-    platform.answerMessage(MsgResult::Yes);
-    c.MnuExit_Click();
+    // A date picked for the date-and-time alarm, with no time chosen yet, is on show and stored.
+    click("Command2");
+    clickDay(QDate(2024, 3, 20));
+    exitSaving();
     EXPECT_TRUE(platform.ended);
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("20:3:24", "", ""));
 }
@@ -218,12 +229,12 @@ TEST_F(ClockTest, ExitAsksAndSavesOnlyOnYes)
 TEST_F(ClockTest, TwentyFourHourAlarmAsksThreeQuestionsAndKeepsTheAnswersAsTyped)
 {
     platform.clock = At(15, 8, 0);
-    FrmClock& c = clock();
+    clock();
     platform.answerMessage(MsgResult::Yes);
     platform.answerInput("7");
     platform.answerInput("30");
     platform.answerInput("am");
-    c.MnuSet24HClock_Click();
+    choose("MnuSet24HClock");
     EXPECT_THAT(takeShown(),
                 ElementsAre(IsBox({.title = "  Alarm Settings",
                                    .text = "The alarm is set for 00:00:00 Do you wish to reset the alarm time?",
@@ -233,14 +244,14 @@ TEST_F(ClockTest, TwentyFourHourAlarmAsksThreeQuestionsAndKeepsTheAnswersAsTyped
                             IsBox({.title = "Enter The Hour 1 To 24", .text = "Enter Hour:", .defaultText = ""}),
                             IsBox({.title = "Enter minutes 1 To 60", .text = "Enter Minute After Hour:"}),
                             IsBox({.title = "Enter  a/p", .text = "AM or PM?"})));
-    EXPECT_EQ(c.Label1->text(), "7:30:0 a");
-    EXPECT_FALSE(c.ImgAlarm->isHidden());
+    EXPECT_EQ(text("Label1"), "7:30:0 a");
+    EXPECT_FALSE(hidden("ImgAlarm"));
     EXPECT_EQ(readFile("Clock.Dat").size(), 0); // never stored
 
     platform.answerMessage(MsgResult::No);
-    c.MnuSet24HClock_Click();
+    choose("MnuSet24HClock");
     EXPECT_EQ(takeShown().at(0).text, "The alarm is set for 7:30:0 a Do you wish to reset the alarm time? ");
-    EXPECT_EQ(c.Label1->text(), "7:30:0 a");
+    EXPECT_EQ(text("Label1"), "7:30:0 a");
 }
 
 TEST_F(ClockTest, TwentyFourHourAlarmRingsWhenTheClockFirstReachesItsTime)
@@ -270,7 +281,7 @@ TEST_F(ClockTest, TwentyFourHourAlarmRingsWhenTheClockFirstReachesItsTime)
                 EXPECT_EQ(tickAt(quiet), 0) << quiet.toString().toStdString();
             }
         EXPECT_EQ(tickAt(k.rings), 1);
-        EXPECT_FALSE(clock().Cmdoff->isHidden());
+        EXPECT_FALSE(hidden("Cmdoff"));
     }
 }
 
@@ -280,15 +291,15 @@ TEST_F(ClockTest, TwentyFourHourAlarmRefusesEveryInvalidAnswer)
         {"25"}, {"-1"}, {"abc"}, {""}, {"7", "61"}, {"7", "x"}, {"7", ""},
         {"7", "30", "x"}, {"7", "30", "7"}, {"7", "30", ""}, {"7", "30", " am"},
     };
-    FrmClock& c = clock();
+    clock();
     for (const auto& typed : answers) {
         platform.answerMessage(MsgResult::Yes);
         for (const char* answer : typed)
             platform.answerInput(QString::fromLatin1(answer));
-        c.MnuSet24HClock_Click();
+        choose("MnuSet24HClock");
         EXPECT_EQ(takeShown().size(), typed.size() + 1) << typed.back();
-        EXPECT_EQ(c.Label1->text(), "") << typed.back();
-        EXPECT_TRUE(c.ImgAlarm->isHidden());
+        EXPECT_EQ(text("Label1"), "") << typed.back();
+        EXPECT_TRUE(hidden("ImgAlarm"));
     }
     EXPECT_EQ(tickAt(At(16, 8, 59)), 0);
 }
@@ -296,33 +307,33 @@ TEST_F(ClockTest, TwentyFourHourAlarmRefusesEveryInvalidAnswer)
 TEST_F(ClockTest, ARingBeepsForFiveMinutesThenTheButtonWaitsForOff)
 {
     platform.clock = At(15, 8, 0);
-    FrmClock& c = clock();
     set24("8", "1", "a");
-    c.hide(); // it rings behind other windows
+    clock().hide(); // it rings behind other windows
     int beeps = 0;
     for (int s = 0; s < 400; ++s)
         beeps += tickAt(At(15, 8, 1).addSecs(s));
     EXPECT_EQ(beeps, cAlarm::kBeepingChecks);
-    EXPECT_FALSE(c.Cmdoff->isHidden());
-    EXPECT_EQ(c.Label1->text(), "8:1:0 a");
+    EXPECT_FALSE(hidden("Cmdoff"));
+    EXPECT_EQ(text("Label1"), "8:1:0 a");
     // The end of the beeping ends the sound once; the notification stays up with the button.
     EXPECT_THAT(platform.stopped, ElementsAre(EventSound::AlarmClockElapsed));
     EXPECT_EQ(platform.openNotifications().size(), 1u);
 
-    c.Cmdoff->click();
+    click("Cmdoff");
     EXPECT_TRUE(platform.openNotifications().empty());
     EXPECT_EQ(platform.stopped.size(), 1u); // nothing left to stop
-    EXPECT_TRUE(c.Cmdoff->isHidden());
-    EXPECT_TRUE(c.ImgAlarm->isHidden());
-    EXPECT_EQ(c.Label1->text(), "");
+    EXPECT_TRUE(hidden("Cmdoff"));
+    EXPECT_TRUE(hidden("ImgAlarm"));
+    EXPECT_EQ(text("Label1"), "");
     EXPECT_EQ(tickAt(At(16, 8, 1)), 0);
 
     // Delete! does the same, and stops a ring that is still beeping.
     set24("9", "0", "a");
     EXPECT_EQ(tickAt(At(16, 9, 0)), 1);
-    c.MnuDelete1_Click();
+    choose("MnuDelete1");
     EXPECT_EQ(tickAt(At(16, 9, 0, 1)), 0);
-    EXPECT_TRUE(c.Cmdoff->isHidden());
+    EXPECT_TRUE(hidden("Cmdoff"));
+    EXPECT_EQ(text("Label1"), "");
 }
 
 // ---- the programmed clock ---------------------------------------------------------------------
@@ -330,67 +341,69 @@ TEST_F(ClockTest, ARingBeepsForFiveMinutesThenTheButtonWaitsForOff)
 TEST_F(ClockTest, TimeListsAppendADayOfMinutesAtEachOpening)
 {
     platform.clock = At(15, 9, 30, 25);
-    FrmClock& c = clock();
-    c.MnuProgram_Click();
-    EXPECT_FALSE(c.List1->isHidden());
-    EXPECT_TRUE(c.List2->isHidden());
-    ASSERT_EQ(c.List1->count(), 1440);
-    EXPECT_EQ(c.List1->item(0)->text(), "9:31:0:a");
-    EXPECT_EQ(c.List1->item(1439)->text(), "9:30:0:a");
-    EXPECT_EQ(c.List1->selectionMode(), QAbstractItemView::ExtendedSelection);
-    c.CmdsetAlarm->click();
-    EXPECT_EQ(c.List1->count(), 2880);
+    QListWidget& list1 = list("List1");
+    QListWidget& list2 = list("List2");
+    choose("MnuProgram");
+    EXPECT_FALSE(list1.isHidden());
+    EXPECT_TRUE(list2.isHidden());
+    ASSERT_EQ(list1.count(), 1440);
+    EXPECT_EQ(list1.item(0)->text(), "9:31:0:a");
+    EXPECT_EQ(list1.item(1439)->text(), "9:30:0:a");
+    EXPECT_EQ(list1.selectionMode(), QAbstractItemView::ExtendedSelection);
+    click("CmdsetAlarm");
+    EXPECT_EQ(list1.count(), 2880);
 
-    c.Command2->click();
-    EXPECT_TRUE(c.List1->isHidden());
-    EXPECT_FALSE(c.List2->isHidden());
-    ASSERT_EQ(c.List2->count(), 1441);
-    EXPECT_EQ(c.List2->item(1440)->text(), "9:31:0:a");
-    EXPECT_TRUE(c.pickingAlarmDate);
+    click("Command2");
+    EXPECT_TRUE(list1.isHidden());
+    EXPECT_FALSE(list2.isHidden());
+    ASSERT_EQ(list2.count(), 1441);
+    EXPECT_EQ(list2.item(1440)->text(), "9:31:0:a");
+    // The date-and-time list being open, a day clicked on the calendar is the alarm's date.
+    clickDay(QDate(2024, 3, 19));
+    EXPECT_EQ(text("LblAlarmDate"), "19:3:24");
 
     // The list starts afresh rather than grow without end.
     for (int opening = 3; opening <= 22; ++opening)
-        c.MnuProgram_Click();
-    EXPECT_EQ(c.List1->count(), 22 * 1440);
-    c.MnuProgram_Click();
-    EXPECT_EQ(c.List1->count(), 1440);
+        choose("MnuProgram");
+    EXPECT_EQ(list1.count(), 22 * 1440);
+    choose("MnuProgram");
+    EXPECT_EQ(list1.count(), 1440);
 }
 
 TEST_F(ClockTest, ProgrammedClockRingsEveryDayAtItsTime)
 {
     platform.clock = At(15, 9, 30, 25);
-    FrmClock& c = clock();
-    c.MnuProgram_Click();
-    choose(c.List1, "9:31:0:a");
-    EXPECT_EQ(c.LblClock->text(), "9:31:0:a");
-    EXPECT_TRUE(c.List1->isHidden());
-    EXPECT_TRUE(c.ImgAlarm->isHidden());
+    choose("MnuProgram");
+    chooseTime("List1", "9:31:0:a");
+    EXPECT_EQ(text("LblClock"), "9:31:0:a");
+    EXPECT_TRUE(hidden("List1"));
+    EXPECT_TRUE(hidden("ImgAlarm"));
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "9:31:0:a"));
 
     EXPECT_EQ(tickAt(At(15, 9, 30, 59)), 0);
     EXPECT_EQ(tickAt(At(15, 9, 31, 0)), 1);
-    EXPECT_FALSE(c.CmdDateOff->isHidden());
+    EXPECT_FALSE(hidden("CmdDateOff"));
     // 10:0:0 a sorts before 9:31:0:a: still ringing, for it is rung by time and not by text.
     EXPECT_EQ(tickAt(At(15, 10, 0, 0)), 1);
     for (int s = 0; s < cAlarm::kBeepingChecks; ++s)
         tickAt(At(15, 10, 0, 1).addSecs(s));
     EXPECT_EQ(tickAt(At(15, 12, 0)), 0);
-    EXPECT_FALSE(c.CmdDateOff->isHidden());
+    EXPECT_FALSE(hidden("CmdDateOff"));
     EXPECT_EQ(tickAt(At(16, 9, 30, 59)), 0);
     EXPECT_EQ(tickAt(At(16, 9, 31, 0)), 1);
 
     // Across midnight it rings after the day has turned.
     platform.clock = At(16, 23, 50);
-    c.MnuProgram_Click();
-    choose(c.List1, "12:5:0:a");
-    EXPECT_TRUE(c.CmdDateOff->isHidden());
+    choose("MnuProgram");
+    chooseTime("List1", "12:5:0:a");
+    EXPECT_TRUE(hidden("CmdDateOff"));
     EXPECT_EQ(tickAt(At(16, 23, 59, 59)), 0);
     EXPECT_EQ(tickAt(At(17, 0, 5, 0)), 1);
 
     // Chosen when its minute has already gone today, it waits for tomorrow.
     platform.clock = At(17, 9, 45);
-    c.MnuProgram_Click();
-    choose(c.List1, "9:40:0:a");
+    choose("MnuProgram");
+    chooseTime("List1", "9:40:0:a");
     EXPECT_EQ(tickAt(At(17, 9, 45, 1)), 0);
     EXPECT_EQ(tickAt(At(18, 9, 39, 59)), 0);
     EXPECT_EQ(tickAt(At(18, 9, 40, 0)), 1);
@@ -400,31 +413,31 @@ TEST_F(ClockTest, CutYesDeletesTheProgrammedClockAndNoSilencesItForThisRunOnly)
 {
     platform.clock = At(15, 9, 0);
     writeFile("Clock.Dat", ClockRecord("", "", "9:30:0:a"));
-    FrmClock& c = clock();
-    EXPECT_FALSE(c.ImgAlarm->isHidden());
+    clock();
+    EXPECT_FALSE(hidden("ImgAlarm"));
     EXPECT_EQ(tickAt(At(15, 9, 30)), 1);
 
     platform.answerMessage(MsgResult::No);
-    c.CmdDateOff->click();
+    click("CmdDateOff");
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Choose Yes Or No!", .text = "Delete Alarm?",
                                                 .icon = MsgIcon::Information, .secondIsDefault = false})));
-    EXPECT_EQ(c.LblClock->text(), "");
-    EXPECT_TRUE(c.CmdDateOff->isHidden());
-    EXPECT_TRUE(c.ImgAlarm->isHidden());
+    EXPECT_EQ(text("LblClock"), "");
+    EXPECT_TRUE(hidden("CmdDateOff"));
+    EXPECT_TRUE(hidden("ImgAlarm"));
     EXPECT_EQ(tickAt(At(16, 9, 30)), 0); // silent for the rest of the run
     // An exit that saves keeps it, so it comes back at the next start.
-    c.SaveClock();
+    exitSaving();
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "9:30:0:a"));
     restart();
     platform.clock = At(17, 8, 0);
-    EXPECT_EQ(clock().LblClock->text(), "9:30:0:a");
+    EXPECT_EQ(text("LblClock"), "9:30:0:a");
     EXPECT_EQ(tickAt(At(17, 8, 0, 1)), 0);
     EXPECT_EQ(tickAt(At(17, 9, 30)), 1);
 
     platform.answerMessage(MsgResult::Yes);
-    clock().CmdDateOff->click();
+    click("CmdDateOff");
     takeShown();
-    EXPECT_EQ(clock().LblClock->text(), "");
+    EXPECT_EQ(text("LblClock"), "");
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", ""));
     EXPECT_EQ(tickAt(At(18, 9, 30)), 0);
 }
@@ -433,11 +446,11 @@ TEST_F(ClockTest, DeleteProgrammedClockStoresItsEnd)
 {
     platform.clock = At(15, 9, 0);
     writeFile("Clock.Dat", ClockRecord("20:3:24", "9:31:0:a", "9:30:0:a"));
-    FrmClock& c = clock();
+    clock(); // loaded at 9:00
     EXPECT_EQ(tickAt(At(15, 9, 30)), 1);
-    c.MnuDelete2_Click();
-    EXPECT_TRUE(c.CmdDateOff->isHidden());
-    EXPECT_TRUE(c.ImgAlarm->isHidden());
+    choose("MnuDelete2");
+    EXPECT_TRUE(hidden("CmdDateOff"));
+    EXPECT_TRUE(hidden("ImgAlarm"));
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("20:3:24", "9:31:0:a", ""));
     EXPECT_EQ(tickAt(At(16, 9, 30)), 0);
 }
@@ -448,7 +461,7 @@ TEST_F(ClockTest, AProgrammedRingMissedWhileTheProgramWasNotRunningComesAtStart)
     setFileTime("Clock.Dat", At(14, 18, 0)); // last stored yesterday evening
     platform.clock = At(15, 9, 0);
     EXPECT_EQ(tickAt(At(15, 9, 0, 1)), 1);
-    EXPECT_FALSE(clock().CmdDateOff->isHidden());
+    EXPECT_FALSE(hidden("CmdDateOff"));
 
     // Stored after this morning's ring: the program was running then, nothing is made up.
     restart();
@@ -466,7 +479,23 @@ TEST_F(ClockTest, AProgrammedRingMissedWhileTheProgramWasNotRunningComesAtStart)
     restart();
     platform.clock = At(16, 8, 0);
     EXPECT_EQ(tickAt(At(16, 8, 0, 1)), 0);
-    EXPECT_TRUE(clock().CmdDateOff->isHidden());
+    EXPECT_TRUE(hidden("CmdDateOff"));
+
+    // Should the file not take the mark, the ring comes once more at the next start, and the
+    // user is not troubled with a box over it.
+    restart();
+    setFileTime("Clock.Dat", At(16, 6, 0));
+    platform.clock = At(16, 6, 30);
+    clock();
+    {
+        FailingFile failing(FileOp::Write, "Clock.Dat");
+        EXPECT_EQ(tickAt(At(16, 7, 0)), 1);
+    }
+    EXPECT_TRUE(takeShown().empty());
+    restart();
+    platform.clock = At(16, 8, 0);
+    EXPECT_EQ(tickAt(At(16, 8, 0, 1)), 1);
+    EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "7:0:0:a"));
 }
 
 // ---- the date-and-time alarm ------------------------------------------------------------------
@@ -474,25 +503,24 @@ TEST_F(ClockTest, AProgrammedRingMissedWhileTheProgramWasNotRunningComesAtStart)
 TEST_F(ClockTest, DateAndTimeAlarmRingsWhenItsDateAndTimeAreReached)
 {
     platform.clock = At(15, 9, 0);
-    FrmClock& c = clock();
-    c.Command2->click();
+    click("Command2");
     clickDay(QDate(2024, 3, 20));
-    EXPECT_EQ(c.LblCalendar->text(), "20:3:24");
-    EXPECT_EQ(c.LblAlarmDate->text(), "20:3:24");
-    choose(c.List2, "9:31:0:a");
-    EXPECT_EQ(c.LblAlarmTime->text(), "9:31:0:a");
-    EXPECT_TRUE(c.List2->isHidden());
+    EXPECT_EQ(text("LblCalendar"), "20:3:24");
+    EXPECT_EQ(text("LblAlarmDate"), "20:3:24");
+    chooseTime("List2", "9:31:0:a");
+    EXPECT_EQ(text("LblAlarmTime"), "9:31:0:a");
+    EXPECT_TRUE(hidden("List2"));
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("20:3:24", "9:31:0:a", ""));
 
     EXPECT_EQ(tickAt(At(15, 9, 31)), 0); // its time, but not its date
     EXPECT_EQ(tickAt(At(20, 9, 30, 59)), 0);
     EXPECT_EQ(tickAt(At(20, 9, 31)), 1);
-    EXPECT_FALSE(c.CmdSet->isHidden());
+    EXPECT_FALSE(hidden("CmdSet"));
 
-    c.CmdSet->click();
-    EXPECT_TRUE(c.CmdSet->isHidden());
-    EXPECT_EQ(c.LblAlarmDate->text(), "");
-    EXPECT_EQ(c.LblAlarmTime->text(), "");
+    click("CmdSet");
+    EXPECT_TRUE(hidden("CmdSet"));
+    EXPECT_EQ(text("LblAlarmDate"), "");
+    EXPECT_EQ(text("LblAlarmTime"), "");
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", ""));
     EXPECT_EQ(tickAt(At(20, 9, 31, 1)), 0);
 }
@@ -508,7 +536,7 @@ TEST_F(ClockTest, DateAndTimeAlarmRingsInARunStartedBeforeItsDateAndAfterAMissed
     restart(); // not stopped, and the program was not running: it rings at the next start
     platform.clock = At(22, 8, 0);
     EXPECT_EQ(tickAt(At(22, 8, 0, 1)), 1);
-    clock().MnuDelete3_Click();
+    choose("MnuDelete3");
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", ""));
     EXPECT_EQ(tickAt(At(22, 8, 0, 2)), 0);
 }
@@ -516,54 +544,48 @@ TEST_F(ClockTest, DateAndTimeAlarmRingsInARunStartedBeforeItsDateAndAfterAMissed
 TEST_F(ClockTest, DateAndTimeAlarmSetForAMomentGoneRingsAtOnce)
 {
     platform.clock = At(15, 9, 0);
-    FrmClock& c = clock();
-    c.Command2->click();
+    click("Command2");
     clickDay(QDate(2024, 3, 14));
-    choose(c.List2, "9:31:0:a");
+    chooseTime("List2", "9:31:0:a");
     EXPECT_EQ(tickAt(At(15, 9, 0, 1)), 1);
-    EXPECT_FALSE(c.CmdSet->isHidden());
+    EXPECT_FALSE(hidden("CmdSet"));
 }
 
 TEST_F(ClockTest, ATimeNeedsADateFirst)
 {
-    FrmClock& c = clock();
-    c.Command2->click();
+    click("Command2");
     platform.answerMessage(MsgResult::Ok);
-    choose(c.List2, "9:31:0:a");
+    chooseTime("List2", "9:31:0:a");
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Enter Your Date!",
                                                 .text = "Enter A Date First (Via The Calendar)!",
                                                 .icon = MsgIcon::Information,
                                                 .buttons = MsgButtons::Ok})));
-    EXPECT_FALSE(c.List2->isHidden());
-    EXPECT_EQ(c.LblAlarmTime->text(), "");
+    EXPECT_FALSE(hidden("List2"));
+    EXPECT_EQ(text("LblAlarmTime"), "");
     EXPECT_EQ(readFile("Clock.Dat").size(), 0);
 }
 
 TEST_F(ClockTest, ChoosingATimeKeepsTheDateOnShowAndEndsThePicking)
 {
     writeFile("Clock.Dat", ClockRecord("20:3:24", "9:31:0:a", ""));
-    FrmClock& c = clock();
-    c.Command2->click();
-    choose(c.List2, "10:0:0:a"); // no day picked: the stored date stays
+    click("Command2");
+    chooseTime("List2", "10:0:0:a"); // no day picked: the stored date stays
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("20:3:24", "10:0:0:a", ""));
-    EXPECT_FALSE(c.pickingAlarmDate);
     clickDay(QDate(2024, 3, 25)); // looking a date up changes no alarm
-    EXPECT_EQ(c.LblCalendar->text(), "25:3:24");
-    EXPECT_EQ(c.LblAlarmDate->text(), "20:3:24");
+    EXPECT_EQ(text("LblCalendar"), "25:3:24");
+    EXPECT_EQ(text("LblAlarmDate"), "20:3:24");
     EXPECT_EQ(tickAt(At(20, 10, 0)), 1);
 }
 
 TEST_F(ClockTest, PickingEndsAtTheFirstCalendarClickOnceTheListIsClosed)
 {
     writeFile("Clock.Dat", ClockRecord("20:3:24", "9:31:0:a", ""));
-    FrmClock& c = clock();
-    c.Command2->click();
-    c.CmdsetAlarm->click(); // closes the date-and-time list, the picking goes on
+    click("Command2");
+    click("CmdsetAlarm"); // closes the date-and-time list, the picking goes on
     clickDay(QDate(2024, 3, 21));
-    EXPECT_EQ(c.LblAlarmDate->text(), "21:3:24");
-    EXPECT_FALSE(c.pickingAlarmDate);
+    EXPECT_EQ(text("LblAlarmDate"), "21:3:24");
     clickDay(QDate(2024, 3, 22));
-    EXPECT_EQ(c.LblAlarmDate->text(), "21:3:24");
+    EXPECT_EQ(text("LblAlarmDate"), "21:3:24");
     // No time was chosen for the day picked, so the stored alarm stands, unchanged.
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("20:3:24", "9:31:0:a", ""));
     EXPECT_EQ(tickAt(At(20, 9, 31)), 1);
@@ -576,24 +598,23 @@ TEST_F(ClockTest, PickingADayWhileTheListIsOpenRingsAndStoresNothing)
 {
     writeFile("Clock.Dat", ClockRecord("16:3:24", "9:31:0:a", ""));
     platform.clock = At(15, 10, 0);
-    FrmClock& c = clock();
-    c.Command2->click();
+    click("Command2");
     for (const int day : {15, 16, 14}) {
         clickDay(QDate(2024, 3, day));
-        EXPECT_EQ(c.LblAlarmDate->text(), QStringLiteral("%1:3:24").arg(day));
+        EXPECT_EQ(text("LblAlarmDate"), QStringLiteral("%1:3:24").arg(day));
         for (int second = 1; second <= 3; ++second)
             EXPECT_EQ(tickAt(At(15, 10, 0, second)), 0) << "day " << day;
     }
-    EXPECT_TRUE(c.CmdSet->isHidden());
+    EXPECT_TRUE(hidden("CmdSet"));
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("16:3:24", "9:31:0:a", ""));
     EXPECT_EQ(tickAt(At(16, 9, 31)), 1); // the stored alarm rings at its moment
 
     // The day picked and the time chosen together make the new alarm.
     restart();
     platform.clock = At(15, 10, 0);
-    clock().Command2->click();
+    click("Command2");
     clickDay(QDate(2024, 3, 17));
-    choose(clock().List2, "9:31:0:a");
+    chooseTime("List2", "9:31:0:a");
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("17:3:24", "9:31:0:a", ""));
     EXPECT_EQ(tickAt(At(16, 9, 31)), 0);
     EXPECT_EQ(tickAt(At(17, 9, 31)), 1);
@@ -610,26 +631,25 @@ TEST_F(ClockTest, EachAlarmRaisesItsNotificationAndItsStopButtonTakesItDown)
         QDateTime rings;
         std::function<void()> stop;
     } cases[] = {
-        {"Clock alarm", "7:30:0 a", [this] { set24("7", "30", "am"); }, At(16, 7, 30),
-         [this] { clock().Cmdoff->click(); }},
+        {"Clock alarm", "7:30:0 a", [this] { set24("7", "30", "am"); }, At(16, 7, 30), [this] { click("Cmdoff"); }},
         {"Programmed clock", "9:31:0:a",
          [this] {
-             clock().MnuProgram_Click();
-             choose(clock().List1, QStringLiteral("9:31:0:a"));
+             choose("MnuProgram");
+             chooseTime("List1", QStringLiteral("9:31:0:a"));
          },
          At(15, 9, 31),
          [this] {
              platform.answerMessage(MsgResult::No);
-             clock().CmdDateOff->click();
+             click("CmdDateOff");
              takeShown();
          }},
         {"Date and time alarm", "20:3:24 9:31:0:a",
          [this] {
-             clock().Command2->click();
+             click("Command2");
              clickDay(QDate(2024, 3, 20));
-             choose(clock().List2, QStringLiteral("9:31:0:a"));
+             chooseTime("List2", QStringLiteral("9:31:0:a"));
          },
-         At(20, 9, 31), [this] { clock().CmdSet->click(); }},
+         At(20, 9, 31), [this] { click("CmdSet"); }},
     };
     for (const Case& k : cases) {
         restart();
@@ -671,7 +691,7 @@ TEST_F(ClockTest, TheNotificationsActionBringsTheClockToTheFront)
     EXPECT_TRUE(c.isVisible());
     // The ring goes on until the window's own button stops it.
     EXPECT_EQ(tickAt(At(15, 8, 2)), 1);
-    c.Cmdoff->click();
+    click("Cmdoff");
     EXPECT_EQ(tickAt(At(15, 8, 3)), 0);
 }
 
@@ -679,11 +699,11 @@ TEST_F(ClockTest, TheSoundGoesOnWhileAnotherAlarmStillRings)
 {
     writeFile("Clock.Dat", ClockRecord("15:3:24", "9:30:0:a", "9:30:0:a"));
     platform.clock = At(15, 9, 0);
-    FrmClock& c = clock();
+    clock(); // loaded at 9:00
     EXPECT_EQ(tickAt(At(15, 9, 30)), 2);
     EXPECT_EQ(platform.openNotifications().size(), 2u);
 
-    c.CmdSet->click();
+    click("CmdSet");
     EXPECT_EQ(platform.openNotifications().size(), 1u);
     EXPECT_TRUE(platform.stopped.empty());
     EXPECT_EQ(tickAt(At(15, 9, 30, 1)), 1);
@@ -704,11 +724,10 @@ TEST_F(ClockTest, TheSoundGoesOnWhileAnotherAlarmStillRings)
 TEST_F(ClockTest, StoredAlarmsAreReadTrimmed)
 {
     writeFile("Clock.Dat", ClockRecord("  20:3:24", " 9:31:0:a", "   7:0:0:a"));
-    FrmClock& c = clock();
-    EXPECT_EQ(c.LblAlarmDate->text(), "20:3:24");
-    EXPECT_EQ(c.LblAlarmTime->text(), "9:31:0:a");
-    EXPECT_EQ(c.LblClock->text(), "7:0:0:a");
-    EXPECT_FALSE(c.ImgAlarm->isHidden());
+    EXPECT_EQ(text("LblAlarmDate"), "20:3:24");
+    EXPECT_EQ(text("LblAlarmTime"), "9:31:0:a");
+    EXPECT_EQ(text("LblClock"), "7:0:0:a");
+    EXPECT_FALSE(hidden("ImgAlarm"));
     EXPECT_EQ(tickAt(At(16, 7, 0)), 1);
     EXPECT_EQ(tickAt(At(20, 9, 31)), 2); // two alarms, each with its ring step
 }
@@ -724,43 +743,46 @@ TEST_F(ClockTest, DamagedFilesOpenWithoutACrash)
         restart();
         writeFile("Clock.Dat", bytes);
         setFileTime("Clock.Dat", At(1, 0, 0));
-        FrmClock& c = clock();
-        EXPECT_EQ(c.LblAlarmTime->textFormat(), Qt::PlainText);
+        EXPECT_EQ(Control<QLabel>(clock(), "LblAlarmTime").textFormat(), Qt::PlainText);
         for (int s = 0; s < 3; ++s)
             tickAt(At(15, 9, 0, s));
-        EXPECT_TRUE(c.CmdDateOff->isHidden());
-        EXPECT_TRUE(c.CmdSet->isHidden());
-        c.SaveClock();
+        EXPECT_TRUE(hidden("CmdDateOff"));
+        EXPECT_TRUE(hidden("CmdSet"));
+        exitSaving();
+        EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Exit All Programs!"})));
+        EXPECT_TRUE(platform.ended);
         EXPECT_GE(readFile("Clock.Dat").size(), 75);
     }
-    EXPECT_TRUE(takeShown().empty());
 }
 
 TEST_F(ClockTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
 {
     writeFile("Clock.Dat", ClockRecord("", "", "9:30:0:a"));
-    FrmClock& c = clock();
+    clock();
     {
         FailingFile failing(FileOp::Write, "Clock.Dat");
         platform.answerMessage(MsgResult::Ok);
-        c.MnuDelete2_Click();
+        choose("MnuDelete2");
     }
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Clock.Dat"}})));
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "9:30:0:a"));
     {
+        // Alarms the Exit could not store keep the program open.
         FailingFile failing(FileOp::Sync, "Clock.Dat");
+        platform.answerMessage(MsgResult::Yes);
         platform.answerMessage(MsgResult::Ok);
-        c.SaveClock();
+        choose("MnuExit");
     }
-    EXPECT_EQ(takeShown().size(), 1u);
+    EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Exit All Programs!"}), IsBox({.title = "File Problem!"})));
+    EXPECT_FALSE(platform.ended);
     EXPECT_EQ(readFile("Clock.Dat"), ClockRecord("", "", "9:30:0:a"));
 
     restart();
     FailingFile failing(FileOp::Open, "Clock.Dat");
     platform.answerMessage(MsgResult::Ok);
-    FrmClock& unopened = clock();
+    clock();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Clock.Dat"}})));
     EXPECT_TRUE(platform.ended);
     EXPECT_EQ(tickAt(At(15, 9, 30)), 0);
-    EXPECT_EQ(unopened.LblClock->text(), "");
+    EXPECT_EQ(text("LblClock"), "");
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <array>
 #include <cerrno>
@@ -216,6 +217,43 @@ TEST_F(RecordFileTest, FailuresAreReportedAndLeaveTheFileAsItWas)
     EXPECT_FALSE(other.isOpen());
     EXPECT_EQ(other.read(1), QByteArray(10, '\0')); // a file that never opened reads empty
     EXPECT_FALSE(other.write(1, QByteArray(10, 'x')));
+}
+
+// The time a file was last changed, as its open finds it, tells how long ago it was last written;
+// a touch sets it without changing a byte, and fails under the disk's faults like a write.
+TEST_F(RecordFileTest, TheTimeOfTheLastChangeIsFoundAtOpenAndSetByATouch)
+{
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    EXPECT_FALSE(file.modifiedWhenOpened().isValid()); // made by this open
+    ASSERT_TRUE(file.write(1, QByteArray("0123456789")));
+
+    const QDateTime noon(QDate(2024, 3, 15), QTime(12, 0, 0, 250));
+    ASSERT_TRUE(file.touch(noon));
+    EXPECT_EQ(QFileInfo(path(kTest)).lastModified(), noon);
+    faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Write; }});
+    const Result<void> touched = file.touch(noon.addDays(1));
+    ASSERT_FALSE(touched);
+    EXPECT_EQ(touched.failure().error, ENOSPC);
+    faults.reset();
+    EXPECT_EQ(readFile(kTest), QByteArray("0123456789"));
+
+    // A journal played back at the open changes the file: the time found is the one from before.
+    cRecordFile reopened;
+    ASSERT_TRUE(reopened.open(kTest, 10));
+    EXPECT_EQ(reopened.modifiedWhenOpened(), noon);
+    faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter(kTest, 4)});
+    EXPECT_FALSE(reopened.write(1, QByteArray("abcdefghij")));
+    faults.reset();
+    reopened.close();
+    ASSERT_TRUE(fileExists(cRecordFile::journalName(kTest)));
+    ASSERT_TRUE(file.touch(noon.addDays(-1)));
+    file.close();
+    cRecordFile played;
+    ASSERT_TRUE(played.open(kTest, 10));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(kTest)));
+    EXPECT_EQ(readFile(kTest), QByteArray("0123456789"));
+    EXPECT_EQ(played.modifiedWhenOpened(), noon.addDays(-1));
 }
 
 TEST_F(RecordFileTest, ReplaceIsAtomicAndKeepsTheOldFileWhenItFails)

@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/Boxes.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "print/FrmPrint.h"
@@ -34,12 +35,12 @@ protected:
                      const QString& state, const QString& zip)
     {
         FrmRizuzAzuz& book = app().rizuzAzuz();
-        book.TxtFirstname->setText(first);
-        book.TxtLastName->setText(last);
-        book.TxtAddress1->setText(address1);
-        book.TxtAddress2->setText(address2);
-        book.TxtState->setText(state);
-        book.TxtZip->setText(zip);
+        Control<QLineEdit>(book, "TxtFirstname").setText(first);
+        Control<QLineEdit>(book, "TxtLastName").setText(last);
+        Control<QLineEdit>(book, "TxtAddress1").setText(address1);
+        Control<QLineEdit>(book, "TxtAddress2").setText(address2);
+        Control<QLineEdit>(book, "TxtState").setText(state);
+        Control<QLineEdit>(book, "TxtZip").setText(zip);
     }
     void fillAda()
     {

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -80,8 +81,8 @@ protected:
         app().lottery();
         app().print();
         app().game();
-        app().clock().TmrAlarmDate_Timer();
-        app().clock().Timer1_Timer();
+        Tick(Control<QTimer>(app().clock(), "TmrAlarmDate"));
+        Tick(Control<QTimer>(app().clock(), "Timer1"));
         QCoreApplication::processEvents();
     }
 
@@ -235,7 +236,7 @@ TEST_F(BadData, AReadErrorIsToldAndNothingIsWrittenBackForIt)
     faults.reset();
     EXPECT_TRUE(app().SaveWindows());
     Control<QPushButton>(app().game(), "CmdQuit").click(); // which would store an empty record
-    app().rizuzAzuz().SaveHidden();
+    Control<QPushButton>(app().rizuzAzuz(), "CmdDeleteAlarm").click(); // stores the record and the private notes
     EXPECT_TRUE(takeShown().empty());
     EXPECT_EQ(files(), before);
 }

@@ -4,9 +4,11 @@
 #include "addressbook/HiddenPassword.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/Boxes.h"
 #include "support/Faults.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -127,23 +129,23 @@ TEST_F(DataFiles, ASaveMetByAPlantedLinkFailsAndChangesNothing)
     } saves[] = {
         {"New", cRecordFile::journalName(QStringLiteral("Records.Dat")), QStringLiteral("Records.Dat"),
          [](FrmRizuzAzuz& b, ScriptedPlatform& platform) {
-             b.TxtLastName->setText(QStringLiteral("Smith"));
+             Control<QLineEdit>(b, "TxtLastName").setText(QStringLiteral("Smith"));
              platform.answerMessage(MsgResult::Ok); // "File Problem!"
-             b.CmdNew->click();
+             Control<QPushButton>(b, "CmdNew").click();
          }},
         {"Finished", cRecordFile::journalName(QStringLiteral("Hidden.Dat")), QStringLiteral("Hidden.Dat"),
          [](FrmRizuzAzuz& b, ScriptedPlatform& platform) {
              platform.answerInput(QStringLiteral("pw"));
-             b.MnuSecret_Click();
-             b.TxtSecret->setPlainText(QStringLiteral("new private notes"));
+             Control<QAction>(b, "MnuSecret").trigger();
+             Control<QPlainTextEdit>(b, "TxtSecret").setPlainText(QStringLiteral("new private notes"));
              platform.answerMessage(MsgResult::Ok);
-             b.CmdDeleteAlarm_Click();
+             Control<QPushButton>(b, "CmdDeleteAlarm").click();
          }},
         {"Delete", QStringLiteral("Records.Tmp"), QStringLiteral("Records.Dat"),
          [](FrmRizuzAzuz& b, ScriptedPlatform& platform) {
              platform.answerMessage(MsgResult::Yes);
              platform.answerMessage(MsgResult::Ok);
-             b.CmdDelete->click();
+             Control<QPushButton>(b, "CmdDelete").click();
          }},
     };
     for (const auto& c : saves) {

@@ -7,6 +7,7 @@
 #include "shell/FolderLock.h"
 #include "shell/Handoff.h"
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/Boxes.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ TEST_F(Handoff, TheRunningProgramTakesTheFilesAndItsBookReportsThem)
     EXPECT_THAT(takeShown(), ::testing::ElementsAre(IsBox({.title = QStringLiteral("vCard Import!"),
                                                            .text = QStringLiteral("1 card read: 1 added, 0 already in the book."),
                                                            .owner = &app().rizuzAzuz()})));
-    EXPECT_EQ(app().rizuzAzuz().TxtLastName->text(), QStringLiteral("Ash"));
+    EXPECT_EQ(Control<QLineEdit>(app().rizuzAzuz(), "TxtLastName").text(), QStringLiteral("Ash"));
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).size(), kAddressRecordLength);
 }
 

@@ -14,6 +14,7 @@
 #include "print/FrmPrint.h"
 #include "shell/QtPlatform.h"
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 
 #include <gmock/gmock.h>
 
@@ -216,6 +217,7 @@ TEST_F(AfterABox, TheWindowThatAskedIsActiveAgainWithTheFocusWhereItWas)
     screen.show();
     FrmRizuzAzuz& book = app().rizuzAzuz();
     ShowActive(book);
+    QLineEdit& address1 = Control<QLineEdit>(book, "TxtAddress1");
     QPrinter printer;
     const struct {
         const char* kind;
@@ -227,14 +229,14 @@ TEST_F(AfterABox, TheWindowThatAskedIsActiveAgainWithTheFocusWhereItWas)
         {"printer dialog", [&] { real.printerDialog(printer, &book); }},
     };
     for (const auto& box : boxes) {
-        book.TxtAddress1->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), book.TxtAddress1) << box.kind;
+        address1.setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &address1) << box.kind;
         BoxCloser windowManager(screen, book, BoxCloser::Early);
         box.ask();
         EXPECT_EQ(windowManager.owners.size(), 1u) << box.kind;
         EXPECT_TRUE(BecomesActive(book)) << box.kind << ": the active window is "
                                          << (QApplication::activeWindow() ? Title(QApplication::activeWindow()) : "none");
-        EXPECT_EQ(QApplication::focusWidget(), book.TxtAddress1) << box.kind;
+        EXPECT_EQ(QApplication::focusWidget(), &address1) << box.kind;
     }
 }
 
@@ -248,12 +250,13 @@ TEST_F(AfterABox, ALateChoiceAndABoxRightAfterStillEndInTheWindowThatAsked)
     screen.show();
     FrmRizuzAzuz& book = app().rizuzAzuz();
     ShowActive(book);
-    book.TxtAddress1->setFocus();
+    QLineEdit& address1 = Control<QLineEdit>(book, "TxtAddress1");
+    address1.setFocus();
     BoxCloser windowManager(screen, book, BoxCloser::Late);
     real.messageBox({.title = "Is The Printer Ready!", .buttons = MsgButtons::YesNo});
     real.messageBox({.title = "Problem!"});
     EXPECT_THAT(windowManager.owners, ::testing::ElementsAre(&book, &book));
     ASSERT_TRUE(QTest::qWaitFor([&] { return windowManager.choseLate; })) << "the window manager's late choice never came";
     EXPECT_TRUE(BecomesActive(book));
-    EXPECT_EQ(QApplication::focusWidget(), book.TxtAddress1);
+    EXPECT_EQ(QApplication::focusWidget(), &address1);
 }

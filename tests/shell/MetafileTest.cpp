@@ -179,10 +179,11 @@ TEST(Metafile, TextIsDrawnAsTextAndReachesNothingOutside)
     ASSERT_TRUE(green.save(png));
     const QString pipe = folder.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    // Whoever opens the pipe to read it is let go at once; that it was opened is the fault.
-    std::atomic<bool> done = false, opened = false;
-    std::thread writer([&] {
-        while (!done) {
+    // Whoever opens the pipe to read it is let go at once; that it was opened is the fault. The
+    // writer stops and is joined however the test ends, a failed assertion included.
+    std::atomic<bool> opened = false;
+    std::jthread writer([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
             const int fd = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) {
                 opened = true;
@@ -218,7 +219,7 @@ TEST(Metafile, TextIsDrawnAsTextAndReachesNothingOutside)
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(Centre(image), QColor(Qt::red));
     }
-    done = true;
+    writer.request_stop();
     writer.join();
     EXPECT_FALSE(opened) << "the named pipe was opened";
 }

@@ -5,6 +5,7 @@
 #include "planner/FrmPlanner.h"
 #include "shell/Ui.h"
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -92,11 +93,16 @@ TEST_F(FieldBoxes, EveryStoredBoxTakesNoMoreThanItsField)
         QWidget* box;
         int field;
     } boxes[] = {
-        {"TxtLastName", book.TxtLastName, 60},   {"TxtFirstname", book.TxtFirstname, 60},
-        {"TxtAddress1", book.TxtAddress1, 100},  {"TxtAddress2", book.TxtAddress2, 100},
-        {"TxtState", book.TxtState, 25},         {"TxtZip", book.TxtZip, 10},
-        {"TxtPhoneNumber", book.TxtPhoneNumber, 25}, {"TxtComments", book.TxtComments, 2500},
-        {"TxtSecret", book.TxtSecret, 5000},     {"planner Text1", planner.Text1, 500},
+        {"TxtLastName", &Control<QLineEdit>(book, "TxtLastName"), 60},
+        {"TxtFirstname", &Control<QLineEdit>(book, "TxtFirstname"), 60},
+        {"TxtAddress1", &Control<QLineEdit>(book, "TxtAddress1"), 100},
+        {"TxtAddress2", &Control<QLineEdit>(book, "TxtAddress2"), 100},
+        {"TxtState", &Control<QLineEdit>(book, "TxtState"), 25},
+        {"TxtZip", &Control<QLineEdit>(book, "TxtZip"), 10},
+        {"TxtPhoneNumber", &Control<QLineEdit>(book, "TxtPhoneNumber"), 25},
+        {"TxtComments", &Control<QPlainTextEdit>(book, "TxtComments"), 2500},
+        {"TxtSecret", &Control<QPlainTextEdit>(book, "TxtSecret"), 5000},
+        {"planner Text1", planner.Text1, 500},
         {"planner Text2", planner.Text2, 500},   {"planner Text3", planner.Text3, 500},
         {"planner Text4", planner.Text4, 500},   {"planner Text5", planner.Text5, 500},
         {"planner Text6", planner.Text6, 500},   {"planner Text7", planner.Text7, 500},

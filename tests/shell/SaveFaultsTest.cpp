@@ -10,12 +10,15 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/CalendarClicks.h"
 #include "support/Controls.h"
 #include "support/Faults.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +32,14 @@
 
 namespace {
 const QString kRecords = QStringLiteral("Records.Dat");
+
+// Opens the address book's private page with its password; the boxes it asks go unrecorded.
+void OpenPrivatePage(App& app, ScriptedPlatform& platform)
+{
+    platform.answerInput(QStringLiteral("password"));
+    Control<QAction>(app.rizuzAzuz(), "MnuSecret").trigger();
+    platform.shown.clear();
+}
 
 // One kind of save: it keeps `file`, and its bytes go first to `written` (the same file, but for
 // Delete's rewrite, which builds Records.Tmp).
@@ -50,20 +61,23 @@ const Save kSaves[] = {
     {"the address record", kRecords, kRecords, 2905,
      [](App& app, ScriptedPlatform&, const QString& mark) {
          FrmRizuzAzuz& book = app.rizuzAzuz();
-         book.TxtLastName->setText(mark);
-         book.TxtComments->setPlainText(mark.repeated(200)); // notes over many disk sectors
+         Control<QLineEdit>(book, "TxtLastName").setText(mark);
+         Control<QPlainTextEdit>(book, "TxtComments").setPlainText(mark.repeated(200)); // notes over many disk sectors
      },
      [](App& app, const QString&) { app.rizuzAzuz().SaveCurrentRecord(); },
-     [](App& app) { return app.rizuzAzuz().TxtLastName->text() + app.rizuzAzuz().TxtComments->toPlainText(); }},
+     [](App& app) {
+         FrmRizuzAzuz& book = app.rizuzAzuz();
+         return Control<QLineEdit>(book, "TxtLastName").text() + Control<QPlainTextEdit>(book, "TxtComments").toPlainText();
+     }},
     {"Delete's rewrite", kRecords, QStringLiteral("Records.Tmp"), 2905,
      [](App& app, ScriptedPlatform& platform, const QString& mark) {
          FrmRizuzAzuz& book = app.rizuzAzuz();
          if (mark == QLatin1String("old")) { // three records to delete from
              for (const char* name : {"Ash", "Birch"}) {
-                 book.TxtLastName->setText(QString::fromLatin1(name));
-                 book.CmdNew->click();
+                 Control<QLineEdit>(book, "TxtLastName").setText(QString::fromLatin1(name));
+                 Control<QPushButton>(book, "CmdNew").click();
              }
-             book.TxtLastName->setText(QStringLiteral("Cedar"));
+             Control<QLineEdit>(book, "TxtLastName").setText(QStringLiteral("Cedar"));
          } else {
              platform.answerMessage(MsgResult::Yes); // "Delete This Record?"
          }
@@ -72,33 +86,53 @@ const Save kSaves[] = {
          if (mark == QLatin1String("old"))
              app.rizuzAzuz().SaveCurrentRecord();
          else
-             app.rizuzAzuz().CmdDelete->click(); // record 1, where the book opens
+             Control<QPushButton>(app.rizuzAzuz(), "CmdDelete").click(); // record 1, where the book opens
      },
-     [](App& app) { return app.rizuzAzuz().TxtRecord->text() + app.rizuzAzuz().TxtLastName->text(); }},
-    {"the private notes", QStringLiteral("Hidden.Dat"), QStringLiteral("Hidden.Dat"), 5025,
-     // Sealed under the password, as the page holds it once the right one was typed.
-     [](App& app, ScriptedPlatform&, const QString& mark) {
-         FrmRizuzAzuz& book = app.rizuzAzuz();
-         book.heldPassword = std::make_unique<HeldPassword>(QStringLiteral("password"));
-         book.TxtSecret->setPlainText(mark.repeated(400));
-     },
-     [](App& app, const QString&) { app.rizuzAzuz().SaveHidden(); },
      [](App& app) {
          FrmRizuzAzuz& book = app.rizuzAzuz();
-         book.heldPassword = std::make_unique<HeldPassword>(QStringLiteral("password"));
-         book.ShowHidden();
-         return book.TxtSecret->toPlainText();
+         return Control<QLineEdit>(book, "TxtRecord").text() + Control<QLineEdit>(book, "TxtLastName").text();
+     }},
+    {"the private notes", QStringLiteral("Hidden.Dat"), QStringLiteral("Hidden.Dat"), 5025,
+     // Sealed under the password: the page is opened with it (the first time it is chosen), unless
+     // it is open already (Secret on the open page would store it first), the notes typed, and
+     // Finished saves them.
+     [](App& app, ScriptedPlatform& platform, const QString& mark) {
+         QPlainTextEdit& page = Control<QPlainTextEdit>(app.rizuzAzuz(), "TxtSecret");
+         if (mark == QLatin1String("old")) {
+             platform.answerMessage(MsgResult::Ok); // the reminder
+             platform.answerInput(QStringLiteral("password"));
+             platform.answerMessage(MsgResult::Ok); // "Your Password Is."
+         }
+         if (page.isHidden())
+             OpenPrivatePage(app, platform);
+         page.setPlainText(mark.repeated(400));
+     },
+     [](App& app, const QString&) { Control<QPushButton>(app.rizuzAzuz(), "CmdDeleteAlarm").click(); },
+     [](App& app) {
+         OpenPrivatePage(app, static_cast<ScriptedPlatform&>(app.platform));
+         return Control<QPlainTextEdit>(app.rizuzAzuz(), "TxtSecret").toPlainText();
      }},
     {"the clock's alarms", QStringLiteral("Clock.Dat"), QStringLiteral("Clock.Dat"), 75,
+     // A day picked for the date-and-time alarm, then the programmed clock's list, whose choice
+     // stores both.
      [](App& app, ScriptedPlatform&, const QString& mark) {
          FrmClock& clock = app.clock();
-         clock.LblAlarmDate->setText(mark == QLatin1String("old") ? QStringLiteral("16:3:24") : QStringLiteral("17:3:24"));
-         clock.LblAlarmTime->setText(QStringLiteral("9:31:0:a"));
-         clock.LblClock->setText(mark == QLatin1String("old") ? QStringLiteral("7:5:0:p") : QStringLiteral("8:5:0:p"));
+         Control<QPushButton>(clock, "Command2").click();
+         ClickCalendarDay(Control<cPictureBox>(clock, "PicCalendar"), QDate(2024, 3, mark == QLatin1String("old") ? 16 : 17));
+         Control<QPushButton>(clock, "CmdsetAlarm").click();
      },
-     [](App& app, const QString&) { app.clock().SaveClock(); },
+     [](App& app, const QString& mark) {
+         QListWidget& list = Control<QListWidget>(app.clock(), "List1");
+         const QString time = mark == QLatin1String("old") ? QStringLiteral("7:5:0:p") : QStringLiteral("8:5:0:p");
+         QListWidgetItem* item = list.findItems(time, Qt::MatchExactly).value(0);
+         list.setCurrentItem(item);
+         emit list.itemClicked(item);
+     },
      [](App& app) {
-         return app.clock().LblAlarmDate->text() + app.clock().LblAlarmTime->text() + app.clock().LblClock->text();
+         QString shown;
+         for (const char* label : {"LblAlarmDate", "LblAlarmTime", "LblClock"})
+             shown += Control<QLabel>(app.clock(), label).text();
+         return shown;
      }},
     {"the planner", QStringLiteral("Planner.Dat"), QStringLiteral("Planner.Dat"), 3950,
      [](App& app, ScriptedPlatform&, const QString& mark) {
@@ -264,32 +298,31 @@ using WindowSaves = AppFixture;
 
 TEST_F(WindowSaves, DeleteAfterASaveThatCouldNotBeUndoneKeepsEveryOtherRecord)
 {
-    FrmRizuzAzuz* book = &app().rizuzAzuz();
+    const auto box = [this](const char* name) -> QLineEdit& { return Control<QLineEdit>(app().rizuzAzuz(), name); };
     for (const char* name : {"Ash", "Birch"}) {
-        book->TxtLastName->setText(QString::fromLatin1(name));
-        book->CmdNew->click();
+        box("TxtLastName").setText(QString::fromLatin1(name));
+        Control<QPushButton>(app().rizuzAzuz(), "CmdNew").click();
     }
-    book->TxtLastName->setText(QStringLiteral("Cedar"));
-    ASSERT_TRUE(book->SaveCurrentRecord());
+    box("TxtLastName").setText(QStringLiteral("Cedar"));
+    ASSERT_TRUE(app().rizuzAzuz().SaveCurrentRecord());
     const QByteArray birchAndCedar = readFile(kRecords).mid(2905);
-    restart();
-    book = &app().rizuzAzuz(); // on record 1, Ash
+    restart(); // on record 1, Ash
 
-    book->TxtLastName->setText(QStringLiteral("Changed"));
+    box("TxtLastName").setText(QStringLiteral("Changed"));
     faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter(kRecords, 100)});
     platform.answerMessage(MsgResult::Ok); // "File Problem!"
-    EXPECT_FALSE(book->SaveCurrentRecord());
+    EXPECT_FALSE(app().rizuzAzuz().SaveCurrentRecord());
     faults.reset(); // room on the disk again
     ASSERT_TRUE(fileExists(cRecordFile::journalName(kRecords)));
 
     platform.answerMessage(MsgResult::Yes); // "Delete This Record?"
-    book->CmdDelete->click();
+    Control<QPushButton>(app().rizuzAzuz(), "CmdDelete").click();
     EXPECT_EQ(takeShown().size(), 2u);
-    EXPECT_EQ(book->TxtRecord->text(), " 1 /  2");
-    EXPECT_EQ(book->TxtLastName->text(), "Birch");
+    EXPECT_EQ(box("TxtRecord").text(), " 1 /  2");
+    EXPECT_EQ(box("TxtLastName").text(), "Birch");
     EXPECT_EQ(readFile(kRecords), birchAndCedar);
     restart();
-    EXPECT_EQ(app().rizuzAzuz().TxtLastName->text(), "Birch");
+    EXPECT_EQ(box("TxtLastName").text(), "Birch");
     EXPECT_EQ(readFile(kRecords), birchAndCedar);
     EXPECT_FALSE(fileExists(cRecordFile::journalName(kRecords)));
 }
@@ -340,17 +373,21 @@ TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
         std::function<QString(App&)> shown;
     } exits[] = {
         {"the address book's Exit button", kRecords,
-         [](App& app) { app.rizuzAzuz().TxtLastName->setText(QStringLiteral("typed")); },
-         false, [](App& app) { app.rizuzAzuz().CmdExit->click(); },
-         [](App& app) { return app.rizuzAzuz().TxtLastName->text(); }},
+         [](App& app) { Control<QLineEdit>(app.rizuzAzuz(), "TxtLastName").setText(QStringLiteral("typed")); },
+         false, [](App& app) { Control<QPushButton>(app.rizuzAzuz(), "CmdExit").click(); },
+         [](App& app) { return Control<QLineEdit>(app.rizuzAzuz(), "TxtLastName").text(); }},
         {"the planner's Quit", QStringLiteral("Planner.Dat"),
          [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
          false, [](App& app) { app.planner().CmdExit_Click(); },
          [](App& app) { return app.planner().Text8->text(); }},
         {"the clock's Exit", QStringLiteral("Clock.Dat"),
-         [](App& app) { app.clock().LblAlarmDate->setText(QStringLiteral("16:3:24")); },
-         true, [](App& app) { app.clock().MnuExit_Click(); },
-         [](App& app) { return app.clock().LblAlarmDate->text(); }},
+         // A day picked for the date-and-time alarm is on show, not stored yet.
+         [](App& app) {
+             Control<QPushButton>(app.clock(), "Command2").click();
+             ClickCalendarDay(Control<cPictureBox>(app.clock(), "PicCalendar"), QDate(2024, 3, 16));
+         },
+         true, [](App& app) { Control<QAction>(app.clock(), "MnuExit").trigger(); },
+         [](App& app) { return Control<QLabel>(app.clock(), "LblAlarmDate").text(); }},
         {"the welcome screen's Exit", QStringLiteral("Planner.Dat"),
          [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
          false, [](App& app) { app.wellcome().MnuExit_Click(); },

@@ -12,6 +12,7 @@
 #include "app/FrmHelp.h"
 #include "app/FrmWellcome.h"
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/Boxes.h"
 
 #include <QCoreApplication>
@@ -126,7 +127,7 @@ TEST_F(WelcomeScreen, AClickTellsOfAnotherCopyOnlyWhenOneIsRunning)
 TEST_F(WelcomeScreen, ExitStoresTheLoadedWindowsAndEnds)
 {
     startUp();
-    app().rizuzAzuz().TxtLastName->setText(QStringLiteral("Birch"));
+    Control<QLineEdit>(app().rizuzAzuz(), "TxtLastName").setText(QStringLiteral("Birch"));
     app().planner().Text8->setText(QStringLiteral("Ring the plumber"));
     app().wellcome().MnuExit->trigger();
     EXPECT_TRUE(platform.ended);
@@ -250,7 +251,7 @@ TEST_F(OnTheDesktop, TheDesktopsCloseButtonEndsOnlyFromTheWelcomeScreen)
     EXPECT_TRUE(book.isVisible());
     EXPECT_FALSE(platform.ended);
 
-    book.TxtLastName->setText(QStringLiteral("Smith"));
+    Control<QLineEdit>(book, "TxtLastName").setText(QStringLiteral("Smith"));
     EXPECT_FALSE(app().wellcome().close());
     EXPECT_TRUE(platform.ended);
     EXPECT_TRUE(readFile(QStringLiteral("Records.Dat")).startsWith("Smith"));

@@ -5,8 +5,11 @@
 //
 //   Control<QPushButton>(window, "CmdExit").click();
 //   Control<QLabel>(window, "Label", 3).text();
+//   Tick(Control<QTimer>(window, "Timer1"));
 
+#include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <stdexcept>
 
@@ -27,4 +30,12 @@ template <class T> T& Control(const QObject& window, const char* name)
 template <class T> T& Control(const QObject& window, const char* name, int index)
 {
     return Control<T>(window, QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index));
+}
+
+// One tick of a timer, as the event loop gives it once its interval has passed: no test waits
+// for one. (Its signal is private, so it is raised through the meta-object.)
+inline void Tick(QTimer& timer)
+{
+    if (!QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection))
+        throw std::runtime_error("the timer's tick could not be raised");
 }

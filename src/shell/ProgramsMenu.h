@@ -2,7 +2,7 @@
 // The entries of a window's menu that switch to another program window. One table lists every
 // window's entries; the windows keep the items and say what choosing one does.
 
-#include "App.h"
+#include "WindowHost.h"
 
 #include <QString>
 #include <functional>
@@ -29,4 +29,4 @@ void AddProgramsEntries(QMenu* menu, WindowKind from, std::initializer_list<QAct
 
 // The choice of a program window's own menu: runs `before` when there is one (the planner stores
 // its week), then hides `from` and brings the entry's window up.
-ProgramsChoice SwitchFrom(App& app, cForm& from, std::function<void()> before = {});
+ProgramsChoice SwitchFrom(WindowHost& host, cForm& from, std::function<void()> before = {});

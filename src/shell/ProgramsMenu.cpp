@@ -1,7 +1,7 @@
 #include "ProgramsMenu.h"
 
-#include "shell/Form.h"
-#include "shell/Ui.h"
+#include "Form.h"
+#include "Ui.h"
 
 #include <QList>
 
@@ -52,12 +52,12 @@ void AddProgramsEntries(QMenu* menu, WindowKind from, std::initializer_list<QAct
         **item++ = AddItem(menu, entry.caption, [choose, entry] { choose(entry); });
 }
 
-ProgramsChoice SwitchFrom(App& app, cForm& from, std::function<void()> before)
+ProgramsChoice SwitchFrom(WindowHost& host, cForm& from, std::function<void()> before)
 {
-    return [&app, &from, before = std::move(before)](const ProgramsEntry& entry) {
+    return [&host, &from, before = std::move(before)](const ProgramsEntry& entry) {
         if (before)
             before();
-        cForm& target = app.window(entry.target);
+        cForm& target = host.window(entry.target);
         if (entry.targetFirst) {
             target.BringUp();
             from.hide();
