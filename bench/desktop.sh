@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Desktop figures of the real program under its own Xvfb, each against a baseline of the same run:
-#   start-up: from starting tolva to the X server mapping the welcome screen, against a minimal
-#             Qt program showing a window with one line of text (both match and load a font), and
-#             how long after the welcome screen the address book follows (by design a tenth of a
-#             second);
+#   start-up: from starting tolva to the welcome screen's first frame (the first drawing into it
+#             once the X server has mapped it), against a minimal Qt program showing a window with
+#             one line of text (both match and load a font); the same minimal window maximised,
+#             as the welcome screen is, tells what drawing a whole screen costs by itself; the
+#             maps alone, before anything is drawn; and how long after the welcome screen the
+#             address book follows (by design a tenth of a second);
 #   idle:     CPU time over a stretch of wall time with every window created and the game open;
 #   memory:   peak resident memory with every window created, against the minimal program.
 # Usage: bench/desktop.sh <build folder> [idle seconds]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 idle_seconds=${2:-30}
-runs=9
+runs=11
 
 # The X server, window and menu steps are those of the end-to-end test.
 here=$(cd "$(dirname "$0")/../tests/e2e" && pwd)
@@ -25,34 +27,44 @@ export QT_QPA_PLATFORM=xcb TMPDIR="$work/tmp"
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-# Program, then the titles of its windows in the order they come; prints the milliseconds from
-# the start to each window's map, as the X server reports them (looking for the windows from
-# outside would add the lookups' own time, and more of it to a busier program).
+# Program and its arguments, --, then the titles of its windows in the order they come; prints for
+# each window the milliseconds from the start to its map and to its first frame, as the X server
+# reports them (looking for the windows from outside would add the lookups' own time, and more of
+# it to a busier program).
 startup_ms() {
-  local program=$1
+  local program=()
+  while [[ $1 != -- ]]; do
+    program+=("$1")
+    shift
+  done
   shift
-  (cd "$work/data" && "$build/bench/bench_map_watch" "$@" -- "$program" 2>/dev/null)
+  (cd "$work/data" && "$build/bench/bench_map_watch" "$@" -- "${program[@]}" 2>/dev/null)
 }
 
 peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 # Nanoseconds the process has run on a processor (all its threads).
 cpu_ns() { awk '{ s += $1 } END { print s }' /proc/"$1"/task/*/schedstat; }
 
-# The two programs take turns, so that a machine that grows busier or quieter during the runs
-# weighs on both alike.
-minimal_runs="" tolva_runs=""
+# The programs take turns, so that a machine that grows busier or quieter during the runs weighs
+# on all alike.
+minimal_runs="" maximised_runs="" tolva_runs=""
 for _ in $(seq $runs); do
-  minimal_runs+="$(startup_ms "$build/bench/bench_minimal_window" "Minimal Window")"$'\n'
+  minimal_runs+="$(startup_ms "$build/bench/bench_minimal_window" -- "Minimal Window")"$'\n'
+  maximised_runs+="$(startup_ms "$build/bench/bench_minimal_window" --maximised -- "Minimal Window")"$'\n'
   rm -f "$work"/data/*.Dat
-  tolva_runs+="$(startup_ms "$build/tolva" "Well Come Screen" "Rizuz Azuz")"$'\n'
+  tolva_runs+="$(startup_ms "$build/tolva" -- "Well Come Screen" "Rizuz Azuz")"$'\n'
 done
-minimal=$(grep . <<<"$minimal_runs" | median)
-tolva_runs=$(grep . <<<"$tolva_runs")
-welcome=$(awk '{ print $1 }' <<<"$tolva_runs" | median)
-tolva=$(awk '{ print $2 }' <<<"$tolva_runs" | median)
+# The median of a column of the runs: 1 and 2 the first window's map and first frame, 3 and 4 the
+# second window's.
+column() { awk -v c="$2" 'NF { print $c }' <<<"$1" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-book_after=$(awk '{ print $2 - $1 }' <<<"$tolva_runs" | median)
-echo "start-up: tolva's welcome screen ${welcome} ms, minimal Qt window with a line of text ${minimal} ms, ratio $(ratio "$welcome" "$minimal") (aim: within 1.2)"
+welcome=$(column "$tolva_runs" 2) minimal=$(column "$minimal_runs" 2) maximised=$(column "$maximised_runs" 2)
+welcome_map=$(column "$tolva_runs" 1) minimal_map=$(column "$minimal_runs" 1)
+tolva=$(column "$tolva_runs" 4)
+book_after=$(awk 'NF { print $4 - $2 }' <<<"$tolva_runs" | median)
+echo "start-up: tolva's welcome screen drawn after ${welcome} ms, minimal Qt window with a line of text ${minimal} ms, ratio $(ratio "$welcome" "$minimal") (aim: within 1.2)"
+echo "          the minimal window maximised as the welcome screen is: ${maximised} ms, ratio of the welcome screen to it $(ratio "$welcome" "$maximised")"
+echo "          mapped, before anything is drawn: welcome screen ${welcome_map} ms, minimal window ${minimal_map} ms, ratio $(ratio "$welcome_map" "$minimal_map")"
 echo "          the address book follows the welcome screen by ${book_after} ms (designed: 100 ms), ${tolva} ms after the start"
 
 (cd "$work/data" && exec "$build/bench/bench_minimal_window") >/dev/null 2>&1 &

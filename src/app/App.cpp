@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTimer>
 #include <type_traits>
+#include <utility>
 
 #include "FrmAbout.h"
 #include "FrmHelp.h"
@@ -26,6 +27,9 @@ App::~App() = default;
 template <class W, class... Extra> W& App::ensure(std::unique_ptr<W>& slot, Extra&... extra)
 {
     if (!slot) {
+        if constexpr (!std::is_same_v<W, FrmWellcome>)
+            if (holdDataFolder_)
+                std::exchange(holdDataFolder_, {})();
         // The slot is filled before the load steps run, so a load step that refers back to its
         // own window finds it instead of creating a second one.
         slot = std::make_unique<W>(*this, extra...);

@@ -10,7 +10,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class FrmWellcome;
 class FrmRizuzAzuz;
@@ -28,6 +30,11 @@ class App final : public WindowHost {
 public:
     App(Platform& platform, Random& random);
     ~App() override;
+
+    // Runs `hold` once, before the first window other than the welcome screen is created: what the
+    // windows' data files need (the folder's lock) is taken after the welcome screen is on screen,
+    // and always before any data file is opened.
+    void HoldDataFolderWith(std::function<void()> hold) { holdDataFolder_ = std::move(hold); }
 
     // Start-up: the welcome screen loads (and with it the address book), is shown maximised, and
     // its one-shot timer brings the address book up.
@@ -103,6 +110,7 @@ private:
     template <class W, class... Extra> W& ensure(std::unique_ptr<W>& slot, Extra&... extra);
     template <class W> void unload(std::unique_ptr<W>& slot);
 
+    std::function<void()> holdDataFolder_;
     bool ended_ = false;
     QList<ImportFiles> waitingContacts_;
     bool deliveringContacts_ = false;

@@ -10,13 +10,13 @@
 FrmAbout::FrmAbout(WindowHost& registry) : cForm(registry, QStringLiteral("About Box"), 4695, 5205, Border::FixedTool)
 {
     SetBackColour(0xFFFFFF);
-    Lbl1 = NewLabel(client(), QString(), 0, 0, 4695, 5055);
+    Lbl1 = Named(NewLabel(client(), QString(), 0, 0, 4695, 5055), "Lbl1");
     Lbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lbl1->setWordWrap(true);
     Lbl1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 12, false, true));
     ::SetForeColour(Lbl1, 0x000000);
 
-    Command1 = NewButton(client(), QStringLiteral("&Ok"), 0, 4680, 735, 495);
+    Command1 = Named(NewButton(client(), QStringLiteral("&Ok"), 0, 4680, 735, 495), "Command1");
     Command1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 12, true));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }

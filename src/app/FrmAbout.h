@@ -11,8 +11,9 @@ class FrmAbout : public cForm {
 public:
     explicit FrmAbout(WindowHost& host);
     void Form_Load() override;
-    void Command1_Click();
 
+private:
+    void Command1_Click();
     static QString ProductText();
 
     QLabel* Lbl1;

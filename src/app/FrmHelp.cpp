@@ -11,19 +11,19 @@ FrmHelp::FrmHelp(WindowHost& registry)
 {
     SetBackColour(0x80FFFF);
 
-    LblAddressHeader = NewLabel(client(), QString(), 0, 0, 4335, 1215);
+    LblAddressHeader = Named(NewLabel(client(), QString(), 0, 0, 4335, 1215), "LblAddressHeader");
     LblAddressHeader->setFrameStyle(QFrame::Box | QFrame::Plain);
     LblAddressHeader->setAlignment(Qt::AlignCenter);
     LblAddressHeader->setFont(MakeFont(QStringLiteral("Times New Roman"), 18, true));
     ::SetForeColour(LblAddressHeader, 0x800000);
 
-    LblAddress = NewLabel(client(), QString(), 0, 1200, 4335, 4335);
+    LblAddress = Named(NewLabel(client(), QString(), 0, 1200, 4335, 4335), "LblAddress");
     LblAddress->setFrameStyle(QFrame::Box | QFrame::Plain);
     LblAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblAddress->setWordWrap(true);
     LblAddress->setFont(MakeFont(QStringLiteral("Times New Roman"), 9));
 
-    Command1 = NewButton(client(), QStringLiteral("&OK"), 0, 5520, 1215, 375);
+    Command1 = Named(NewButton(client(), QStringLiteral("&OK"), 0, 5520, 1215, 375), "Command1");
     Command1->setFont(MakeFont(QStringLiteral("Times New Roman"), 14.25, true));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }

@@ -13,6 +13,8 @@ public:
     void Form_Load() override;
 
     void SetText(const QString& title, const QStringList& paragraphs);
+
+private:
     void Command1_Click();
 
     QLabel* LblAddressHeader;

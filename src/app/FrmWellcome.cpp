@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 
 FrmWellcome::FrmWellcome(App& registry)
     : cForm(registry, QStringLiteral("Well Come Screen"), 8430, 6075, Border::Sizable), app(registry)
@@ -34,11 +35,13 @@ FrmWellcome::FrmWellcome(App& registry)
     setMouseTracking(true);
     client()->setMouseTracking(true);
 
-    Timer1.setInterval(100);
-    Timer1.setSingleShot(false);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(100);
+    Timer1->setSingleShot(false);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
-    LblWellcome = NewLabel(client(), QStringLiteral("No Alarms Have Been Triggered!"), 120, 120, 975, 3615);
+    LblWellcome =
+        Named(NewLabel(client(), QStringLiteral("No Alarms Have Been Triggered!"), 120, 120, 975, 3615), "LblWellcome");
     LblWellcome->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LblWellcome->setWordWrap(true);
     LblWellcome->setFont(MakeFont(QStringLiteral("Times New Roman"), 9.75));
@@ -46,20 +49,26 @@ FrmWellcome::FrmWellcome(App& registry)
     LblWellcome->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     QMenuBar* bar = menuBar();
-    MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
+    MnuPrograms = Named(AddMenu(bar, QStringLiteral("&Programs")), "MnuPrograms");
     AddProgramsEntries(MnuPrograms, WindowKind::Wellcome,
                        {&MnuAddress, &MnuPlanner, &MnuLottery, &MnuClock, &MnuFinance},
                        [this](const ProgramsEntry& entry) { ProgramsSwitch(host.window(entry.target)); });
+    const std::pair<QAction*, const char*> entries[] = {{MnuAddress, "MnuAddress"}, {MnuPlanner, "MnuPlanner"},
+                                                        {MnuLottery, "MnuLottery"}, {MnuClock, "MnuClock"},
+                                                        {MnuFinance, "MnuFinance"}};
+    for (const auto& [item, name] : entries)
+        Named(item, name);
     MnuPrograms->addSeparator();
-    MnuExit = AddItem(MnuPrograms, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
+    MnuExit = Named(AddItem(MnuPrograms, QStringLiteral("E&xit"), [this] { MnuExit_Click(); }), "MnuExit");
 
-    MnuOptions = AddMenu(bar, QStringLiteral("&Options"), [this] { SendToBack(); });
-    MnuBlanker = AddItem(MnuOptions, QStringLiteral("&Blanker Off!"), [this] { MnuBlanker_Click(); });
-    MnuColours = AddItem(MnuOptions, QStringLiteral("&Colours"), [this] { MnuColours_Click(); });
+    MnuOptions = Named(AddMenu(bar, QStringLiteral("&Options"), [this] { SendToBack(); }), "MnuOptions");
+    MnuBlanker =
+        Named(AddItem(MnuOptions, QStringLiteral("&Blanker Off!"), [this] { MnuBlanker_Click(); }), "MnuBlanker");
+    MnuColours = Named(AddItem(MnuOptions, QStringLiteral("&Colours"), [this] { MnuColours_Click(); }), "MnuColours");
 
-    MnuHelp = AddMenu(bar, QStringLiteral("&Help"));
-    MnuHelper = AddItem(MnuHelp, QStringLiteral("Help"), [this] { MnuHelper_Click(); });
-    MnuAbout = AddItem(MnuHelp, QStringLiteral("About"), [this] { MnuAbout_Click(); });
+    MnuHelp = Named(AddMenu(bar, QStringLiteral("&Help")), "MnuHelp");
+    MnuHelper = Named(AddItem(MnuHelp, QStringLiteral("Help"), [this] { MnuHelper_Click(); }), "MnuHelper");
+    MnuAbout = Named(AddItem(MnuHelp, QStringLiteral("About"), [this] { MnuAbout_Click(); }), "MnuAbout");
 }
 
 void FrmWellcome::Form_Load()
@@ -71,7 +80,7 @@ void FrmWellcome::Form_Load()
 void FrmWellcome::Start()
 {
     ShowMaximised();
-    Timer1.start();
+    Timer1->start();
     // The address book loads hidden (and may leave the alarm notice here) once the backdrop has
     // been drawn, so that the program is on screen without waiting for the book's files; the
     // first tick loads it if nothing was drawn by then.
@@ -93,15 +102,15 @@ void FrmWellcome::LoadAddressBook()
 {
     // A box that the book's load shows (a damaged file, say) runs the event loop while it waits:
     // the tick is held back meanwhile, so it never brings up a book that is still loading.
-    if (!Timer1.isActive()) {
+    if (!Timer1->isActive()) {
         host.window(WindowKind::RizuzAzuz);
         return;
     }
-    const QDeadlineTimer due(Timer1.remainingTime());
-    Timer1.stop();
+    const QDeadlineTimer due(Timer1->remainingTime());
+    Timer1->stop();
     host.window(WindowKind::RizuzAzuz);
     if (!host.ended())
-        Timer1.start(int(due.remainingTime()));
+        Timer1->start(int(due.remainingTime()));
 }
 
 void FrmWellcome::ShowAlarmNotice(const QString& notice)
@@ -120,7 +129,7 @@ void FrmWellcome::ShowMaximised()
 
 void FrmWellcome::Timer1_Timer()
 {
-    Timer1.stop();
+    Timer1->stop();
     cForm& book = host.window(WindowKind::RizuzAzuz);
     if (!host.ended())
         book.BringUp();

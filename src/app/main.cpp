@@ -9,12 +9,14 @@
 #include "shell/Handoff.h"
 #include "shell/QtPlatform.h"
 #include "shell/Random.h"
+#include "shell/Style.h"
 #include "shell/Ui.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QSessionManager>
 #include <cstdio>
+#include <optional>
 
 namespace {
 bool DisplayAvailable()
@@ -70,21 +72,34 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("org.tolva.Tolva"));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
+    InstallStyle();
 
     // The data folder is ours for the run: no terminal command writes it meanwhile, and the files
-    // a command or a later start would import come to us.
+    // a command or a later start would import come to us. Its lock and the lock that tells a later
+    // copy of the program of this one are files that their library writes through to the disk, so
+    // they are taken once the welcome screen is on screen, before the address book opens its files;
+    // started with files, the program asks at once whether another copy holds the folder, to hand
+    // them over.
     const QStringList contactFiles = ContactFiles();
     cFolderLock folderLock(QDir::currentPath());
-    const bool holder = folderLock.HoldForWindows();
-    if (!holder && !contactFiles.isEmpty())
-        return HandToRunningCopy(contactFiles);
+    std::optional<bool> holder; // whether this copy holds the folder, once it has asked
+    if (!contactFiles.isEmpty()) {
+        holder = folderLock.HoldForWindows();
+        if (!*holder)
+            return HandToRunningCopy(contactFiles);
+    }
     QtPlatform platform;
     SystemRandom random;
     App app(platform, random);
     cHandoffServer handoff(QDir::currentPath(), [&app](const QList<ImportSource>& files) { app.ImportContacts(files); });
-    if (const Result<void> listening = holder ? handoff.Listen() : Result<void>(); !listening)
-        std::fprintf(stderr, "tolva: files cannot be handed to this program: %s\n",
-                     listening.failure().text.toLocal8Bit().constData());
+    app.HoldDataFolderWith([&folderLock, &holder, &platform, &handoff] {
+        if (!holder)
+            holder = folderLock.HoldForWindows();
+        if (const Result<void> listening = *holder ? handoff.Listen() : Result<void>(); !listening)
+            std::fprintf(stderr, "tolva: files cannot be handed to this program: %s\n",
+                         listening.failure().text.toLocal8Bit().constData());
+        platform.HoldInstanceLock();
+    });
     if (!contactFiles.isEmpty())
         app.ImportContacts(ReadImportFiles(contactFiles));
     // Logout, shutdown and Ctrl+C end the program as its Exit does. A session manager asks for a

@@ -115,32 +115,32 @@ FrmFinance::FrmFinance(WindowHost& registry)
     auto* decoration = new FinanceDecoration(client()); // created first, so it lies beneath the rest
     decoration->setGeometry(client()->rect());
 
-    Label1 = NewCaption(QStringLiteral("Borrowed Amount"), 0, 0, 1935);
-    TxtBA = NewTextBox(client(), 0, 240, 1815, 285);
-    Label2 = NewCaption(QStringLiteral("Number Of Years"), 0, 720, 1935);
-    TxtNoY = NewTextBox(client(), 0, 960, 1215, 285);
-    Hsc1 = NewScrollBar(client(), 1, 0, 1200);
-    Label3 = NewCaption(QStringLiteral("Interest Rate"), 0, 1680, 1575);
-    TxtIR = NewTextBox(client(), 0, 1920, 1215, 285);
-    Hsc2 = NewScrollBar(client(), 0, 0, 2160);
+    Label1 = NewCaption(QStringLiteral("Borrowed Amount"), 0, 0, 1935, "Label1");
+    TxtBA = Named(NewTextBox(client(), 0, 240, 1815, 285), "TxtBA");
+    Label2 = NewCaption(QStringLiteral("Number Of Years"), 0, 720, 1935, "Label2");
+    TxtNoY = Named(NewTextBox(client(), 0, 960, 1215, 285), "TxtNoY");
+    Hsc1 = Named(NewScrollBar(client(), 1, 0, 1200), "Hsc1");
+    Label3 = NewCaption(QStringLiteral("Interest Rate"), 0, 1680, 1575, "Label3");
+    TxtIR = Named(NewTextBox(client(), 0, 1920, 1215, 285), "TxtIR");
+    Hsc2 = Named(NewScrollBar(client(), 0, 0, 2160), "Hsc2");
     for (QLineEdit* box : {TxtBA, TxtNoY, TxtIR})
         ::SetBackColour(box, kWhite);
 
-    Picture1 = new QFrame(client());
+    Picture1 = Named(new QFrame(client()), "Picture1");
     PlaceTwips(Picture1, 0, 2760, 2175, 1095);
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     ::SetBackColour(Picture1, kWhite);
-    Label7 = NewLabel(Picture1, QStringLiteral("Compounded How Often"), 120, 0, 2055, 255);
-    Opt1 = NewOption(Picture1, QStringLiteral("Daily"), 240, 735);
-    Opt2 = NewOption(Picture1, QStringLiteral("Monthly"), 480, 855);
-    Opt3 = NewOption(Picture1, QStringLiteral("Annually"), 720, 975);
+    Label7 = Named(NewLabel(Picture1, QStringLiteral("Compounded How Often"), 120, 0, 2055, 255), "Label7");
+    Opt1 = Named(NewOption(Picture1, QStringLiteral("Daily"), 240, 735), "Opt1");
+    Opt2 = Named(NewOption(Picture1, QStringLiteral("Monthly"), 480, 855), "Opt2");
+    Opt3 = Named(NewOption(Picture1, QStringLiteral("Annually"), 720, 975), "Opt3");
 
-    Label4 = NewCaption(QStringLiteral("Monthly Payment"), 2400, 0, 1935);
-    LblMonthlyPayment = NewResult(2400, 240);
-    Label5 = NewCaption(QStringLiteral("Interest Paid"), 2400, 720, 1455);
-    LblInterestPaid = NewResult(2400, 960);
-    Label6 = NewCaption(QStringLiteral("Total Amount Paid"), 2400, 1440, 2055);
-    LblTotalPaid = NewResult(2400, 1680);
+    Label4 = NewCaption(QStringLiteral("Monthly Payment"), 2400, 0, 1935, "Label4");
+    LblMonthlyPayment = NewResult(2400, 240, "LblMonthlyPayment");
+    Label5 = NewCaption(QStringLiteral("Interest Paid"), 2400, 720, 1455, "Label5");
+    LblInterestPaid = NewResult(2400, 960, "LblInterestPaid");
+    Label6 = NewCaption(QStringLiteral("Total Amount Paid"), 2400, 1440, 2055, "Label6");
+    LblTotalPaid = NewResult(2400, 1680, "LblTotalPaid");
 
     // The captions stand above their boxes, so the boxes are named here. A result label speaks
     // its value, as a label does, with its caption as the description.
@@ -159,8 +159,8 @@ FrmFinance::FrmFinance(WindowHost& registry)
         result->setAccessibleDescription(caption->text());
 
     const QFont buttonFont = MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true);
-    CmdCalculate = NewButton(client(), QStringLiteral("&Calculate"), 2400, 2040, 1215, 495);
-    CmdClear = NewButton(client(), QStringLiteral("C&lear"), 3720, 2040, 1215, 495);
+    CmdCalculate = Named(NewButton(client(), QStringLiteral("&Calculate"), 2400, 2040, 1215, 495), "CmdCalculate");
+    CmdClear = Named(NewButton(client(), QStringLiteral("C&lear"), 3720, 2040, 1215, 495), "CmdClear");
     for (QPushButton* button : {CmdCalculate, CmdClear})
         button->setFont(buttonFont);
     for (QWidget* control : std::initializer_list<QWidget*>{Hsc1, Hsc2, CmdCalculate, CmdClear})
@@ -173,35 +173,40 @@ FrmFinance::FrmFinance(WindowHost& registry)
     connect(Hsc2, &QScrollBar::valueChanged, this, [this] { Hsc2_Change(); });
 
     QMenuBar* bar = menuBar();
-    MnuPrograms = AddMenu(bar, QStringLiteral("&Programs"));
+    MnuPrograms = Named(AddMenu(bar, QStringLiteral("&Programs")), "MnuPrograms");
     AddProgramsEntries(MnuPrograms, WindowKind::Finance, {&MnuAddress, &MnuPlanner, &MnuClock, &MnuLottery},
                        SwitchFrom(host, *this));
-    Mnu5 = AddSpacer(bar);
-    MnuOptions = AddMenu(bar, QStringLiteral("&Options"));
-    MnuRed = AddItem(MnuOptions, QStringLiteral("&Red Background"), [this] { MnuRed_Click(); });
-    MnuBlack = AddItem(MnuOptions, QStringLiteral("&Black Background"), [this] { MnuBlack_Click(); });
-    nuZZ = AddSpacer(bar);
-    MnuCalculator = AddMenu(bar, QStringLiteral("Calculator"));
-    MnuRun = AddItem(MnuCalculator, QStringLiteral("Run The Calculator"), [this] { MnuRun_Click(); });
-    Mnu6 = AddSpacer(bar);
-    MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
-    Mnu1 = AddSpacer(bar);
-    Mnu2 = AddSpacer(bar);
-    MnuExit = AddMenu(bar, QStringLiteral("E&xit"));
-    MnuNow = AddItem(MnuExit, QStringLiteral("Exit Now"), [this] { MnuNow_Click(); });
+    const std::pair<QAction*, const char*> entries[] = {
+        {MnuAddress, "MnuAddress"}, {MnuPlanner, "MnuPlanner"}, {MnuClock, "MnuClock"}, {MnuLottery, "MnuLottery"}};
+    for (const auto& [item, name] : entries)
+        Named(item, name);
+    Mnu5 = Named(AddSpacer(bar), "Mnu5");
+    MnuOptions = Named(AddMenu(bar, QStringLiteral("&Options")), "MnuOptions");
+    MnuRed = Named(AddItem(MnuOptions, QStringLiteral("&Red Background"), [this] { MnuRed_Click(); }), "MnuRed");
+    MnuBlack =
+        Named(AddItem(MnuOptions, QStringLiteral("&Black Background"), [this] { MnuBlack_Click(); }), "MnuBlack");
+    nuZZ = Named(AddSpacer(bar), "nuZZ");
+    MnuCalculator = Named(AddMenu(bar, QStringLiteral("Calculator")), "MnuCalculator");
+    MnuRun = Named(AddItem(MnuCalculator, QStringLiteral("Run The Calculator"), [this] { MnuRun_Click(); }), "MnuRun");
+    Mnu6 = Named(AddSpacer(bar), "Mnu6");
+    MnuHelp = Named(AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); }), "MnuHelp");
+    Mnu1 = Named(AddSpacer(bar), "Mnu1");
+    Mnu2 = Named(AddSpacer(bar), "Mnu2");
+    MnuExit = Named(AddMenu(bar, QStringLiteral("E&xit")), "MnuExit");
+    MnuNow = Named(AddItem(MnuExit, QStringLiteral("Exit Now"), [this] { MnuNow_Click(); }), "MnuNow");
 }
 
-QLabel* FrmFinance::NewCaption(const QString& caption, int left, int top, int width)
+QLabel* FrmFinance::NewCaption(const QString& caption, int left, int top, int width, const char* name)
 {
-    QLabel* label = NewLabel(client(), caption, left, top, width, 255);
+    QLabel* label = Named(NewLabel(client(), caption, left, top, width, 255), name);
     label->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     ::SetForeColour(label, kWhite);
     return label; // no background of its own: the window's colour shows through
 }
 
-QLabel* FrmFinance::NewResult(int left, int top)
+QLabel* FrmFinance::NewResult(int left, int top, const char* name)
 {
-    QLabel* label = NewLabel(client(), QString(), left, top, 2175, 255);
+    QLabel* label = Named(NewLabel(client(), QString(), left, top, 2175, 255), name);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setAlignment(Qt::AlignCenter);
     ::SetBackColour(label, kWhite);
@@ -227,11 +232,15 @@ PayPeriod FrmFinance::SelectedPeriod() const
 
 void FrmFinance::Calculation()
 {
-    const LoanResults shown{LblInterestPaid->text(), LblTotalPaid->text(), LblMonthlyPayment->text()};
-    const LoanResults result = LoanCalculation(TxtBA->text(), TxtNoY->text(), TxtIR->text(), SelectedPeriod(), shown);
-    LblInterestPaid->setText(result.interestPaid);
-    LblTotalPaid->setText(result.totalPaid);
-    LblMonthlyPayment->setText(result.monthlyPayment);
+    results_ = LoanCalculation(TxtBA->text(), TxtNoY->text(), TxtIR->text(), SelectedPeriod(), results_);
+    ShowResults();
+}
+
+void FrmFinance::ShowResults()
+{
+    LblInterestPaid->setText(results_.interestPaid);
+    LblTotalPaid->setText(results_.totalPaid);
+    LblMonthlyPayment->setText(results_.monthlyPayment);
 }
 
 void FrmFinance::CmdCalculate_Click() { Calculation(); }
@@ -241,9 +250,8 @@ void FrmFinance::CmdClear_Click()
     TxtBA->clear();
     TxtNoY->clear();
     TxtIR->clear();
-    LblMonthlyPayment->clear();
-    LblInterestPaid->clear();
-    LblTotalPaid->clear();
+    results_ = {};
+    ShowResults();
 }
 
 void FrmFinance::Hsc1_Change() { TxtNoY->setText(WholeText(Hsc1->value())); }

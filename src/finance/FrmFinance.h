@@ -20,8 +20,10 @@ public:
     explicit FrmFinance(WindowHost& host);
     void Form_Load() override;
 
-    // Reads the three text boxes and the options and writes the three result labels.
+private:
+    // Reads the three text boxes and the options, works the loan out and shows the results.
     void Calculation();
+    void ShowResults();
     // The option selected now, the first of Annually, Monthly, Daily.
     PayPeriod SelectedPeriod() const;
 
@@ -34,6 +36,9 @@ public:
     void MnuRun_Click();
     void MnuHelp_Click();
     void MnuNow_Click();
+
+    QLabel* NewCaption(const QString& caption, int left, int top, int width, const char* name);
+    QLabel* NewResult(int left, int top, const char* name);
 
     QLabel* Label1;
     QLineEdit* TxtBA; // the borrowed amount
@@ -76,7 +81,6 @@ public:
     QMenu* MnuExit;
     QAction* MnuNow;
 
-private:
-    QLabel* NewCaption(const QString& caption, int left, int top, int width);
-    QLabel* NewResult(int left, int top);
+    // The figures the three result labels show; a step of the calculation that fails keeps its own.
+    LoanResults results_;
 };

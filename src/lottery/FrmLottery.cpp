@@ -12,15 +12,11 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
-constexpr int kStripTop = 3240;
-constexpr int kBeyond = 6000;     // a picture whose left edge passes this has left the window
-constexpr int kWalkStep = 100;    // twips a tick of the walk
-constexpr int kRunStep = 75;      // twips a tick of the closing run
-constexpr int kWalksBeforeRun = 6;
-constexpr qint16 kAnimationOff = 10;
+constexpr int kStripTop = LotteryAnimation::kTop;
 
 const QString kHelpText = QStringLiteral(
     "Press the Lucky Numbers button and a list of numbers will appear the default is sequential, that is the numbers "
@@ -53,54 +49,66 @@ FrmLottery::FrmLottery(WindowHost& registry, LotteryState& state)
     SetBackColour(0xFFFF00);
     client()->setFont(MakeFont(QStringLiteral("Lucida Sans Unicode"), 14.25, true)); // the buttons use it
 
-    List1 = new QListWidget(client());
+    List1 = Named(new QListWidget(client()), "List1");
     PlaceTwips(List1, 0, 0, 5535, 2160);
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List1->setFont(MakeFont(QStringLiteral("Lucida Sans Unicode"), 12, false, true));
     List1->setAccessibleName(QStringLiteral("Lucky Numbers"));
 
-    CmdLuckyNumbers = NewButton(client(), QStringLiteral("&Lucky Numbers"), 960, 2280, 3015, 735);
-    CmdExit = NewButton(client(), QStringLiteral("E&xit"), 4320, 2400, 975, 495);
+    CmdLuckyNumbers =
+        Named(NewButton(client(), QStringLiteral("&Lucky Numbers"), 960, 2280, 3015, 735), "CmdLuckyNumbers");
+    CmdExit = Named(NewButton(client(), QStringLiteral("E&xit"), 4320, 2400, 975, 495), "CmdExit");
     for (QWidget* control : std::initializer_list<QWidget*>{List1, CmdLuckyNumbers, CmdExit})
         UseSystemColours(control);
     connect(CmdLuckyNumbers, &QPushButton::clicked, this, [this] { CmdLuckyNumbers_Click(); });
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });
 
-    Line2 = NewLine(client(), 0, 3000, 5520, 3000);
-    Line1 = NewLine(client(), 0, 3720, 5520, 3720);
+    Line2 = Named(NewLine(client(), 0, 3000, 5520, 3000), "Line2");
+    Line1 = Named(NewLine(client(), 0, 3720, 5520, 3720), "Line1");
 
-    Img1 = new cStripImage(client(), WalkingBird(0));
-    Img3 = new cStripImage(client(), WalkingBird(1));
-    Img5 = new cStripImage(client(), WalkingBird(2));
-    Img4 = new cStripImage(client(), WalkingBird(3));
-    Img6 = new cStripImage(client(), WalkingBird(4));
-    Img2 = new cStripImage(client(), WalkingBird(5));
-    Image1 = new cStripImage(client(), RunningBird(0));
-    Image2 = new cStripImage(client(), RunningBird(1));
-    Image3 = new cStripImage(client(), RunningBird(2));
-    for (cStripImage* frame : {Img2, Img3, Img4, Img5, Img6, Image1, Image2, Image3})
-        frame->hide();
+    Img1 = Named(new cStripImage(client(), WalkingBird(0)), "Img1");
+    Img3 = Named(new cStripImage(client(), WalkingBird(1)), "Img3");
+    Img5 = Named(new cStripImage(client(), WalkingBird(2)), "Img5");
+    Img4 = Named(new cStripImage(client(), WalkingBird(3)), "Img4");
+    Img6 = Named(new cStripImage(client(), WalkingBird(4)), "Img6");
+    Img2 = Named(new cStripImage(client(), WalkingBird(5)), "Img2");
+    Image1 = Named(new cStripImage(client(), RunningBird(0)), "Image1");
+    Image2 = Named(new cStripImage(client(), RunningBird(1)), "Image2");
+    Image3 = Named(new cStripImage(client(), RunningBird(2)), "Image3");
 
-    Timer1.setInterval(100);
-    Timer2.setInterval(25);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    connect(&Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer2 = Named(new QTimer(this), "Timer2");
+    Timer1->setInterval(100);
+    Timer2->setInterval(25);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
 
     QMenuBar* bar = menuBar();
-    MnuFile = AddMenu(bar, QStringLiteral("F&ile"));
+    MnuFile = Named(AddMenu(bar, QStringLiteral("F&ile")), "MnuFile");
     AddProgramsEntries(MnuFile, WindowKind::Lottery, {&MnuClock, &MnuRizuzAzuz, &MnuPlanner, &MnuFinance},
                        SwitchFrom(host, *this));
-    MnuBlanker = AddSpacer(bar);
-    MnuPrinter = AddCommand(bar, QStringLiteral("&Printer"), [this] { MnuPrinter_Click(); });
-    MnuBlanker2 = AddSpacer(bar);
-    MnuRandomizer = AddMenu(bar, QStringLiteral("&Randomizer"));
-    MnuSequential = AddItem(MnuRandomizer, QStringLiteral("Sequential Numbers"), [this] { MnuSequential_Click(); });
-    MnuSimpleRandom = AddItem(MnuRandomizer, QStringLiteral("Simple Random"), [this] { MnuSimpleRandom_Click(); });
-    MnuTurnOff = AddMenu(bar, QStringLiteral("&Turn Off Animation"), [this] { MnuTurnOff_Click(); });
-    MnuOffOn = AddItem(MnuTurnOff, QStringLiteral("Off"), [this] { MnuOffOn_Click(); });
-    MnuBlank = AddSpacer(bar);
-    MnuHelp = AddCommand(bar, QStringLiteral("Help"), [this] { MnuHelp_Click(); });
-    MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
+    const std::pair<QAction*, const char*> entries[] = {
+        {MnuClock, "MnuClock"}, {MnuRizuzAzuz, "MnuRizuzAzuz"}, {MnuPlanner, "MnuPlanner"}, {MnuFinance, "MnuFinance"}};
+    for (const auto& [item, name] : entries)
+        Named(item, name);
+    MnuBlanker = Named(AddSpacer(bar), "MnuBlanker");
+    MnuPrinter = Named(AddCommand(bar, QStringLiteral("&Printer"), [this] { MnuPrinter_Click(); }), "MnuPrinter");
+    MnuBlanker2 = Named(AddSpacer(bar), "MnuBlanker2");
+    MnuRandomizer = Named(AddMenu(bar, QStringLiteral("&Randomizer")), "MnuRandomizer");
+    MnuSequential =
+        Named(AddItem(MnuRandomizer, QStringLiteral("Sequential Numbers"), [this] { MnuSequential_Click(); }),
+              "MnuSequential");
+    MnuSimpleRandom =
+        Named(AddItem(MnuRandomizer, QStringLiteral("Simple Random"), [this] { MnuSimpleRandom_Click(); }),
+              "MnuSimpleRandom");
+    MnuTurnOff =
+        Named(AddMenu(bar, QStringLiteral("&Turn Off Animation"), [this] { MnuTurnOff_Click(); }), "MnuTurnOff");
+    MnuOffOn = Named(AddItem(MnuTurnOff, QStringLiteral("Off"), [this] { MnuOffOn_Click(); }), "MnuOffOn");
+    MnuBlank = Named(AddSpacer(bar), "MnuBlank");
+    MnuHelp = Named(AddCommand(bar, QStringLiteral("Help"), [this] { MnuHelp_Click(); }), "MnuHelp");
+    MnuExit = Named(AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); }), "MnuExit");
+
+    ShowAnimation();
 }
 
 void FrmLottery::Form_Load()
@@ -112,11 +120,8 @@ void FrmLottery::Form_Load()
 void FrmLottery::CmdLuckyNumbers_Click()
 {
     LotteryState& s = state();
-    if (s.passCount < kWalksBeforeRun) {
-        SetTimer1Enabled(true);
-        Img1->hide();
-        Img3->show();
-    }
+    StartWalk(animation_, s.passCount);
+    ShowAnimation();
     if (s.mode == LotteryMode::Sequential) {
         LotteryNumbers line{};
         for (int i = 0; i < 6; ++i) {
@@ -129,20 +134,37 @@ void FrmLottery::CmdLuckyNumbers_Click()
     }
 }
 
-void FrmLottery::SetTimer1Enabled(bool enabled)
+void FrmLottery::ShowAnimation()
 {
-    timer1Enabled_ = enabled;
+    const LotteryAnimation& a = animation_;
+    Img1->Move(a.restLeft);
+    Img1->setVisible(a.restShown);
+    cStripImage* const walk[] = {Img3, Img5, Img4, Img6, Img2};
+    for (size_t i = 0; i < std::size(walk); ++i) {
+        walk[i]->Move(a.walkLeft, kStripTop);
+        walk[i]->setVisible(a.walkShown[i]);
+    }
+    cStripImage* const run[] = {Image1, Image2, Image3};
+    for (size_t i = 0; i < std::size(run); ++i) {
+        run[i]->Move(a.runLeft, kStripTop);
+        run[i]->setVisible(a.runShown[i]);
+    }
+    MnuOffOn->setText(a.offersOff ? QStringLiteral("Off") : QStringLiteral("On"));
     RunWalkTimer(isVisible());
+    // The closing run goes on while the window is hidden.
+    if (a.running && !Timer2->isActive())
+        Timer2->start();
+    else if (!a.running)
+        Timer2->stop();
 }
 
 void FrmLottery::RunWalkTimer(bool windowShows)
 {
-    // The walk pauses while the window is hidden, so a hidden window costs no ticks.
-    const bool run = timer1Enabled_ && windowShows;
-    if (run && !Timer1.isActive())
-        Timer1.start();
+    const bool run = animation_.walking && windowShows;
+    if (run && !Timer1->isActive())
+        Timer1->start();
     else if (!run)
-        Timer1.stop();
+        Timer1->stop();
 }
 
 void FrmLottery::showEvent(QShowEvent* event)
@@ -159,61 +181,19 @@ void FrmLottery::hideEvent(QHideEvent* event)
 
 void FrmLottery::Timer1_Timer()
 {
-    if (!isVisible())
+    // A tick already on its way when the window was hidden does nothing.
+    if (!isVisible() || !animation_.walking)
         return;
-    cStripImage* const cycle[] = {Img3, Img5, Img4, Img6, Img2};
-    Img1->Move(Img1->Left() + kWalkStep);
-    for (cStripImage* frame : cycle)
-        frame->Move(frame->Left() + kWalkStep);
-
-    LotteryState& s = state();
-    if (Img3->Left() > kBeyond) {
-        ++s.passCount;
-        for (cStripImage* frame : cycle)
-            frame->Move(-500, kStripTop);
-    }
-
-    for (size_t i = 0; i < std::size(cycle); ++i) {
-        if (!cycle[i]->isHidden()) {
-            cycle[i]->hide();
-            cycle[(i + 1) % std::size(cycle)]->show();
-            break;
-        }
-    }
-
-    if (s.passCount >= kWalksBeforeRun) {
-        Img1->hide();
-        for (cStripImage* frame : cycle)
-            frame->hide();
-        for (cStripImage* frame : {Image1, Image2, Image3})
-            frame->Move(-5000);
-        Timer2.start();
-        Image1->show();
-        SetTimer1Enabled(false);
-    }
+    WalkTick(animation_, state().passCount);
+    ShowAnimation();
 }
 
 void FrmLottery::Timer2_Timer()
 {
-    for (cStripImage* frame : {Image1, Image2, Image3})
-        frame->Move(frame->Left() + kRunStep);
-
-    if (!Image1->isHidden()) {
-        Image2->show();
-        Image1->hide();
-    } else if (!Image2->isHidden()) {
-        Image3->show();
-        Image2->hide();
-    } else if (!Image3->isHidden()) {
-        Image1->show();
-        Image3->hide();
-    }
-
-    if (Image1->Left() > kBeyond) {
-        for (cStripImage* frame : {Image1, Image2, Image3})
-            frame->hide();
-        Timer2.stop();
-    }
+    if (!animation_.running)
+        return;
+    RunTick(animation_);
+    ShowAnimation();
 }
 
 void FrmLottery::MnuSequential_Click()
@@ -236,19 +216,14 @@ void FrmLottery::MnuSimpleRandom_Click()
 
 void FrmLottery::MnuTurnOff_Click()
 {
-    if (MnuOffOn->text() != QLatin1String("Off"))
-        return;
-    SetTimer1Enabled(false);
-    Timer2.stop();
-    for (cStripImage* picture : {Image1, Image2, Image3, Img1, Img3, Img5, Img4, Img6, Img2})
-        picture->hide();
+    StopAnimation(animation_);
+    ShowAnimation();
 }
 
 void FrmLottery::MnuOffOn_Click()
 {
-    const bool turningOff = MnuOffOn->text() == QLatin1String("Off");
-    state().passCount = turningOff ? kAnimationOff : 0;
-    MnuOffOn->setText(turningOff ? QStringLiteral("On") : QStringLiteral("Off"));
+    ToggleAnimation(animation_, state().passCount);
+    ShowAnimation();
 }
 
 void FrmLottery::MnuPrinter_Click()
@@ -288,8 +263,8 @@ void FrmLottery::CmdExit_Click()
         return;
     host.window(WindowKind::RizuzAzuz).BringUp();
     // Unloading ends the animation; the widgets themselves go once this handler has returned.
-    SetTimer1Enabled(false);
-    Timer2.stop();
+    Timer1->stop();
+    Timer2->stop();
     host.Unload(WindowKind::Lottery);
 }
 

@@ -2,12 +2,12 @@
 // The lottery window: lines of six numbers in a sequential or a simple random mode, a bird that
 // walks along the bottom while numbers come up, and a print-out of the window.
 
+#include "LotteryAnimation.h"
 #include "shell/Form.h"
 #include "shell/ImageBox.h"
 
-#include <QTimer>
-
 class QAction;
+class QTimer;
 class QFrame;
 class QListWidget;
 class QMenu;
@@ -36,6 +36,11 @@ public:
     FrmLottery(WindowHost& host, LotteryState& state);
     void Form_Load() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
     void CmdLuckyNumbers_Click();
     void CmdExit_Click();
     // The walk, every 100 ms.
@@ -51,9 +56,12 @@ public:
     void MnuHelp_Click();
     void MnuExit_Click();
 
-    // Timer1 is enabled while the walk is on; it ticks only while the window shows.
-    void SetTimer1Enabled(bool enabled);
-    bool Timer1Enabled() const { return timer1Enabled_; }
+    LotteryState& state() { return state_; }
+    // The animation into the pictures, the item and the timers.
+    void ShowAnimation();
+    // Timer1 runs while the walk is on and the window shows: a hidden window costs no ticks.
+    void RunWalkTimer(bool windowShows);
+    void NumbersWontBePrinted();
 
     QListWidget* List1;
     QPushButton* CmdLuckyNumbers;
@@ -71,8 +79,8 @@ public:
     cStripImage* Image1;
     cStripImage* Image2;
     cStripImage* Image3;
-    QTimer Timer1;
-    QTimer Timer2;
+    QTimer* Timer1;
+    QTimer* Timer2;
 
     QMenu* MnuFile;
     QAction* MnuClock;
@@ -91,15 +99,6 @@ public:
     QAction* MnuHelp;
     QAction* MnuExit;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    LotteryState& state() { return state_; }
-    void RunWalkTimer(bool windowShows);
-    void NumbersWontBePrinted();
-
     LotteryState& state_;
-    bool timer1Enabled_ = false;
+    LotteryAnimation animation_;
 };

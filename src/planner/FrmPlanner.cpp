@@ -42,26 +42,26 @@ FrmPlanner::FrmPlanner(WindowHost& registry) : cForm(registry, QStringLiteral("P
     for (int y = 360; y <= 3720; y += 480)
         NewLine(c, 0, y, 1680, y);
 
-    LblHeader = NewPlainLabel(c, QStringLiteral("Reminders>"), 0, 0, 1695, 375);
+    LblHeader = Named(NewPlainLabel(c, QStringLiteral("Reminders>"), 0, 0, 1695, 375), "LblHeader");
     LblHeader->setFont(Tnr(9.75, false, true));
     ::SetBackColour(LblHeader, 0x80FFFF);
     ::SetForeColour(LblHeader, 0xFF0000);
     LblHeader->setFrameStyle(QFrame::Box | QFrame::Plain);
 
-    Text8 = NewTextBox(c, 1680, 0, 4335, 375);
+    Text8 = Named(NewTextBox(c, 1680, 0, 4335, 375), "Text8");
     HoldToField(Text8, kPlannerFields[7]);
     Text8->setFont(Tnr(9, true));
     ::SetBackColour(Text8, 0xFFFFFF);
     ::SetForeColour(Text8, 0xC00000);
     Text8->installEventFilter(this);
 
-    LblPlanner = NewPlainLabel(c, QString(), 6000, 0, 2295, 375);
+    LblPlanner = Named(NewPlainLabel(c, QString(), 6000, 0, 2295, 375), "LblPlanner");
     LblPlanner->setFont(Tnr(12, true));
     ::SetBackColour(LblPlanner, 0xFFFFFF);
     ::SetForeColour(LblPlanner, 0xFF0000);
     LblPlanner->setFrameStyle(QFrame::Box | QFrame::Plain);
 
-    Picture1 = new cPictureBox(c, cPictureBox::Appearance::ThreeD);
+    Picture1 = Named(new cPictureBox(c, cPictureBox::Appearance::ThreeD), "Picture1");
     PlaceTwips(Picture1, 6000, 360, 2295, 2175);
     Picture1->SetDrawFont(Mss(8.25));
     Picture1->SetBackColour(0xFFFFFF);
@@ -69,46 +69,48 @@ FrmPlanner::FrmPlanner(WindowHost& registry) : cForm(registry, QStringLiteral("P
     connect(Picture1, &cPictureBox::MouseDown, this,
             [this](int button, int shift, double x, double y) { Picture1_MouseDown(button, shift, x, y); });
 
+    const char* const labelNames[] = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"};
+    const char* const boxNames[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7"};
     for (int k = 0; k < 7; ++k) {
-        QLabel* label = NewPlainLabel(c, QString(), 0, 480 + 480 * k, 1695, 375);
+        QLabel* label = Named(NewPlainLabel(c, QString(), 0, 480 + 480 * k, 1695, 375), labelNames[k]);
         label->setFont(Tnr(12));
         ::SetForeColour(label, 0xFF0000);
         dayLabels_[size_t(k)] = label;
 
-        QPlainTextEdit* box = NewNotesBox(c, 1680, 360 + 480 * k, 4335, 495, kPlannerFields[k]);
+        QPlainTextEdit* box = Named(NewNotesBox(c, 1680, 360 + 480 * k, 4335, 495, kPlannerFields[k]), boxNames[k]);
         box->setFont(Mss(8.25));
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         UseSystemColours(box); // "Colours" repaints the window, not the day boxes
         dayBoxes_[size_t(k)] = box;
     }
-    Label1 = dayLabels_[0], Label2 = dayLabels_[1], Label3 = dayLabels_[2], Label4 = dayLabels_[3];
-    Label5 = dayLabels_[4], Label6 = dayLabels_[5], Label7 = dayLabels_[6];
-    Text1 = dayBoxes_[0], Text2 = dayBoxes_[1], Text3 = dayBoxes_[2], Text4 = dayBoxes_[3];
-    Text5 = dayBoxes_[4], Text6 = dayBoxes_[5], Text7 = dayBoxes_[6];
 
-    Label8 = NewPlainLabel(c, QStringLiteral("Seven Day Planner Scrolls !"), 6120, 2640, 2175, 375);
+    Label8 = Named(NewPlainLabel(c, QStringLiteral("Seven Day Planner Scrolls !"), 6120, 2640, 2175, 375), "Label8");
     Label8->setFont(Mss(8.25));
     ::SetForeColour(Label8, 0xFF0000);
 
-    CmdExit = NewButton(c, QStringLiteral("&Quit"), 6960, 3120, 1215, 495);
+    CmdExit = Named(NewButton(c, QStringLiteral("&Quit"), 6960, 3120, 1215, 495), "CmdExit");
     CmdExit->setFont(Mss(13.5, true));
     UseSystemColours(CmdExit);
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExit_Click(); });
 
-    // Below the inner area: never seen, they hold the week.
-    LblCheck = NewPlainLabel(c, QString(), 2520, 3840, 1575, 495);
-    LblCheck2 = NewPlainLabel(c, QString(), 4320, 3720, 1335, 615);
+    // Below the inner area: never seen, they show the week's dates.
+    LblCheck = Named(NewPlainLabel(c, QString(), 2520, 3840, 1575, 495), "LblCheck");
+    LblCheck2 = Named(NewPlainLabel(c, QString(), 4320, 3720, 1335, 615), "LblCheck2");
 
     QMenuBar* bar = menuBar();
-    MnuFile = AddMenu(bar, QStringLiteral("F&ile"));
+    MnuFile = Named(AddMenu(bar, QStringLiteral("F&ile")), "MnuFile");
     AddProgramsEntries(MnuFile, WindowKind::Planner, {&MnurizuzAzuz, &MnuClock, &MnuLottery, &MnuFinance},
                        SwitchFrom(host, *this, [this] { SavePlanner(); }));
-    MnuSpace = AddSpacer(bar);
-    MnuOptions = AddMenu(bar, QStringLiteral("Options"));
-    MnuColours = AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); });
-    MnuBlank = AddSpacer(bar);
-    MnuHelp = AddCommand(bar, QStringLiteral("Help"), [this] { MnuHelp_Click(); });
+    const std::pair<QAction*, const char*> entries[] = {
+        {MnurizuzAzuz, "MnurizuzAzuz"}, {MnuClock, "MnuClock"}, {MnuLottery, "MnuLottery"}, {MnuFinance, "MnuFinance"}};
+    for (const auto& [item, name] : entries)
+        Named(item, name);
+    MnuSpace = Named(AddSpacer(bar), "MnuSpace");
+    MnuOptions = Named(AddMenu(bar, QStringLiteral("Options")), "MnuOptions");
+    MnuColours = Named(AddItem(MnuOptions, QStringLiteral("Colours"), [this] { MnuColours_Click(); }), "MnuColours");
+    MnuBlank = Named(AddSpacer(bar), "MnuBlank");
+    MnuHelp = Named(AddCommand(bar, QStringLiteral("Help"), [this] { MnuHelp_Click(); }), "MnuHelp");
 }
 
 void FrmPlanner::Form_Load()
@@ -135,7 +137,7 @@ void FrmPlanner::FormatTheTime()
         dayLabels_[k]->setText(names[k]);
         dayBoxes_[k]->setAccessibleName(names[k]); // a screen reader names each box by its day
     }
-    LblHeader->setText(QStringLiteral("Today is ") + Label1->text());
+    LblHeader->setText(QStringLiteral("Today is ") + names[0]);
 }
 
 void FrmPlanner::ShowPlanner()
@@ -144,12 +146,8 @@ void FrmPlanner::ShowPlanner()
     const QStringList fields = DecodeRecord(stored.valueOr({}), kPlannerFields);
     if (!stored)
         host.DataReadFailed(plannerFile, stored.failure());
-    const PlannerWeek week = StoredWeek(fields);
-    for (size_t k = 0; k < dayBoxes_.size(); ++k)
-        dayBoxes_[k]->setPlainText(week.days[k]);
-    Text8->setText(TrimBlanks(fields[7]));
-    LblCheck->setText(week.checkDate);
-    LblCheck2->setText(week.checkDay);
+    week_ = StoredWeek(fields);
+    ShowWeek();
 }
 
 bool FrmPlanner::SavePlanner()
@@ -157,38 +155,36 @@ bool FrmPlanner::SavePlanner()
     // A week that could not be read is shown blank: that is not written over what the file holds.
     if (!plannerFile.wasRead(1))
         return true;
-    QStringList fields;
-    for (const QPlainTextEdit* box : dayBoxes_)
-        fields.append(StoredText(box->toPlainText()));
-    fields << Text8->text() << LblCheck->text() << LblCheck2->text();
+    ReadEdits();
     // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250. The
     // write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    return host.WriteRecords(plannerFile, 1, EncodeRecord(fields, kPlannerFields)).ok();
+    return host.WriteRecords(plannerFile, 1, EncodeRecord(WeekFields(week_), kPlannerFields)).ok();
 }
 
-PlannerWeek FrmPlanner::ReadWeek() const
+void FrmPlanner::ShowWeek()
 {
-    PlannerWeek week;
+    // A box whose text stays keeps its cursor and its undo steps.
     for (size_t k = 0; k < dayBoxes_.size(); ++k)
-        week.days[k] = dayBoxes_[k]->toPlainText();
-    week.checkDate = LblCheck->text();
-    week.checkDay = LblCheck2->text();
-    return week;
+        if (dayBoxes_[k]->toPlainText() != week_.days[k])
+            dayBoxes_[k]->setPlainText(week_.days[k]);
+    if (Text8->text() != week_.reminders)
+        Text8->setText(week_.reminders);
+    LblCheck->setText(week_.checkDate);
+    LblCheck2->setText(week_.checkDay);
 }
 
-void FrmPlanner::ShowWeek(const PlannerWeek& week)
+void FrmPlanner::ReadEdits()
 {
     for (size_t k = 0; k < dayBoxes_.size(); ++k)
-        if (dayBoxes_[k]->toPlainText() != week.days[k])
-            dayBoxes_[k]->setPlainText(week.days[k]);
-    LblCheck->setText(week.checkDate);
-    LblCheck2->setText(week.checkDay);
+        week_.days[k] = dayBoxes_[k]->toPlainText();
+    week_.reminders = Text8->text();
 }
 
 void FrmPlanner::WeekCheck()
 {
-    const WeekCheckResult result = CheckWeek(ReadWeek(), host.platform.now().date());
-    ShowWeek(result.week);
+    const WeekCheckResult result = CheckWeek(week_, host.platform.now().date());
+    week_ = result.week;
+    ShowWeek();
     if (result.save)
         SavePlanner();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The seven-day planner: a box for today and each of the six days after it, a reminders line that
-// is never cleared, and a month calendar. Planner.Dat holds the boxes and the week they belong to;
-// each load moves the week on to today (see WeekCheck.h).
+// is never cleared, and a month calendar. Planner.Dat holds the boxes and the week they belong to
+// (PlannerWeek.h); each load moves the week on to today (WeekCheck.h).
 
+#include "PlannerWeek.h"
 #include "calendar/cCalenda.h"
 #include "shell/Form.h"
 #include "shell/RecordFile.h"
@@ -16,7 +17,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class cPictureBox;
-struct PlannerWeek;
 
 class FrmPlanner : public cForm {
     Q_OBJECT
@@ -24,40 +24,39 @@ public:
     explicit FrmPlanner(WindowHost& host);
     void Form_Load() override;
 
-    // Planner.Dat, record 1: the seven day texts, the reminders and the week.
-    void ShowPlanner();
+    // Writes the week as the window shows it, the user's typing included, into record 1 of
+    // Planner.Dat; false, after the box that says why, when it could not be written.
     bool SavePlanner();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Reads record 1 into the week and shows it.
+    void ShowPlanner();
     // The weekday names of the seven rows, from today, and the header.
     void FormatTheTime();
+    void WeekCheck();
+    // The week into the controls, and what the user typed back into the week.
+    void ShowWeek();
+    void ReadEdits();
 
-    // ---- handlers
     void Text8_Click();
     void Picture1_MouseDown(int button, int shift, double x, double y);
     void CmdExit_Click();
     void MnuColours_Click();
     void MnuHelp_Click();
 
-    // ---- controls
     QLabel* LblHeader;
-    QLineEdit* Text8;
+    QLineEdit* Text8; // the reminders
     QLabel* LblPlanner;
     cPictureBox* Picture1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QPlainTextEdit* Text1;
-    QPlainTextEdit* Text2;
-    QPlainTextEdit* Text3;
-    QPlainTextEdit* Text4;
-    QPlainTextEdit* Text5;
-    QPlainTextEdit* Text6;
-    QPlainTextEdit* Text7;
+    // Day row k (0 = today): Label1 to Label7 beside Text1 to Text7.
+    std::array<QLabel*, 7> dayLabels_{};
+    std::array<QPlainTextEdit*, 7> dayBoxes_{};
     QLabel* Label8;
     QPushButton* CmdExit;
+    // Below the inner area, never seen: the week's end date and the weekday it started on.
     QLabel* LblCheck;
     QLabel* LblCheck2;
 
@@ -72,21 +71,7 @@ public:
     QAction* MnuBlank; // spacer
     QAction* MnuHelp;
 
-    // ---- the window's own values
+    PlannerWeek week_;
     cCalenda calendar;
     cRecordFile plannerFile;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void WeekCheck();
-    PlannerWeek ReadWeek() const;
-    void ShowWeek(const PlannerWeek& week);
-
-    // Row k of the day rows (0 = today): Label1 to Label7 and Text1 to Text7 are separate controls,
-    // these arrays only walk them. A window with a real control array keeps it as a public
-    // std::array indexed as the control's own indexes (the game's Label, Picture1, Img1 to Img4).
-    std::array<QLabel*, 7> dayLabels_{};
-    std::array<QPlainTextEdit*, 7> dayBoxes_{};
 };

@@ -13,28 +13,6 @@ WeekCheckResult NewWeek(PlannerWeek week, const QDate& today)
 }
 } // namespace
 
-QString StoredText(const QString& shown)
-{
-    QString text = shown;
-    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
-
-QString ShownText(const QString& stored)
-{
-    QString text = stored;
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
-PlannerWeek StoredWeek(const QStringList& fields)
-{
-    PlannerWeek week;
-    for (size_t k = 0; k < week.days.size(); ++k)
-        week.days[k] = ShownText(TrimBlanks(fields.value(qsizetype(k))));
-    week.checkDate = TrimBlanks(fields.value(8));
-    week.checkDay = TrimBlanks(fields.value(9));
-    return week;
-}
-
 std::optional<QDate> WeekStart(const PlannerWeek& week)
 {
     const std::optional<QDate> end = ReadDate(week.checkDate);

@@ -1,30 +1,13 @@
 #pragma once
-// The planner's week: seven day texts, row 1 for the day the week started, and the week's end
-// date seven days after that start. Each load moves the week on to today.
+// The rules of the planner's week: row 1 is the day the week started, and the week ends seven
+// days after that start. Each load moves the week on to today.
+
+#include "PlannerWeek.h"
 
 #include <QDate>
-#include <QString>
-#include <QStringList>
 #include <array>
 #include <optional>
 
-// The fields of Planner.Dat's one record: Day1 to Day7, Reminders, CheckDate, CheckDay.
-inline constexpr int kPlannerFields[] = {500, 500, 500, 500, 500, 500, 500, 250, 100, 100};
-
-// Line breaks are stored as carriage return and line feed; a break cut in half by the field's
-// width still reads as one.
-QString StoredText(const QString& shown);
-QString ShownText(const QString& stored);
-
-struct PlannerWeek {
-    std::array<QString, 7> days; // Text1 to Text7
-    QString checkDate;           // the week's end, "dd:mm:yy"; empty before the first week
-    QString checkDay;            // the weekday name of the week's first day
-};
-
-// The week of Planner.Dat's record, its fields as stored: each without its padding blanks, the
-// days with their line breaks as a box shows them.
-PlannerWeek StoredWeek(const QStringList& fields);
 // The day the week started, row 1's day (row k is k - 1 days later); nothing before the first
 // week or when its end date does not read as a date.
 std::optional<QDate> WeekStart(const PlannerWeek& week);
@@ -47,5 +30,5 @@ std::array<QString, 7> WeekdayNames(const QDate& today);
 //   past the end date: every row is emptied and a week starts today;
 //   an end date more than seven days ahead (the computer's date was put back): a week starts today
 //     and every text stays where it is.
-// The reminders are no part of the week and are never touched.
+// The reminders stay as they are, whatever happens to the days.
 WeekCheckResult CheckWeek(const PlannerWeek& week, const QDate& today);

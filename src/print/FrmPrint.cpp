@@ -35,7 +35,7 @@ FrmPrint::FrmPrint(WindowHost& registry) : cForm(registry, QStringLiteral("Print
 {
     SetBackColour(0xFFFFFF);
 
-    Surface = new cEnvelopeSurface(client());
+    Surface = Named(new cEnvelopeSurface(client()), "Surface");
     PlaceTwips(Surface, 0, 0, 6720, 3120);
     Surface->SetBackColour(0xFFFFFF);
     Surface->SetDrawFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -44,7 +44,7 @@ FrmPrint::FrmPrint(WindowHost& registry) : cForm(registry, QStringLiteral("Print
     Surface->installEventFilter(this);
 
     // Created after the surface, so it lies above the text.
-    ImgShow = new cImage(client());
+    ImgShow = Named(new cImage(client()), "ImgShow");
     ImgShow->setAccessibleName(QStringLiteral("Envelope picture"));
     placeImage({0, 0, kImageWidth, kImageHeight});
     connect(ImgShow, &cImage::MouseDown, this,
@@ -52,34 +52,41 @@ FrmPrint::FrmPrint(WindowHost& registry) : cForm(registry, QStringLiteral("Print
 
     QMenuBar* bar = menuBar();
     const auto layout = [this](LayoutCommand command) { return [this, command] { LayOutAddress(command); }; };
-    MnuPrint = AddCommand(bar, QStringLiteral("&Print"), [this] { MnuPrint_Click(); });
-    MnuBold = AddMenu(bar, QStringLiteral("&Bold"));
-    MnuBoldText = AddItem(MnuBold, QStringLiteral("Bold Text"), layout(LayoutCommand::BoldText));
-    MnuNormalText = AddItem(MnuBold, QStringLiteral("Normal Text"), layout(LayoutCommand::NormalText));
-    MnuFont = AddMenu(bar, QStringLiteral("F&ont"));
-    MnuFontSizes = MnuFont->addMenu(QStringLiteral("&Font Sizes"));
-    MnuFont8 = AddItem(MnuFontSizes, QStringLiteral("Font=8"), layout(LayoutCommand::Font8));
-    MnuFont10 = AddItem(MnuFontSizes, QStringLiteral("Font=10"), layout(LayoutCommand::Font10));
-    MnuFont12 = AddItem(MnuFontSizes, QStringLiteral("Font=12"), layout(LayoutCommand::Font12));
-    MnuFont14 = AddItem(MnuFontSizes, QStringLiteral("Font=14"), layout(LayoutCommand::Font14));
-    MnuFont18 = AddItem(MnuFontSizes, QStringLiteral("Font=18"), layout(LayoutCommand::Font18));
-    MnuFont24 = AddItem(MnuFontSizes, QStringLiteral("Font=24"), layout(LayoutCommand::Font24));
-    MnuAlign = AddMenu(bar, QStringLiteral("&Align "));
-    MnuLeft = AddItem(MnuAlign, QStringLiteral("Left"), layout(LayoutCommand::Left));
-    MnuMoreLeft = AddItem(MnuAlign, QStringLiteral("More Left"), layout(LayoutCommand::MoreLeft));
-    MnuDown = AddItem(MnuAlign, QStringLiteral("Down"), layout(LayoutCommand::Down));
-    MnuDefault = AddItem(MnuAlign, QStringLiteral("Default"), layout(LayoutCommand::Default));
-    MnuImage = AddMenu(bar, QStringLiteral("&Image"));
-    MnuBrowse = AddItem(MnuImage, QStringLiteral("Browse"), [this] { MnuBrowse_Click(); });
-    MnuImageSmall = AddItem(MnuImage, QStringLiteral("Image Small Drag And Drop!"), [this] { MnuImageSmall_Click(); });
-    MnuDeleteImage = AddItem(MnuImage, QStringLiteral("Delete Image"), [this] { MnuDeleteImage_Click(); });
-    Mnuz = AddSpacer(bar);
+    MnuPrint = Named(AddCommand(bar, QStringLiteral("&Print"), [this] { MnuPrint_Click(); }), "MnuPrint");
+    MnuBold = Named(AddMenu(bar, QStringLiteral("&Bold")), "MnuBold");
+    MnuBoldText = Named(AddItem(MnuBold, QStringLiteral("Bold Text"), layout(LayoutCommand::BoldText)), "MnuBoldText");
+    MnuNormalText =
+        Named(AddItem(MnuBold, QStringLiteral("Normal Text"), layout(LayoutCommand::NormalText)), "MnuNormalText");
+    MnuFont = Named(AddMenu(bar, QStringLiteral("F&ont")), "MnuFont");
+    MnuFontSizes = Named(MnuFont->addMenu(QStringLiteral("&Font Sizes")), "MnuFontSizes");
+    MnuFont8 = Named(AddItem(MnuFontSizes, QStringLiteral("Font=8"), layout(LayoutCommand::Font8)), "MnuFont8");
+    MnuFont10 = Named(AddItem(MnuFontSizes, QStringLiteral("Font=10"), layout(LayoutCommand::Font10)), "MnuFont10");
+    MnuFont12 = Named(AddItem(MnuFontSizes, QStringLiteral("Font=12"), layout(LayoutCommand::Font12)), "MnuFont12");
+    MnuFont14 = Named(AddItem(MnuFontSizes, QStringLiteral("Font=14"), layout(LayoutCommand::Font14)), "MnuFont14");
+    MnuFont18 = Named(AddItem(MnuFontSizes, QStringLiteral("Font=18"), layout(LayoutCommand::Font18)), "MnuFont18");
+    MnuFont24 = Named(AddItem(MnuFontSizes, QStringLiteral("Font=24"), layout(LayoutCommand::Font24)), "MnuFont24");
+    MnuAlign = Named(AddMenu(bar, QStringLiteral("&Align ")), "MnuAlign");
+    MnuLeft = Named(AddItem(MnuAlign, QStringLiteral("Left"), layout(LayoutCommand::Left)), "MnuLeft");
+    MnuMoreLeft = Named(AddItem(MnuAlign, QStringLiteral("More Left"), layout(LayoutCommand::MoreLeft)), "MnuMoreLeft");
+    MnuDown = Named(AddItem(MnuAlign, QStringLiteral("Down"), layout(LayoutCommand::Down)), "MnuDown");
+    MnuDefault = Named(AddItem(MnuAlign, QStringLiteral("Default"), layout(LayoutCommand::Default)), "MnuDefault");
+    MnuImage = Named(AddMenu(bar, QStringLiteral("&Image")), "MnuImage");
+    MnuBrowse = Named(AddItem(MnuImage, QStringLiteral("Browse"), [this] { MnuBrowse_Click(); }), "MnuBrowse");
+    MnuImageSmall = Named(
+        AddItem(MnuImage, QStringLiteral("Image Small Drag And Drop!"), [this] { MnuImageSmall_Click(); }),
+        "MnuImageSmall");
+    MnuDeleteImage =
+        Named(AddItem(MnuImage, QStringLiteral("Delete Image"), [this] { MnuDeleteImage_Click(); }), "MnuDeleteImage");
+    Mnuz = Named(AddSpacer(bar), "Mnuz");
     Mnuz->setEnabled(true);
-    MnuHelp = AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); });
-    for (QAction** entry : {&Mnu3, &Mnu4, &Mnu5, &Mnu6, &Mnu7, &Mnu8, &Mnu10, &nu11})
-        *entry = AddSpacer(bar);
+    MnuHelp = Named(AddCommand(bar, QStringLiteral("&Help"), [this] { MnuHelp_Click(); }), "MnuHelp");
+    const std::pair<QAction**, const char*> spacers[] = {{&Mnu3, "Mnu3"}, {&Mnu4, "Mnu4"},   {&Mnu5, "Mnu5"},
+                                                         {&Mnu6, "Mnu6"}, {&Mnu7, "Mnu7"},   {&Mnu8, "Mnu8"},
+                                                         {&Mnu10, "Mnu10"}, {&nu11, "nu11"}};
+    for (const auto& [entry, name] : spacers)
+        *entry = Named(AddSpacer(bar), name);
     Mnu7->setVisible(false);
-    MnuExit = AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); });
+    MnuExit = Named(AddCommand(bar, QStringLiteral("E&xit"), [this] { MnuExit_Click(); }), "MnuExit");
 }
 
 void FrmPrint::Form_Load()

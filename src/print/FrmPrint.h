@@ -18,25 +18,49 @@ public:
     explicit FrmPrint(WindowHost& host);
     void Form_Load() override;
 
-    // ---- the window's text services, used by its own layouts and by the address book
-    // Writes one line at the text cursor, in the surface's current font and weight, and moves
-    // the cursor to the start of the next line. Text lies beneath the picture.
-    void PrintLine(const QString& text);
+    // ---- what the address book and the lottery window use, through the registry
     // Erases the text and puts the text cursor at the top left; the picture is not touched.
     void Cls();
     // Writes the address (the one the book shows), in the record's staircase, below what the
     // surface holds.
     void WriteAddress(const AddressTexts& address);
-    // The lines on the surface since the last Cls, from the top.
-    QStringList Lines() const { return Surface->Lines(); }
-
     // The printer dialog of the window's dialog control, which the lottery window borrows;
     // false when the user cancels.
     bool ShowPrinterDialog(QPrinter& printer);
 
+    // The data a drag of the picture carries; drops without it are refused.
+    static QString ImageDragFormat();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Writes one line at the text cursor, in the surface's current font and weight, and moves
+    // the cursor to the start of the next line. Text lies beneath the picture.
+    void PrintLine(const QString& text);
+
+    // The twelve commands of the Bold, Font and Align menus: clear the text, make the command's
+    // font change and write the address book's current address in the command's layout.
+    void LayOutAddress(LayoutCommand command);
+    void MnuPrint_Click();
+    void MnuBrowse_Click();
+    void MnuImageSmall_Click();
+    void MnuDeleteImage_Click();
+    void MnuHelp_Click();
+    void MnuExit_Click();
+    // Any button pressed on the picture starts dragging it; x and y are twips within it.
+    void ImgShow_MouseDown(int button, int shift, double x, double y);
+    // The picture dropped on the surface at x, y (twips of the window).
+    void Form_DragDrop(double x, double y);
+
+    // The picture of ImgShow from a file; an empty path clears it. False, with the picture as it
+    // was, when the file cannot be shown as a picture.
+    bool loadPicture(const QString& path);
+    void placeImage(const QRect& twips);
+
     // The drawing surface filling the window; its font (size and bold) is the one the layouts
-    // set and keep. Write on it through PrintLine and Cls above, so that what is printed on
-    // paper matches the screen.
+    // set and keep. Written on through PrintLine and Cls, so that what is printed on paper
+    // matches the screen.
     cEnvelopeSurface* Surface;
     // The picture, stretched to its own size, above the surface.
     cImage* ImgShow;
@@ -74,40 +98,7 @@ public:
     QAction* nu11; // spacer
     QAction* MnuExit;
 
-    // The twelve commands of the Bold, Font and Align menus: clear the text, make the command's
-    // font change and write the address book's current address in the command's layout.
-    void LayOutAddress(LayoutCommand command);
-    void MnuPrint_Click();
-    void MnuBrowse_Click();
-    void MnuImageSmall_Click();
-    void MnuDeleteImage_Click();
-    void MnuHelp_Click();
-    void MnuExit_Click();
-    // Any button pressed on the picture starts dragging it; x and y are twips within it.
-    void ImgShow_MouseDown(int button, int shift, double x, double y);
-    // The picture dropped on the surface at x, y (twips of the window).
-    void Form_DragDrop(double x, double y);
-
-    // The picture's place and size in twips.
-    QRect ImageTwips() const { return image_; }
-    // The mouse position within the picture when the last drag began, in twips.
-    QPoint GrabPoint() const { return grab_; }
-    // The picture file last chosen in the open-file dialog; empty until one is.
-    QString LastChosenPath() const { return lastPath_; }
-
-    // The data a drag of the picture carries; drops without it are refused.
-    static QString ImageDragFormat();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // The picture of ImgShow from a file; an empty path clears it. False, with the picture as it
-    // was, when the file cannot be shown as a picture.
-    bool loadPicture(const QString& path);
-    void placeImage(const QRect& twips);
-
-    QRect image_;
-    QPoint grab_;
-    QString lastPath_;
+    QRect image_;      // the picture's place and size in twips
+    QPoint grab_;      // the mouse within the picture when the last drag began, in twips
+    QString lastPath_; // the picture file last chosen in the open-file dialog; empty until one is
 };

@@ -4,5 +4,6 @@
 
 // Whether the desktop lets programs play event sounds: the GNOME setting
 // org.gnome.desktop.sound event-sounds, which GNOME's sound settings turn off and which is the
-// source of the toolkit's event-sounds setting. True where that setting is not installed.
+// source of the toolkit's event-sounds setting. True where that setting, or the settings
+// library, is not installed.
 bool DesktopEventSoundsOn();

@@ -1,6 +1,7 @@
 #include "EventSounds.h"
 
 #include "DesktopSettings.h"
+#include "SystemLibrary.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -27,6 +28,34 @@ constexpr SoundEvent kEvents[] = {
 
 const SoundEvent& EventOf(EventSound sound) { return kEvents[int(sound)]; }
 
+// canberra's functions, from the library opened at the first sound; nothing where it is not
+// installed, and the bell stands in.
+struct Canberra {
+    cSystemLibrary library{"libcanberra.so.0"};
+    SYSTEM_LIBRARY_FUNCTION(ca_context_create);
+    SYSTEM_LIBRARY_FUNCTION(ca_context_change_props);
+    SYSTEM_LIBRARY_FUNCTION(ca_context_open);
+    SYSTEM_LIBRARY_FUNCTION(ca_context_destroy);
+    SYSTEM_LIBRARY_FUNCTION(ca_context_play_full);
+    SYSTEM_LIBRARY_FUNCTION(ca_context_cancel);
+    SYSTEM_LIBRARY_FUNCTION(ca_proplist_create);
+    SYSTEM_LIBRARY_FUNCTION(ca_proplist_sets);
+    SYSTEM_LIBRARY_FUNCTION(ca_proplist_destroy);
+
+    bool complete() const
+    {
+        return ca_context_create && ca_context_change_props && ca_context_open && ca_context_destroy &&
+               ca_context_play_full && ca_context_cancel && ca_proplist_create && ca_proplist_sets &&
+               ca_proplist_destroy;
+    }
+};
+
+const Canberra* CanberraLibrary()
+{
+    static const Canberra canberra;
+    return canberra.complete() ? &canberra : nullptr;
+}
+
 // How long the program goes on with the bell after the sound server could not be reached,
 // before it tries again: a server started later is found, and one that is missing is not asked
 // for at every ring.
@@ -49,12 +78,13 @@ public:
         std::atomic<bool>& playing = playing_[int(sound)];
         if (playing.exchange(true) && event.carriesOn)
             return;
+        const Canberra& ca = *CanberraLibrary();
         ca_proplist* properties = nullptr;
-        ca_proplist_create(&properties);
-        ca_proplist_sets(properties, CA_PROP_EVENT_ID, event.id);
-        ca_proplist_sets(properties, CA_PROP_EVENT_DESCRIPTION, event.description);
-        const int result = ca_context_play_full(context_, event.playId, properties, &cSoundWorker::Finished, this);
-        ca_proplist_destroy(properties);
+        ca.ca_proplist_create(&properties);
+        ca.ca_proplist_sets(properties, CA_PROP_EVENT_ID, event.id);
+        ca.ca_proplist_sets(properties, CA_PROP_EVENT_DESCRIPTION, event.description);
+        const int result = ca.ca_context_play_full(context_, event.playId, properties, &cSoundWorker::Finished, this);
+        ca.ca_proplist_destroy(properties);
         if (result < 0) {
             playing = false;
             ringBell(event.bells);
@@ -64,31 +94,33 @@ public:
     void stop(EventSound sound)
     {
         if (context_)
-            ca_context_cancel(context_, EventOf(sound).playId);
+            CanberraLibrary()->ca_context_cancel(context_, EventOf(sound).playId);
     }
 
     void close()
     {
         if (context_)
-            ca_context_destroy(context_);
+            CanberraLibrary()->ca_context_destroy(context_);
         context_ = nullptr;
     }
 
 private:
-    // Connects to the sound server, unless that failed a short while ago.
+    // Connects to the sound server, unless that failed a short while ago. A context is made only
+    // with the sound library at hand, so every call on one finds the library there.
     bool open()
     {
         if (context_)
             return true;
-        if (!retry_.hasExpired())
+        const Canberra* ca = CanberraLibrary();
+        if (!ca || !retry_.hasExpired())
             return false;
         ca_context* context = nullptr;
-        if (ca_context_create(&context) < 0)
+        if (ca->ca_context_create(&context) < 0)
             return false;
-        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tolva PIM", CA_PROP_APPLICATION_ID, "tolva",
-                                CA_PROP_APPLICATION_ICON_NAME, "tolva", nullptr);
-        if (ca_context_open(context) < 0) {
-            ca_context_destroy(context);
+        ca->ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tolva PIM", CA_PROP_APPLICATION_ID, "tolva",
+                                    CA_PROP_APPLICATION_ICON_NAME, "tolva", nullptr);
+        if (ca->ca_context_open(context) < 0) {
+            ca->ca_context_destroy(context);
             retry_.setRemainingTime(kRetryMs);
             return false;
         }

@@ -27,15 +27,6 @@
 
 QtPlatform::QtPlatform()
 {
-    // The user's first copy holds the lock for as long as it runs; a later copy finds it taken.
-    // It lies in the user's own runtime folder, where no one else can put a file in its place;
-    // the shared temporary folder only when there is none, under the user's number.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("tolva-%1.lock").arg(getuid())));
-    lock_->setStaleLockTime(0);
-    previous_ = !lock_->tryLock(0);
     if (qApp)
         focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, qApp, [this](QWidget*, QWidget* now) {
             if (now)
@@ -352,7 +343,26 @@ void QtPlatform::activateProgram(qint64)
     // window; there is nothing further a well-behaved X11 or Wayland client may do.
 }
 
-bool QtPlatform::previousInstance() { return previous_; }
+void QtPlatform::HoldInstanceLock()
+{
+    if (lock_)
+        return;
+    // The user's first copy holds the lock for as long as it runs; a later copy finds it taken.
+    // It lies in the user's own runtime folder, where no one else can put a file in its place;
+    // the shared temporary folder only when there is none, under the user's number.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("tolva-%1.lock").arg(getuid())));
+    lock_->setStaleLockTime(0);
+    previous_ = !lock_->tryLock(0);
+}
+
+bool QtPlatform::previousInstance()
+{
+    HoldInstanceLock();
+    return previous_;
+}
 
 void QtPlatform::endProgram()
 {

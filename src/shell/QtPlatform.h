@@ -17,6 +17,11 @@ public:
     QtPlatform();
     ~QtPlatform() override;
 
+    // Takes the lock that tells a later copy of the program that this one runs, once; asking
+    // whether an earlier copy runs takes it too. Creating the lock file costs a write to the
+    // disk, so the program takes it once its first window is on screen.
+    void HoldInstanceLock();
+
     QDateTime now() override;
     void playSound(EventSound sound) override;
     void stopSound(EventSound sound) override;

@@ -41,8 +41,10 @@ void InstallFontSubstitutes()
     for (const auto& m : map)
         QFont::insertSubstitution(QString::fromLatin1(m.name), QString::fromLatin1(m.installed));
     // The windows were laid out for the small system font of their day; with it their menu bars
-    // fit on one line.
-    QApplication::setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
+    // fit on one line. It is named by the installed font that stands in for it, which draws the
+    // same: Qt searches every font for a family it does not know before it takes the substitute,
+    // and the first window to come up would wait for that search.
+    QApplication::setFont(MakeFont(QFont::substitute(QStringLiteral("MS Sans Serif")), 8.25));
 }
 
 QFont MakeFont(const QString& family, double points, bool bold, bool underline)

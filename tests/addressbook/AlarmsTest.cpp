@@ -5,6 +5,7 @@
 
 #include "addressbook/AlarmDates.h"
 #include "app/FrmWellcome.h"
+#include "support/Controls.h"
 #include "shell/Convert.h"
 #include "shell/EndSignals.h"
 #include "shell/ImageBox.h"
@@ -31,7 +32,7 @@ const QString kNotice = QStringLiteral("An Alarm Has Been Triggered In Your Addr
 
 class AlarmTest : public BookTest {
 protected:
-    QLabel* notice() { return app().wellcome().LblWellcome; }
+    QLabel* notice() { return &Control<QLabel>(app().wellcome(), "LblWellcome"); }
 };
 
 TEST_F(AlarmTest, StartUpShowsTheFirstRecordWithTodaysAlarmOnItsNotesPage)

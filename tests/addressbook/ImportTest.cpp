@@ -4,6 +4,7 @@
 #include "BookFixture.h"
 
 #include "app/FrmWellcome.h"
+#include "support/Controls.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,7 +46,7 @@ protected:
     FrmRizuzAzuz& bookUp()
     {
         startUp();
-        app().wellcome().Timer1_Timer();
+        Tick(Control<QTimer>(app().wellcome(), "Timer1"));
         QCoreApplication::processEvents();
         return book();
     }
@@ -193,7 +194,7 @@ TEST_F(BookImport, FilesGivenAtTheStartWaitForTheBookToComeUp)
     EXPECT_FALSE(fileExists(QStringLiteral("Records.Dat")) && storedCount() > 0);
 
     platform.answerMessage(MsgResult::Ok);
-    app().wellcome().Timer1_Timer();
+    Tick(Control<QTimer>(app().wellcome(), "Timer1"));
     ASSERT_TRUE(boxCame());
     EXPECT_THAT(takeShown(), ::testing::ElementsAre(IsBox({.title = QStringLiteral("vCard Import!"),
                                                            .text = QStringLiteral("1 card read: 1 added, 0 already in the book."),
@@ -201,7 +202,7 @@ TEST_F(BookImport, FilesGivenAtTheStartWaitForTheBookToComeUp)
     EXPECT_EQ(storedNames(), QStringList({"Ash"}));
     EXPECT_EQ(box("TxtLastName").text(), QStringLiteral("Ash"));
 
-    app().wellcome().ProgramsSwitch(app().window(WindowKind::Clock));
+    Control<QAction>(app().wellcome(), "MnuClock").trigger();
     ASSERT_FALSE(book().isVisible());
     platform.answerMessage(MsgResult::Ok);
     app().ImportContacts(ReadImportFiles({path(QStringLiteral("b.vcf"))}));

@@ -12,6 +12,7 @@
 #include "app/FrmHelp.h"
 #include "app/FrmWellcome.h"
 #include "shell/PictureBox.h"
+#include "support/Controls.h"
 #include "support/MenuSwitch.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ TEST_F(BookTest, StartUpLoadsTheBookHiddenAndShowsItOnTheFirstTick)
     FrmRizuzAzuz& b = book();
     EXPECT_FALSE(b.isVisible());
     EXPECT_TRUE(app().wellcome().isVisible());
-    EXPECT_TRUE(app().wellcome().LblWellcome->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(app().wellcome(), "LblWellcome").text().isEmpty());
 
     // The load steps' results.
     EXPECT_EQ(box("TxtRecord").text(), " 1 /  1");
@@ -47,7 +48,7 @@ TEST_F(BookTest, StartUpLoadsTheBookHiddenAndShowsItOnTheFirstTick)
     EXPECT_TRUE(label("LblDateRecord").text().isEmpty());
     EXPECT_TRUE(button("CmdSet").isHidden());
 
-    app().wellcome().Timer1_Timer();
+    Tick(Control<QTimer>(app().wellcome(), "Timer1"));
     EXPECT_TRUE(b.isVisible());
 }
 
@@ -149,16 +150,16 @@ TEST_F(BookTest, AboutAndHelpLeaveTheBookVisible)
         about->trigger();
         EXPECT_TRUE(app().hasAbout());
         EXPECT_TRUE(app().about().isVisible());
-        app().about().Command1_Click(); // closes it
+        Control<QPushButton>(app().about(), "Command1").click(); // closes it
         EXPECT_FALSE(app().hasAbout());
     }
 
     choose("MnuHelp");
     FrmHelp& help = app().help();
     EXPECT_TRUE(help.isVisible());
-    EXPECT_TRUE(help.LblAddressHeader->text().endsWith(QStringLiteral("Address Book!")));
-    EXPECT_TRUE(help.LblAddress->text().startsWith(QStringLiteral("Fill in the text boxes with your personal info,")));
-    EXPECT_TRUE(help.LblAddress->text().endsWith(
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddressHeader").text().endsWith(QStringLiteral("Address Book!")));
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddress").text().startsWith(QStringLiteral("Fill in the text boxes with your personal info,")));
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddress").text().endsWith(
         QStringLiteral("the file name is Hidden.Dat set its attributes to read only.")));
     EXPECT_TRUE(b.isVisible());
 }
@@ -200,19 +201,19 @@ TEST_F(BookTest, PrintWritesTheAddressOnScreenOntoThePrintWindow)
     FrmPrint& print = app().print();
     EXPECT_TRUE(print.isVisible());
     EXPECT_TRUE(b.isVisible());
-    EXPECT_EQ(print.Lines(), lee);
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines(), lee);
     EXPECT_EQ(readFile(QStringLiteral("Records.Dat")).mid(60, 5), QByteArray(5, ' '));
 
     // A second Print writes the address again, under the first.
     choose("MnuPrint");
-    EXPECT_EQ(print.Lines(), lee + lee);
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines(), lee + lee);
 
     // Next clears the window and writes the next address; Previous leaves it alone.
     click("CmdNext");
     const QStringList ray = AddressLines(RecordLayout(), {.lastName = QStringLiteral("Ray"), .zip = QStringLiteral("ZZ9")});
-    EXPECT_EQ(print.Lines(), ray);
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines(), ray);
     click("CmdPrevious");
-    EXPECT_EQ(print.Lines(), ray);
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines(), ray);
 
     // Also after "End Of File!" the window is written afresh, while it is up.
     click("CmdNext");
@@ -220,21 +221,21 @@ TEST_F(BookTest, PrintWritesTheAddressOnScreenOntoThePrintWindow)
     platform.answerMessage(MsgResult::Ok);
     click("CmdNext");
     takeShown();
-    EXPECT_EQ(print.Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
 
     // Hidden, the window is left as it is.
     print.hide();
     click("CmdPrevious");
     click("CmdNext");
     EXPECT_FALSE(print.isVisible());
-    EXPECT_EQ(print.Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
+    EXPECT_EQ(Control<cEnvelopeSurface>(print, "Surface").Lines().last(), QString(18, QLatin1Char(' ')) + QStringLiteral("typed"));
 }
 
 TEST_F(BookTest, PrintOfAnEmptyRecordWritesSevenLinesOfBlanks)
 {
     book();
     choose("MnuPrint");
-    EXPECT_EQ(app().print().Lines(), AddressLines(RecordLayout(), {}));
+    EXPECT_EQ(Control<cEnvelopeSurface>(app().print(), "Surface").Lines(), AddressLines(RecordLayout(), {}));
     // Next asks whether the print window is up, which creates it when it is not there yet.
     restart();
     EXPECT_FALSE(app().hasPrint());

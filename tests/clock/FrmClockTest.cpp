@@ -191,9 +191,9 @@ TEST_F(ClockTest, HelpAndSwitches)
     FrmClock& c = clock();
     c.show();
     choose("MnuHelp");
-    EXPECT_TRUE(app().help().LblAddressHeader->text().endsWith("\nClock!"));
-    EXPECT_TRUE(app().help().LblAddress->text().contains("That's all there is to it."));
-    EXPECT_TRUE(app().help().LblAddress->text().contains("on any date.  When setting"));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddressHeader").text().endsWith("\nClock!"));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddress").text().contains("That's all there is to it."));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddress").text().contains("on any date.  When setting"));
     EXPECT_FALSE(c.isHidden());
 
     ExpectSwitches(app(), c,

@@ -8,6 +8,7 @@ PlannerWeek WeekFrom(const QDate& start, const QString& endText)
     PlannerWeek week;
     for (int k = 0; k < 7; ++k)
         week.days[size_t(k)] = QStringLiteral("day %1").arg(k + 1);
+    week.reminders = QStringLiteral("dentist");
     week.checkDate = endText;
     week.checkDay = start.toString(QStringLiteral("dddd"));
     return week;
@@ -54,6 +55,7 @@ TEST(WeekCheck, TheDaysStillAheadScrollUpBesideTheirNames)
         const WeekCheckResult result = CheckWeek(stored, today);
         EXPECT_EQ(result.week.days, c.days) << c.daysLater;
         EXPECT_EQ(result.save, c.newWeek) << c.daysLater;
+        EXPECT_EQ(result.week.reminders, "dentist") << c.daysLater;
         if (c.newWeek) {
             EXPECT_EQ(result.week.checkDate, today.addDays(7).toString(QStringLiteral("dd:MM:yy"))) << c.daysLater;
             EXPECT_EQ(result.week.checkDay, today.toString(QStringLiteral("dddd"))) << c.daysLater;
@@ -103,12 +105,21 @@ TEST(WeekCheck, TheStoredWeekAndTheDayItStarted)
     QStringList fields;
     for (int k = 1; k <= 7; ++k)
         fields.append(QStringLiteral("  day %1\r\nline two  ").arg(k));
-    fields << QStringLiteral("reminders") << QStringLiteral("22:03:24   ") << QStringLiteral("Friday   ");
+    fields << QStringLiteral("  reminders  ") << QStringLiteral("22:03:24   ") << QStringLiteral("Friday   ");
     const PlannerWeek week = StoredWeek(fields);
     EXPECT_EQ(week.days[0], "day 1\nline two");
     EXPECT_EQ(week.days[6], "day 7\nline two");
+    EXPECT_EQ(week.reminders, "reminders");
     EXPECT_EQ(week.checkDate, "22:03:24");
     EXPECT_EQ(week.checkDay, "Friday");
+    // Stored again, each field as it was less its blanks, the line breaks as two characters.
+    QStringList trimmed;
+    for (const QString& field : fields)
+        trimmed.append(field.trimmed());
+    EXPECT_EQ(WeekFields(week), trimmed);
+    EXPECT_EQ(StoredWeek(WeekFields(week)), week);
+    // A short or empty record reads as an empty week.
+    EXPECT_EQ(StoredWeek({}), PlannerWeek{});
     EXPECT_EQ(WeekStart(week), QDate(2024, 3, 15));
 
     for (const char* end : {"", "31:02:24", "xx"}) {

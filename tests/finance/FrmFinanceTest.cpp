@@ -2,6 +2,7 @@
 
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 #include "support/MenuSwitch.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "clock/FrmClock.h"
@@ -27,16 +28,23 @@ namespace {
 class Finance : public AppFixture {
 protected:
     FrmFinance& window() { return app().finance(); }
+    template <class T> T& control(const char* name) { return Control<T>(window(), name); }
+    QLineEdit& box(const char* name) { return control<QLineEdit>(name); }
+    QPushButton& button(const char* name) { return control<QPushButton>(name); }
+    QRadioButton& option(const char* name) { return control<QRadioButton>(name); }
+    QScrollBar& bar(const char* name) { return control<QScrollBar>(name); }
+    QAction& item(const char* name) { return control<QAction>(name); }
+    QString label(const char* name) { return control<QLabel>(name).text(); }
 
     void Type(const char* amount, const char* years, const char* rate)
     {
-        window().TxtBA->setText(QString::fromUtf8(amount));
-        window().TxtNoY->setText(QString::fromUtf8(years));
-        window().TxtIR->setText(QString::fromUtf8(rate));
+        box("TxtBA").setText(QString::fromUtf8(amount));
+        box("TxtNoY").setText(QString::fromUtf8(years));
+        box("TxtIR").setText(QString::fromUtf8(rate));
     }
     QStringList Results()
     {
-        return {window().LblInterestPaid->text(), window().LblTotalPaid->text(), window().LblMonthlyPayment->text()};
+        return {label("LblInterestPaid"), label("LblTotalPaid"), label("LblMonthlyPayment")};
     }
 };
 
@@ -54,32 +62,32 @@ QStringList Shown(std::initializer_list<const char*> figures)
 
 TEST_F(Finance, LoadsAnnuallyWithEmptyBoxesAndBarsAtOne)
 {
-    EXPECT_TRUE(window().Opt3->isChecked());
-    EXPECT_FALSE(window().Opt1->isChecked());
-    EXPECT_FALSE(window().Opt2->isChecked());
-    EXPECT_EQ(window().TxtNoY->text(), "");
-    EXPECT_EQ(window().TxtIR->text(), "");
-    EXPECT_EQ(window().Hsc1->value(), 1);
-    EXPECT_EQ(window().Hsc2->value(), 1);
+    EXPECT_TRUE(option("Opt3").isChecked());
+    EXPECT_FALSE(option("Opt1").isChecked());
+    EXPECT_FALSE(option("Opt2").isChecked());
+    EXPECT_EQ(box("TxtNoY").text(), "");
+    EXPECT_EQ(box("TxtIR").text(), "");
+    EXPECT_EQ(bar("Hsc1").value(), 1);
+    EXPECT_EQ(bar("Hsc2").value(), 1);
     EXPECT_EQ(window().windowTitle(), "The Interest Rate Is A Fixed Amount ");
     // The captions stand above the boxes, not beside them; the boxes are named all the same.
-    EXPECT_EQ(window().TxtBA->accessibleName(), "Borrowed Amount");
+    EXPECT_EQ(box("TxtBA").accessibleName(), "Borrowed Amount");
 }
 
 // A screen reader reads a result as it stands, with the caption above it as its description.
 TEST_F(Finance, ResultsAreSpokenWithTheirValues)
 {
     Type("1000", "10", "5");
-    window().CmdCalculate->click();
+    button("CmdCalculate").click();
     const struct {
-        QLabel* result;
+        const char* result;
         const char* value;
         const char* caption;
-    } results[] = {{window().LblMonthlyPayment, "12.5", "Monthly Payment"},
-                   {window().LblInterestPaid, "500", "Interest Paid"},
-                   {window().LblTotalPaid, "1500", "Total Amount Paid"}};
+    } results[] = {{"LblMonthlyPayment", "12.5", "Monthly Payment"},
+                   {"LblInterestPaid", "500", "Interest Paid"},
+                   {"LblTotalPaid", "1500", "Total Amount Paid"}};
     for (const auto& r : results) {
-        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(r.result);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&control<QLabel>(r.result));
         EXPECT_EQ(spoken->text(QAccessible::Name), Shown({r.value}).front());
         EXPECT_EQ(spoken->text(QAccessible::Description), r.caption);
     }
@@ -88,21 +96,21 @@ TEST_F(Finance, ResultsAreSpokenWithTheirValues)
 TEST_F(Finance, CalculateWritesTheLabelsForTheSelectedOption)
 {
     Type("1000", "10", "5");
-    window().CmdCalculate->click();
+    button("CmdCalculate").click();
     EXPECT_EQ(Results(), Shown({"500", "1500", "12.5"}));
 
-    window().Opt2->click();
-    window().CmdCalculate->click();
+    option("Opt2").click();
+    button("CmdCalculate").click();
     EXPECT_EQ(Results(), Shown({"6000", "7000", "58.3333333333333"}));
 
-    window().Opt1->click();
-    EXPECT_FALSE(window().Opt2->isChecked()); // one group
-    window().CmdCalculate->click();
+    option("Opt1").click();
+    EXPECT_FALSE(option("Opt2").isChecked()); // one group
+    button("CmdCalculate").click();
     EXPECT_EQ(Results(), Shown({"182500", "183500", "1529.16666666667"}));
 
     // A rate that is not above 0 leaves the last figures standing.
-    window().TxtIR->setText(QStringLiteral("abc"));
-    window().CmdCalculate->click();
+    box("TxtIR").setText(QStringLiteral("abc"));
+    button("CmdCalculate").click();
     EXPECT_EQ(Results(), Shown({"182500", "183500", "1529.16666666667"}));
 }
 
@@ -111,48 +119,48 @@ TEST_F(Finance, FiguresFollowTheUsersDecimalComma)
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Type("1.000", "1", "12,5");
-    window().CmdCalculate->click();
+    button("CmdCalculate").click();
     QLocale::setDefault(before);
     EXPECT_EQ(Results(), QStringList({"125", "1125", "93,75"}));
 }
 
 TEST_F(Finance, ScrollBarsWriteTheirValues)
 {
-    window().TxtNoY->setText(QStringLiteral("typed"));
-    window().Hsc1->setValue(2);
-    EXPECT_EQ(window().TxtNoY->text(), "2");
-    window().Hsc1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(window().TxtNoY->text(), "7");
+    box("TxtNoY").setText(QStringLiteral("typed"));
+    bar("Hsc1").setValue(2);
+    EXPECT_EQ(box("TxtNoY").text(), "2");
+    bar("Hsc1").triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(box("TxtNoY").text(), "7");
 
     // Moving the rate bar to its minimum writes "0", after which Calculate does nothing.
     Type("1000", "10", "5");
-    window().Hsc2->setValue(0);
-    EXPECT_EQ(window().TxtIR->text(), "0");
-    window().CmdCalculate->click();
+    bar("Hsc2").setValue(0);
+    EXPECT_EQ(box("TxtIR").text(), "0");
+    button("CmdCalculate").click();
     EXPECT_EQ(Results(), QStringList({"", "", ""}));
 
     // Typing does not move the bar.
-    window().TxtNoY->setText(QStringLiteral("40"));
-    EXPECT_EQ(window().Hsc1->value(), 7);
+    box("TxtNoY").setText(QStringLiteral("40"));
+    EXPECT_EQ(bar("Hsc1").value(), 7);
 }
 
 TEST_F(Finance, ClearEmptiesTextsAndResultsButKeepsBarsAndOption)
 {
-    window().Hsc1->setValue(10);
-    window().Opt2->click();
+    bar("Hsc1").setValue(10);
+    option("Opt2").click();
     Type("1000", "10", "5");
-    window().CmdCalculate->click();
-    window().CmdClear->click();
-    EXPECT_EQ(window().TxtBA->text(), "");
-    EXPECT_EQ(window().TxtNoY->text(), "");
-    EXPECT_EQ(window().TxtIR->text(), "");
+    button("CmdCalculate").click();
+    button("CmdClear").click();
+    EXPECT_EQ(box("TxtBA").text(), "");
+    EXPECT_EQ(box("TxtNoY").text(), "");
+    EXPECT_EQ(box("TxtIR").text(), "");
     EXPECT_EQ(Results(), QStringList({"", "", ""}));
-    EXPECT_EQ(window().Hsc1->value(), 10);
-    EXPECT_TRUE(window().Opt2->isChecked());
+    EXPECT_EQ(bar("Hsc1").value(), 10);
+    EXPECT_TRUE(option("Opt2").isChecked());
 
     // With no years the monthly payment stays empty after Clear.
     Type("1000", "", "5");
-    window().CmdCalculate->click();
+    button("CmdCalculate").click();
     EXPECT_EQ(Results(), QStringList({"0", "1000", ""}));
 }
 
@@ -160,22 +168,22 @@ TEST_F(Finance, Backgrounds)
 {
     auto back = [&] { return window().client()->palette().color(QPalette::Window); };
     EXPECT_EQ(back(), QColor(0, 0, 0));
-    window().MnuRed->trigger();
+    item("MnuRed").trigger();
     EXPECT_EQ(back(), QColor(255, 0, 0));
-    EXPECT_EQ(window().LblTotalPaid->palette().color(QPalette::Window), QColor(255, 255, 255));
-    window().MnuBlack->trigger();
+    EXPECT_EQ(control<QLabel>("LblTotalPaid").palette().color(QPalette::Window), QColor(255, 255, 255));
+    item("MnuBlack").trigger();
     EXPECT_EQ(back(), QColor(0, 0, 0));
     // The buttons and scroll bars keep the system's colours on the black window.
     const QColor face = QApplication::palette().color(QPalette::Button);
     EXPECT_NE(face, QColor(0, 0, 0));
-    EXPECT_EQ(window().CmdCalculate->palette().color(QPalette::Button), face);
-    EXPECT_EQ(window().Hsc1->palette().color(QPalette::Button), face);
+    EXPECT_EQ(button("CmdCalculate").palette().color(QPalette::Button), face);
+    EXPECT_EQ(bar("Hsc1").palette().color(QPalette::Button), face);
 }
 
 TEST_F(Finance, RunTheCalculatorStartsTheAccessoryDirectly)
 {
     platform.answerMessage(MsgResult::Ok);
-    window().MnuRun->trigger();
+    item("MnuRun").trigger();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "      Problem!",
                                                 .text = "You must Close The Calculator When Finished",
                                                 .icon = MsgIcon::Exclamation})));
@@ -189,7 +197,7 @@ TEST_F(Finance, RunTheCalculatorReportsAProgramThatCannotStart)
     platform.programsStart = false;
     platform.answerMessage(MsgResult::Ok);
     platform.answerMessage(MsgResult::Ok);
-    window().MnuRun->trigger();
+    item("MnuRun").trigger();
     EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "Problem!",
                                                    .text = "Calculator Is Not In Default Windows Directory?",
                                                    .icon = MsgIcon::Information})));
@@ -199,7 +207,7 @@ TEST_F(Finance, RunTheCalculatorReportsAProgramThatCannotStart)
 TEST_F(Finance, RunTheCalculatorDoesNothingWhenAnotherCopyRuns)
 {
     platform.otherCopyRunning = true;
-    window().MnuRun->trigger();
+    item("MnuRun").trigger();
     EXPECT_TRUE(platform.startedPrograms.isEmpty());
     EXPECT_TRUE(takeShown().empty());
 }
@@ -207,13 +215,13 @@ TEST_F(Finance, RunTheCalculatorDoesNothingWhenAnotherCopyRuns)
 TEST_F(Finance, HelpAndExitNow)
 {
     window().show();
-    window().MnuHelp->trigger();
+    item("MnuHelp").trigger();
     EXPECT_TRUE(app().help().isVisible());
-    EXPECT_TRUE(app().help().LblAddressHeader->text().endsWith(QStringLiteral("Finance!")));
-    EXPECT_TRUE(app().help().LblAddress->text().startsWith(QStringLiteral("Enter the borrowed amount of money")));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddressHeader").text().endsWith(QStringLiteral("Finance!")));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddress").text().startsWith(QStringLiteral("Enter the borrowed amount of money")));
     EXPECT_TRUE(window().isVisible());
 
-    window().MnuNow->trigger();
+    item("MnuNow").trigger();
     EXPECT_TRUE(platform.ended);
 }
 
@@ -221,8 +229,8 @@ TEST_F(Finance, ProgramsMenuHidesThisWindowAndShowsTheChosenOne)
 {
     FrmFinance& w = window();
     ExpectSwitches(app(), w,
-                   {{w.MnuAddress, &App::rizuzAzuz},
-                    {w.MnuPlanner, &App::planner},
-                    {w.MnuClock, &App::clock},
-                    {w.MnuLottery, &App::lottery}});
+                   {{&item("MnuAddress"), &App::rizuzAzuz},
+                    {&item("MnuPlanner"), &App::planner},
+                    {&item("MnuClock"), &App::clock},
+                    {&item("MnuLottery"), &App::lottery}});
 }

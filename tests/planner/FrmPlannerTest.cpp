@@ -5,6 +5,8 @@
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
+#include "support/CalendarClicks.h"
+#include "support/Controls.h"
 #include "support/Faults.h"
 #include "support/MenuSwitch.h"
 
@@ -35,11 +37,15 @@ const std::array<QByteArray, 7> kWeek = {"Mon 1", "Tue 2", "Wed 3", "Thu 4", "Fr
 class PlannerTest : public AppFixture {
 protected:
     FrmPlanner& planner() { return app().planner(); }
+    QPlainTextEdit& box(int row) { return Control<QPlainTextEdit>(planner(), QStringLiteral("Text%1").arg(row)); }
+    QLineEdit& reminders() { return Control<QLineEdit>(planner(), "Text8"); }
+    QString label(const char* name) { return Control<QLabel>(planner(), name).text(); }
     std::array<QString, 7> boxes()
     {
-        FrmPlanner& p = planner();
-        return {p.Text1->toPlainText(), p.Text2->toPlainText(), p.Text3->toPlainText(), p.Text4->toPlainText(),
-                p.Text5->toPlainText(), p.Text6->toPlainText(), p.Text7->toPlainText()};
+        std::array<QString, 7> texts;
+        for (int row = 1; row <= 7; ++row)
+            texts[size_t(row - 1)] = box(row).toPlainText();
+        return texts;
     }
     QByteArray storedField(int offset, int width) { return readFile("Planner.Dat").mid(offset, width).trimmed(); }
 };
@@ -48,16 +54,15 @@ TEST_F(PlannerTest, FirstStartLabelsTheDaysFromTodayAndStartsAWeek)
 {
     FrmPlanner& p = planner(); // Friday 15 March 2024
     EXPECT_EQ(p.windowTitle(), "Planner");
-    const QLabel* labels[] = {p.Label1, p.Label2, p.Label3, p.Label4, p.Label5, p.Label6, p.Label7};
     const char* names[] = {"Friday", "Saturday", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday"};
     for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(labels[k]->text(), names[k]);
-    EXPECT_EQ(p.LblHeader->text(), "Today is Friday");
-    EXPECT_EQ(p.LblPlanner->text(), "Press For A Date!");
-    EXPECT_EQ(p.Label8->text(), "Seven Day Planner Scrolls !");
+        EXPECT_EQ(Control<QLabel>(p, QStringLiteral("Label%1").arg(k + 1)).text(), names[k]);
+    EXPECT_EQ(label("LblHeader"), "Today is Friday");
+    EXPECT_EQ(label("LblPlanner"), "Press For A Date!");
+    EXPECT_EQ(label("Label8"), "Seven Day Planner Scrolls !");
     EXPECT_EQ(boxes(), (std::array<QString, 7>{}));
-    EXPECT_EQ(p.LblCheck->text(), "22:03:24");
-    EXPECT_EQ(p.LblCheck2->text(), "Friday");
+    EXPECT_EQ(label("LblCheck"), "22:03:24");
+    EXPECT_EQ(label("LblCheck2"), "Friday");
     ASSERT_EQ(readFile("Planner.Dat").size(), 3950);
     EXPECT_EQ(storedField(3750, 100), "22:03:24");
     EXPECT_EQ(storedField(3850, 100), "Friday");
@@ -86,17 +91,16 @@ TEST_F(PlannerTest, OpenedDaysAfterTheWeekStartedTheTextsStayBesideTheirDays)
         restart();
         writeFile("Planner.Dat", stored);
         platform.clock = QDateTime(start.addDays(c.daysLater), QTime(9, 0));
-        FrmPlanner& p = planner();
         EXPECT_EQ(boxes(), c.shown);
-        EXPECT_EQ(p.Text8->text(), "dentist");
+        EXPECT_EQ(reminders().text(), "dentist");
         if (!c.saved) {
             EXPECT_EQ(readFile("Planner.Dat"), stored);
             continue;
         }
         const QDate today = start.addDays(c.daysLater);
-        EXPECT_EQ(p.LblCheck->text(), today.addDays(7).toString("dd:MM:yy"));
-        EXPECT_EQ(p.LblCheck2->text(), today.toString("dddd"));
-        EXPECT_EQ(p.LblCheck2->text(), p.Label1->text());
+        EXPECT_EQ(label("LblCheck"), today.addDays(7).toString("dd:MM:yy"));
+        EXPECT_EQ(label("LblCheck2"), today.toString("dddd"));
+        EXPECT_EQ(label("LblCheck2"), label("Label1"));
         EXPECT_EQ(storedField(0, 500), c.shown[0].toLatin1());
         EXPECT_EQ(storedField(3000, 500), QByteArray());
         EXPECT_EQ(storedField(3500, 250), "dentist");
@@ -107,10 +111,9 @@ TEST_F(PlannerTest, OpenedDaysAfterTheWeekStartedTheTextsStayBesideTheirDays)
 TEST_F(PlannerTest, ADamagedCheckDateStartsAWeekAndLosesNothing)
 {
     writeFile("Planner.Dat", PlannerRecord(kWeek, "keep", "3?:0x:24", "Monday"));
-    FrmPlanner& p = planner();
     EXPECT_EQ(boxes()[0], "Mon 1");
     EXPECT_EQ(boxes()[6], "Sun 7");
-    EXPECT_EQ(p.LblCheck->text(), "22:03:24");
+    EXPECT_EQ(label("LblCheck"), "22:03:24");
     EXPECT_EQ(readFile("Planner.Dat"), PlannerRecord(kWeek, "keep", "22:03:24", "Friday"));
 }
 
@@ -118,14 +121,13 @@ TEST_F(PlannerTest, ADamagedCheckDateStartsAWeekAndLosesNothing)
 // save cuts nothing.
 TEST_F(PlannerTest, TextsKeepToTheirFieldsAndLineBreaksAreStoredAsTwoCharacters)
 {
-    FrmPlanner& p = planner();
-    p.Text1->setPlainText(QStringLiteral("first line\nsecond"));
-    p.Text2->setPlainText(QString(600, QLatin1Char('x')));
-    p.Text3->setPlainText(QStringLiteral("   leading blanks"));
-    p.Text4->setPlainText(QString(499, QLatin1Char('y')) + QStringLiteral("\nz")); // no room for the break
-    EXPECT_EQ(p.Text4->toPlainText(), QString(499, QLatin1Char('y')));
-    p.Text8->setText(QString(300, QLatin1Char('r')));
-    p.SavePlanner();
+    box(1).setPlainText(QStringLiteral("first line\nsecond"));
+    box(2).setPlainText(QString(600, QLatin1Char('x')));
+    box(3).setPlainText(QStringLiteral("   leading blanks"));
+    box(4).setPlainText(QString(499, QLatin1Char('y')) + QStringLiteral("\nz")); // no room for the break
+    EXPECT_EQ(box(4).toPlainText(), QString(499, QLatin1Char('y')));
+    reminders().setText(QString(300, QLatin1Char('r')));
+    planner().SavePlanner();
     const QByteArray bytes = readFile("Planner.Dat");
     ASSERT_EQ(bytes.size(), 3950);
     EXPECT_EQ(bytes.left(18), "first line\r\nsecond");
@@ -133,21 +135,20 @@ TEST_F(PlannerTest, TextsKeepToTheirFieldsAndLineBreaksAreStoredAsTwoCharacters)
     EXPECT_EQ(bytes.mid(3500, 250), QByteArray(250, 'r'));
 
     restart();
-    FrmPlanner& again = planner();
-    EXPECT_EQ(again.Text1->toPlainText(), "first line\nsecond");
-    EXPECT_EQ(again.Text2->toPlainText(), QString(500, QLatin1Char('x')));
-    EXPECT_EQ(again.Text3->toPlainText(), "leading blanks");
-    EXPECT_EQ(again.Text4->toPlainText(), QString(499, QLatin1Char('y')));
-    EXPECT_EQ(again.Text8->text(), QString(250, QLatin1Char('r')));
+    EXPECT_EQ(box(1).toPlainText(), "first line\nsecond");
+    EXPECT_EQ(box(2).toPlainText(), QString(500, QLatin1Char('x')));
+    EXPECT_EQ(box(3).toPlainText(), "leading blanks");
+    EXPECT_EQ(box(4).toPlainText(), QString(499, QLatin1Char('y')));
+    EXPECT_EQ(reminders().text(), QString(250, QLatin1Char('r')));
 
     // What the file cannot hold never gets into a box.
-    again.Text5->insertPlainText(QStringLiteral("a\u6F22b\u20AC"));
-    EXPECT_EQ(again.Text5->toPlainText(), QStringLiteral("ab\u20AC"));
+    box(5).insertPlainText(QStringLiteral("a\u6F22b\u20AC"));
+    EXPECT_EQ(box(5).toPlainText(), QStringLiteral("ab\u20AC"));
 
     // A line break cut in half at the field's end (a lone CR) still reads as one.
     restart();
     writeFile("Planner.Dat", PlannerRecord({"", "", "", QByteArray(498, 'y') + '\r', "", "", ""}, "", "22:03:24", "Friday"));
-    EXPECT_EQ(planner().Text4->toPlainText(), QString(498, QLatin1Char('y')) + QLatin1Char('\n'));
+    EXPECT_EQ(box(4).toPlainText(), QString(498, QLatin1Char('y')) + QLatin1Char('\n'));
 }
 
 TEST_F(PlannerTest, ReminderClickCalendarColoursAndHelp)
@@ -155,24 +156,24 @@ TEST_F(PlannerTest, ReminderClickCalendarColoursAndHelp)
     FrmPlanner& p = planner();
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
-    QCoreApplication::sendEvent(p.Text8, &release);
-    EXPECT_EQ(p.LblHeader->text(), "Reminders>");
+    QCoreApplication::sendEvent(&reminders(), &release);
+    EXPECT_EQ(label("LblHeader"), "Reminders>");
 
-    const cCalenda& calendar = p.calendar;
-    const int offset = cCalenda::FirstColumn(3, 2024) + 19; // 20 March
-    emit p.Picture1->MouseDown(1, 0, (offset % 7 + 0.5) * calendar.CellWidth(),
-                               (2 + offset / 7 + 0.5) * calendar.CellHeight());
-    EXPECT_EQ(p.LblPlanner->text(), "20/03/2024");
-    emit p.Picture1->MouseDown(1, 0, 0.5 * calendar.CellWidth(), 1.5 * calendar.CellHeight());
-    EXPECT_EQ(p.LblPlanner->text(), "");
+    cPictureBox& calendar = Control<cPictureBox>(p, "Picture1");
+    ClickCalendarDay(calendar, QDate(2024, 3, 20));
+    EXPECT_EQ(label("LblPlanner"), "20/03/2024");
+    ClickCalendarCell(calendar, 1, 0); // the weekday initials: no date
+    EXPECT_EQ(label("LblPlanner"), "");
 
     random.queue({0.99});
-    p.MnuColours_Click();
+    Control<QAction>(p, "MnuColours").trigger();
     EXPECT_EQ(p.client()->palette().color(QPalette::Window), QColor(Qt::white));
 
-    p.MnuHelp_Click();
-    EXPECT_TRUE(app().help().LblAddressHeader->text().endsWith("\nPlanner!"));
-    EXPECT_TRUE(app().help().LblAddress->text().contains("Use the top text box to record any data you do not want erased"));
+    Control<QAction>(p, "MnuHelp").trigger();
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddressHeader").text().endsWith("\nPlanner!"));
+    EXPECT_TRUE(Control<QLabel>(app().help(), "LblAddress")
+                    .text()
+                    .contains("Use the top text box to record any data you do not want erased"));
 }
 
 TEST_F(PlannerTest, FileEntriesSaveBeforeTheySwitchAndQuitSavesAndEnds)
@@ -181,18 +182,18 @@ TEST_F(PlannerTest, FileEntriesSaveBeforeTheySwitchAndQuitSavesAndEnds)
     const struct {
         MenuSwitch entry;
         const char* text;
-    } entries[] = {{{p.MnuClock, &App::clock}, "to the clock"},
-                   {{p.MnurizuzAzuz, &App::rizuzAzuz}, "to the book"},
-                   {{p.MnuLottery, &App::lottery}, "to the lottery"},
-                   {{p.MnuFinance, &App::finance}, "to finance"}};
+    } entries[] = {{{&Control<QAction>(p, "MnuClock"), &App::clock}, "to the clock"},
+                   {{&Control<QAction>(p, "MnurizuzAzuz"), &App::rizuzAzuz}, "to the book"},
+                   {{&Control<QAction>(p, "MnuLottery"), &App::lottery}, "to the lottery"},
+                   {{&Control<QAction>(p, "MnuFinance"), &App::finance}, "to finance"}};
     for (const auto& e : entries) {
-        p.Text1->setPlainText(QString::fromLatin1(e.text));
+        box(1).setPlainText(QString::fromLatin1(e.text));
         ExpectSwitch(app(), p, e.entry);
         EXPECT_EQ(storedField(0, 500), e.text);
     }
 
-    p.Text8->setText("last words");
-    p.CmdExit->click();
+    reminders().setText("last words");
+    Control<QPushButton>(p, "CmdExit").click();
     EXPECT_EQ(storedField(3500, 250), "last words");
     EXPECT_TRUE(platform.ended);
     EXPECT_TRUE(takeShown().empty());
@@ -206,9 +207,8 @@ TEST_F(PlannerTest, DamagedFilesOpenWithoutACrash)
     for (const QByteArray& bytes : {QByteArray(), QByteArray("odd"), QByteArray(3950, '\0'), junk}) {
         restart();
         writeFile("Planner.Dat", bytes);
-        FrmPlanner& p = planner();
-        EXPECT_EQ(p.LblCheck->text(), "22:03:24");
-        EXPECT_EQ(p.LblCheck2->textFormat(), Qt::PlainText);
+        EXPECT_EQ(label("LblCheck"), "22:03:24");
+        EXPECT_EQ(Control<QLabel>(planner(), "LblCheck2").textFormat(), Qt::PlainText);
         EXPECT_GE(readFile("Planner.Dat").size(), 3950);
     }
     // The junk's day texts were kept, not emptied.
@@ -223,12 +223,12 @@ TEST_F(PlannerTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
     {
         FailingFile failing(FileOp::Write, "Planner.Dat");
         platform.answerMessage(MsgResult::Ok);
-        p.Text1->setPlainText("lost?");
+        box(1).setPlainText("lost?");
         p.SavePlanner();
     }
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Planner.Dat"}})));
     EXPECT_EQ(readFile("Planner.Dat"), before);
-    EXPECT_EQ(p.Text1->toPlainText(), "lost?"); // still on screen for the next save
+    EXPECT_EQ(box(1).toPlainText(), "lost?"); // still on screen for the next save
 
     // The disk fills up part way through the record: the program ends before there is room again,
     // and the next start finds the old record whole.
@@ -238,15 +238,15 @@ TEST_F(PlannerTest, AFailedWriteIsReportedAndAFileThatWillNotOpenEndsTheProgram)
     faults.reset();
     EXPECT_EQ(takeShown().size(), 1u);
     restart();
-    EXPECT_EQ(planner().Text1->toPlainText(), "");
+    EXPECT_EQ(box(1).toPlainText(), "");
     EXPECT_EQ(readFile("Planner.Dat"), before);
 
     restart();
     FailingFile failing(FileOp::Open, "Planner.Dat");
     platform.answerMessage(MsgResult::Ok);
-    FrmPlanner& unopened = planner();
+    planner();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.textHas = {"Planner.Dat"}})));
     EXPECT_TRUE(platform.ended);
-    EXPECT_EQ(unopened.LblCheck->text(), "");
+    EXPECT_EQ(label("LblCheck"), "");
     EXPECT_EQ(readFile("Planner.Dat"), before);
 }

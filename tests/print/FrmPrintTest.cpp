@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 #include "support/Controls.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "print/FrmPrint.h"
 #include "app/FrmHelp.h"
@@ -26,10 +27,16 @@ using ::testing::ElementsAre;
 
 namespace {
 QString B(int count) { return QString(count, QLatin1Char(' ')); }
+// A place and size in twips as the window puts a control there, in pixels.
+QRect Pixels(const QRect& twips) { return {Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())}; }
 
 class PrintWindow : public AppFixture {
 protected:
     FrmPrint& window() { return app().print(); }
+    cEnvelopeSurface& surface() { return Control<cEnvelopeSurface>(window(), "Surface"); }
+    cImage& image() { return Control<cImage>(window(), "ImgShow"); }
+    QAction& item(const char* name) { return Control<QAction>(window(), name); }
+    QStringList lines() { return surface().Lines(); }
 
     void fillAddress(const QString& first, const QString& last, const QString& address1, const QString& address2,
                      const QString& state, const QString& zip)
@@ -56,12 +63,12 @@ protected:
         EXPECT_TRUE(image.save(path(name), format));
         return path(name);
     }
-    QColor shownColour() { return window().ImgShow->Picture().toImage().pixelColor(5, 5); }
+    QColor shownColour() { return image().Picture().toImage().pixelColor(5, 5); }
 
     void browse(const std::optional<QString>& answer)
     {
         platform.answerOpenFile(answer);
-        window().MnuBrowse->trigger();
+        item("MnuBrowse").trigger();
     }
 
     // Sends a drop of the kind the picture's drag carries onto the surface at x, y (pixels).
@@ -70,18 +77,18 @@ protected:
         QMimeData data;
         data.setData(format, QByteArray());
         QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window().Surface, &enter);
+        QApplication::sendEvent(&surface(), &enter);
         if (!enter.isAccepted())
             return false;
         QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window().Surface, &drop);
+        QApplication::sendEvent(&surface(), &drop);
         return drop.isAccepted();
     }
 
     // Dark pixels drawn on the surface.
     int inkOnSurface()
     {
-        const QImage drawing = window().Surface->Drawing();
+        const QImage drawing = surface().Drawing();
         int ink = 0;
         for (int y = 0; y < drawing.height(); ++y)
             for (int x = 0; x < drawing.width(); ++x)
@@ -108,15 +115,14 @@ TEST_F(PrintWindow, LoadsWithSizeEightNormalAnEmptySurfaceAndAFullSizeImage)
 {
     FrmPrint& w = window();
     EXPECT_EQ(w.windowTitle(), "Print Me");
-    EXPECT_EQ(w.Surface->DrawFont().pointSizeF(), 8);
-    EXPECT_FALSE(w.Surface->DrawFont().bold());
-    EXPECT_EQ(w.Surface->DrawFont().family(), "MS Sans Serif");
-    EXPECT_EQ(w.Surface->BackColour(), 0xFFFFFFu);
-    EXPECT_EQ(w.Surface->geometry(), w.client()->rect());
-    EXPECT_TRUE(w.Lines().isEmpty());
-    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 6735, 3135));
-    EXPECT_FALSE(w.ImgShow->HasPicture());
-    EXPECT_TRUE(w.LastChosenPath().isEmpty());
+    EXPECT_EQ(surface().DrawFont().pointSizeF(), 8);
+    EXPECT_FALSE(surface().DrawFont().bold());
+    EXPECT_EQ(surface().DrawFont().family(), "MS Sans Serif");
+    EXPECT_EQ(surface().BackColour(), 0xFFFFFFu);
+    EXPECT_EQ(surface().geometry(), w.client()->rect());
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(image().geometry(), Pixels(QRect(0, 0, 6735, 3135)));
+    EXPECT_FALSE(image().HasPicture());
     EXPECT_EQ(inkOnSurface(), 0);
 }
 
@@ -130,15 +136,15 @@ TEST_F(PrintWindow, MenuBarHoldsTheCommandsAndSpacersInOrder)
                                      "", "", "", "E&xit"}));
     // The whole bar fits the window, Exit included.
     w.show();
-    const QRect exit = w.menuBar()->actionGeometry(w.MnuExit);
+    const QRect exit = w.menuBar()->actionGeometry(&item("MnuExit"));
     EXPECT_FALSE(exit.isEmpty());
     EXPECT_LE(exit.right(), w.menuBar()->width());
-    for (QAction* spacer : {w.Mnu3, w.Mnu4, w.Mnu5, w.Mnu6, w.Mnu7, w.Mnu8, w.Mnu10, w.nu11})
-        EXPECT_FALSE(spacer->isEnabled());
-    EXPECT_FALSE(w.Mnu7->isVisible());
-    EXPECT_TRUE(w.Mnuz->isEnabled());
+    for (const char* spacer : {"Mnu3", "Mnu4", "Mnu5", "Mnu6", "Mnu7", "Mnu8", "Mnu10", "nu11"})
+        EXPECT_FALSE(item(spacer).isEnabled()) << spacer;
+    EXPECT_FALSE(item("Mnu7").isVisible());
+    EXPECT_TRUE(item("Mnuz").isEnabled());
     QStringList sizes;
-    for (QAction* item : w.MnuFontSizes->actions())
+    for (QAction* item : Control<QMenu>(w, "MnuFontSizes").actions())
         sizes.append(item->text());
     EXPECT_EQ(sizes, (QStringList{"Font=8", "Font=10", "Font=12", "Font=14", "Font=18", "Font=24"}));
 }
@@ -146,79 +152,77 @@ TEST_F(PrintWindow, MenuBarHoldsTheCommandsAndSpacersInOrder)
 TEST_F(PrintWindow, EachCommandWritesItsLayoutInItsFont)
 {
     fillAda();
-    FrmPrint& w = window();
     const struct {
         QAction* item;
         double size;
         bool bold;
         QStringList lines;
     } cases[] = {
-        {w.MnuFont8, 8, false,
+        {&item("MnuFont8"), 8, false,
          {B(10), B(10), B(10), B(10) + "Ada" + B(2) + "Lovelace", B(12) + "12 Analytical Way", B(14) + "Marylebone",
           B(16) + "London", B(20) + "NW1 6XE"}},
-        {w.MnuFont18, 18, false,
+        {&item("MnuFont18"), 18, false,
          {B(5), B(5), B(5) + "Ada" + B(1) + "Lovelace", B(6) + "12 Analytical Way", B(7) + "Marylebone",
           B(8) + "London", B(10) + "NW1 6XE"}},
-        {w.MnuFont24, 24, false,
+        {&item("MnuFont24"), 24, false,
          {B(3), "Ada" + B(2) + "Lovelace", B(2) + "12 Analytical Way", B(4) + "Marylebone", B(6) + "London",
           B(10) + "NW1 6XE"}},
-        {w.MnuBoldText, 24, true,
+        {&item("MnuBoldText"), 24, true,
          {B(10), B(10), B(10), B(10) + "Ada" + B(2) + "Lovelace", B(12) + "12 Analytical Way", B(14) + "Marylebone",
           B(16) + "London", B(20) + "NW1 6XE"}},
-        {w.MnuLeft, 24, true,
+        {&item("MnuLeft"), 24, true,
          {B(20), B(20), B(20) + "Ada" + B(2) + "Lovelace", B(22) + "12 Analytical Way", B(24) + "Marylebone",
           B(26) + "London", B(30) + "NW1 6XE"}},
-        {w.MnuMoreLeft, 24, true,
+        {&item("MnuMoreLeft"), 24, true,
          {B(25), B(25), B(25) + "Ada" + B(2) + "Lovelace", B(27) + "12 Analytical Way", B(29) + "Marylebone",
           B(31) + "London", B(35) + "NW1 6XE"}},
-        {w.MnuDown, 24, true,
+        {&item("MnuDown"), 24, true,
          {B(10), B(10), B(10) + "Ada" + B(5) + "Lovelace", B(15) + "12 Analytical Way", B(20) + "Marylebone",
           B(25) + "London", B(35) + "NW1 6XE"}},
-        {w.MnuDefault, 24, true,
+        {&item("MnuDefault"), 24, true,
          {B(1), B(1) + "Ada" + B(1) + "Lovelace", B(2) + "12 Analytical Way", B(3) + "Marylebone", B(4) + "London",
           B(6) + "NW1 6XE"}},
-        {w.MnuNormalText, 24, false,
+        {&item("MnuNormalText"), 24, false,
          {B(10), B(10), B(10), B(10) + "Ada" + B(2) + "Lovelace", B(12) + "12 Analytical Way", B(14) + "Marylebone",
           B(16) + "London", B(20) + "NW1 6XE"}},
-        {w.MnuFont10, 10, false, {}},
-        {w.MnuFont12, 12, false, {}},
-        {w.MnuFont14, 14, false, {}},
+        {&item("MnuFont10"), 10, false, {}},
+        {&item("MnuFont12"), 12, false, {}},
+        {&item("MnuFont14"), 14, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item->text().toStdString());
         c.item->trigger();
         if (!c.lines.isEmpty())
-            EXPECT_EQ(w.Lines(), c.lines);
+            EXPECT_EQ(lines(), c.lines);
         else
-            EXPECT_EQ(w.Lines().size(), 8); // the Font=8 rows: three leading lines and five address lines
-        EXPECT_EQ(w.Surface->DrawFont().pointSizeF(), c.size);
-        EXPECT_EQ(w.Surface->DrawFont().bold(), c.bold);
+            EXPECT_EQ(lines().size(), 8); // the Font=8 rows: three leading lines and five address lines
+        EXPECT_EQ(surface().DrawFont().pointSizeF(), c.size);
+        EXPECT_EQ(surface().DrawFont().bold(), c.bold);
         // Every line was ended in the font in force, so the text cursor stands below the last one.
-        EXPECT_DOUBLE_EQ(w.Surface->CurrentY, w.Lines().size() * w.Surface->TextHeight(QString()));
-        EXPECT_EQ(w.Surface->CurrentX, 0);
+        EXPECT_DOUBLE_EQ(surface().CurrentY, lines().size() * surface().TextHeight(QString()));
+        EXPECT_EQ(surface().CurrentX, 0);
     }
 }
 
 TEST_F(PrintWindow, SizeAndWeightCarryIntoLaterCommands)
 {
     fillAda();
-    FrmPrint& w = window();
-    w.MnuBoldText->trigger();
-    w.MnuFont18->trigger();
-    EXPECT_TRUE(w.Surface->DrawFont().bold());
-    EXPECT_EQ(w.Surface->DrawFont().pointSizeF(), 18);
-    EXPECT_EQ(w.Lines().first(), B(5));
+    item("MnuBoldText").trigger();
+    item("MnuFont18").trigger();
+    EXPECT_TRUE(surface().DrawFont().bold());
+    EXPECT_EQ(surface().DrawFont().pointSizeF(), 18);
+    EXPECT_EQ(lines().first(), B(5));
 
-    w.MnuFont24->trigger();
-    w.MnuLeft->trigger();
-    EXPECT_EQ(w.Surface->DrawFont().pointSizeF(), 24);
-    EXPECT_TRUE(w.Surface->DrawFont().bold());
-    EXPECT_EQ(w.Lines().first(), B(20));
+    item("MnuFont24").trigger();
+    item("MnuLeft").trigger();
+    EXPECT_EQ(surface().DrawFont().pointSizeF(), 24);
+    EXPECT_TRUE(surface().DrawFont().bold());
+    EXPECT_EQ(lines().first(), B(20));
 
     // The weight and size are really drawn: bold 24-point text leaves more ink than normal 8-point.
     const int bold24 = inkOnSurface();
-    w.MnuNormalText->trigger();
-    w.MnuFont8->trigger();
+    item("MnuNormalText").trigger();
+    item("MnuFont8").trigger();
     const int normal8 = inkOnSurface();
     EXPECT_GT(normal8, 0);
     EXPECT_GT(bold24, 2 * normal8);
@@ -226,96 +230,96 @@ TEST_F(PrintWindow, SizeAndWeightCarryIntoLaterCommands)
 
 TEST_F(PrintWindow, CommandsReadTheBoxesAfreshAndEmptyBoxesKeepTheStaircase)
 {
-    FrmPrint& w = window();
-    w.MnuFont8->trigger();
-    EXPECT_EQ(w.Lines(), (QStringList{B(10), B(10), B(10), B(12), B(12), B(14), B(16), B(20)}));
+    item("MnuFont8").trigger();
+    EXPECT_EQ(lines(), (QStringList{B(10), B(10), B(10), B(12), B(12), B(14), B(16), B(20)}));
     EXPECT_EQ(inkOnSurface(), 0);
 
     // Typed but not saved: the next command shows it, blanks and all.
     fillAddress(QStringLiteral(" Ada"), QString(), QString(), QString(), QString(), QStringLiteral("NW1 "));
-    w.MnuFont8->trigger();
-    EXPECT_EQ(w.Lines()[3], B(10) + " Ada" + B(2));
-    EXPECT_EQ(w.Lines()[7], B(20) + "NW1 ");
+    item("MnuFont8").trigger();
+    EXPECT_EQ(lines()[3], B(10) + " Ada" + B(2));
+    EXPECT_EQ(lines()[7], B(20) + "NW1 ");
 }
 
 TEST_F(PrintWindow, ALayoutReplacesTheTextAndLeavesThePicture)
 {
-    fillAda();
+    fillAddress(QStringLiteral("Written"), QStringLiteral("Before"), QString(), QString(), QString(), QString());
     FrmPrint& w = window();
-    w.PrintLine(QStringLiteral("written by the address book"));
+    app().PrintAddress(app().ShownAddress()); // as the address book's Print writes it
+    ASSERT_EQ(lines().size(), 7);
     browse(picture(QStringLiteral("red.bmp"), Qt::red, "BMP"));
-    w.MnuImageSmall->trigger();
-    const QRect place = w.ImageTwips();
+    item("MnuImageSmall").trigger();
+    const QRect place = image().geometry();
 
-    w.MnuDown->trigger();
-    EXPECT_EQ(w.Lines().size(), 7);
-    EXPECT_FALSE(w.Lines().contains(QStringLiteral("written by the address book")));
-    EXPECT_TRUE(w.ImgShow->HasPicture());
-    EXPECT_EQ(w.ImageTwips(), place);
+    fillAda();
+    item("MnuDown").trigger();
+    EXPECT_EQ(lines().size(), 7);
+    EXPECT_TRUE(lines().filter(QStringLiteral("Written")).isEmpty());
+    EXPECT_TRUE(image().HasPicture());
+    EXPECT_EQ(image().geometry(), place);
 
     // Lines written afterwards go below the layout, as the address book's Print does.
-    w.PrintLine(QStringLiteral("below"));
-    EXPECT_EQ(w.Lines().size(), 8);
-    EXPECT_EQ(w.Lines().last(), "below");
+    app().PrintAddress(app().ShownAddress());
+    EXPECT_EQ(lines().size(), 14);
+    EXPECT_EQ(lines().mid(7),
+              AddressLines(RecordLayout(), {QStringLiteral("Ada"), QStringLiteral("Lovelace"),
+                                            QStringLiteral("12 Analytical Way"), QStringLiteral("Marylebone"),
+                                            QStringLiteral("London"), QStringLiteral("NW1 6XE")}));
 
     w.Cls();
-    EXPECT_TRUE(w.Lines().isEmpty());
+    EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(inkOnSurface(), 0);
-    EXPECT_EQ(w.Surface->CurrentY, 0);
-    EXPECT_TRUE(w.ImgShow->HasPicture());
+    EXPECT_EQ(surface().CurrentY, 0);
+    EXPECT_TRUE(image().HasPicture());
 }
 
 TEST_F(PrintWindow, ShrinkingHalvesTheHeightAndTakesAThirdOfTheWidthEachTime)
 {
-    FrmPrint& w = window();
-    w.MnuImageSmall->trigger();
-    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 2245, 1568));
-    EXPECT_EQ(w.ImgShow->geometry(), QRect(0, 0, Px(2245), Px(1568)));
-    w.MnuImageSmall->trigger();
-    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 748, 784));
+    item("MnuImageSmall").trigger();
+    EXPECT_EQ(image().geometry(), Pixels(QRect(0, 0, 2245, 1568)));
+    EXPECT_EQ(image().geometry(), QRect(0, 0, Px(2245), Px(1568)));
+    item("MnuImageSmall").trigger();
+    EXPECT_EQ(image().geometry(), Pixels(QRect(0, 0, 748, 784)));
 
     // A picture loaded after shrinking is stretched to the shrunken size.
     browse(picture(QStringLiteral("green.bmp"), Qt::green, "BMP"));
-    EXPECT_EQ(w.ImgShow->size(), QSize(Px(748), Px(784)));
-    const QImage shown = w.ImgShow->grab().toImage();
+    EXPECT_EQ(image().size(), QSize(Px(748), Px(784)));
+    const QImage shown = image().grab().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() - 1, shown.height() - 1), QColor(Qt::green));
 }
 
 TEST_F(PrintWindow, DraggingThePictureKeepsTheGrabbedSpotUnderTheMouse)
 {
-    FrmPrint& w = window();
-    w.MnuImageSmall->trigger();
+    item("MnuImageSmall").trigger();
 
     // A real press on the picture records the grab point and starts the drag.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 10), QPointF(20, 10), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
-    QApplication::sendEvent(w.ImgShow, &press);
-    EXPECT_EQ(w.GrabPoint(), QPoint(300, 150));
+    QApplication::sendEvent(&image(), &press);
 
     ASSERT_TRUE(dropOnSurface(QPointF(200, 100), FrmPrint::ImageDragFormat()));
-    EXPECT_EQ(w.ImageTwips(), QRect(2700, 1350, 2245, 1568));
-    EXPECT_EQ(w.ImgShow->pos(), QPoint(180, 90));
+    EXPECT_EQ(image().geometry(), Pixels(QRect(2700, 1350, 2245, 1568)));
+    EXPECT_EQ(image().pos(), QPoint(180, 90));
 
     // Partly beyond the top left edge of the window.
     ASSERT_TRUE(dropOnSurface(QPointF(2, 4), FrmPrint::ImageDragFormat()));
-    EXPECT_EQ(w.ImageTwips(), QRect(-270, -90, 2245, 1568));
+    EXPECT_EQ(image().geometry(), Pixels(QRect(-270, -90, 2245, 1568)));
 }
 
 TEST_F(PrintWindow, OnlyThePictureCanBeDroppedAndOnlyOnTheSurface)
 {
     FrmPrint& w = window();
-    w.MnuImageSmall->trigger();
+    item("MnuImageSmall").trigger();
     EXPECT_FALSE(dropOnSurface(QPointF(200, 100), QStringLiteral("text/plain")));
-    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 2245, 1568));
+    EXPECT_EQ(image().geometry(), Pixels(QRect(0, 0, 2245, 1568)));
     // A drop over the picture finds no taker on the picture or beneath it in the window.
-    EXPECT_FALSE(w.ImgShow->acceptDrops());
+    EXPECT_FALSE(image().acceptDrops());
     EXPECT_FALSE(w.client()->acceptDrops());
     EXPECT_FALSE(w.acceptDrops());
 }
 
 TEST_F(PrintWindow, BrowseOffersThePictureFiltersAndLoadsTheChosenFile)
 {
-    FrmPrint& w = window();
     const QString red = picture(QStringLiteral("red.ico"), Qt::red, "ICO");
     browse(red);
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.kind = ShownBox::Kind::OpenFile,
@@ -325,21 +329,18 @@ TEST_F(PrintWindow, BrowseOffersThePictureFiltersAndLoadsTheChosenFile)
                                                              {"All Files(*.*)", "*.*"}}},
                                                 .selectedFilter = 0})));
     EXPECT_EQ(shownColour(), QColor(Qt::red));
-    EXPECT_EQ(w.LastChosenPath(), red);
-    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 6735, 3135));
+    EXPECT_EQ(image().geometry(), Pixels(QRect(0, 0, 6735, 3135)));
 }
 
 TEST_F(PrintWindow, BrowseCancelledReloadsTheLastChoiceOrLeavesTheImageEmpty)
 {
-    FrmPrint& w = window();
     browse(std::nullopt);
-    EXPECT_FALSE(w.ImgShow->HasPicture());
-    EXPECT_TRUE(w.LastChosenPath().isEmpty());
+    EXPECT_FALSE(image().HasPicture());
 
     browse(picture(QStringLiteral("blue.bmp"), Qt::blue, "BMP"));
-    w.MnuDeleteImage->trigger();
-    EXPECT_FALSE(w.ImgShow->HasPicture());
-    EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 6735, 3135));
+    item("MnuDeleteImage").trigger();
+    EXPECT_FALSE(image().HasPicture());
+    EXPECT_EQ(image().geometry(), Pixels(QRect(0, 0, 6735, 3135)));
 
     browse(std::nullopt); // brings the deleted picture back
     EXPECT_EQ(shownColour(), QColor(Qt::blue));
@@ -352,13 +353,13 @@ TEST_F(PrintWindow, AMetafileIsShownAndPrinted)
     writeFile(QStringLiteral("drawing.wmf"), metafile::RedRectangle());
     browse(path(QStringLiteral("drawing.wmf")));
     EXPECT_TRUE(takeShown().size() == 1); // the file dialog, and no problem box
-    ASSERT_TRUE(w.ImgShow->HasPicture());
-    const QImage shown = w.ImgShow->Picture().toImage();
+    ASSERT_TRUE(image().HasPicture());
+    const QImage shown = image().Picture().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
 
     const QString pdf = path(QStringLiteral("envelope.pdf"));
     platform.answerPrinter(true, pdf);
-    w.MnuPrint->trigger();
+    item("MnuPrint").trigger();
     EXPECT_EQ(platform.printedWindows, 1);
     const std::optional<QString> images = ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     if (!images)
@@ -372,7 +373,7 @@ TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
     FrmPrint& w = window();
     const QString good = picture(QStringLiteral("good.bmp"), Qt::red, "BMP");
     browse(good);
-    w.MnuImageSmall->trigger();
+    item("MnuImageSmall").trigger();
     takeShown();
 
     QFile bmp(good);
@@ -401,31 +402,30 @@ TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
         writeFile(QString::fromLatin1(f.name), f.bytes);
         platform.answerOpenFile(path(QString::fromLatin1(f.name)));
         platform.answerMessage(MsgResult::Ok);
-        w.MnuBrowse->trigger();
+        item("MnuBrowse").trigger();
         EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.kind = ShownBox::Kind::Message,
                                                        .title = "Image Problem!",
                                                        .textHas = {QString::fromLatin1(f.name)},
                                                        .icon = MsgIcon::Exclamation})));
         EXPECT_EQ(shownColour(), QColor(Qt::red));
-        EXPECT_EQ(w.ImageTwips(), QRect(0, 0, 2245, 1568));
-        EXPECT_EQ(w.LastChosenPath(), good);
+        EXPECT_EQ(image().geometry(), Pixels(QRect(0, 0, 2245, 1568)));
     }
 
     // The good file deleted behind the window's back: cancelling Browse reports it the same way.
     ASSERT_TRUE(QFile::remove(good));
     platform.answerOpenFile(std::nullopt);
     platform.answerMessage(MsgResult::Ok);
-    w.MnuBrowse->trigger();
-    EXPECT_EQ(takeShown().back().title, "Image Problem!");
+    item("MnuBrowse").trigger();
+    // The last good choice is the one loaded again, not any of the files refused since.
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "Image Problem!", .textHas = {QFileInfo(good).fileName()}})));
     EXPECT_EQ(shownColour(), QColor(Qt::red));
     EXPECT_TRUE(w.isEnabled());
 }
 
 TEST_F(PrintWindow, PrintingCancelledPrintsNothingAndSaysNothing)
 {
-    FrmPrint& w = window();
     platform.answerPrinter(false);
-    w.MnuPrint->trigger();
+    item("MnuPrint").trigger();
     EXPECT_EQ(platform.printedWindows, 0);
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.kind = ShownBox::Kind::Printer})));
     EXPECT_FALSE(fileExists(QStringLiteral("printed.pdf")));
@@ -434,28 +434,27 @@ TEST_F(PrintWindow, PrintingCancelledPrintsNothingAndSaysNothing)
 TEST_F(PrintWindow, AFailedPrintShowsTheProblemBoxAndChangesNothing)
 {
     fillAda();
-    FrmPrint& w = window();
-    w.MnuFont12->trigger();
-    const QStringList lines = w.Lines();
+    item("MnuFont12").trigger();
+    const QStringList before = lines();
 
     const auto expectProblem = [&] {
         EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "Problem!",
                                                        .text = "The form can't be printed?.",
                                                        .icon = MsgIcon::Information,
                                                        .buttons = MsgButtons::Ok})));
-        EXPECT_EQ(w.Lines(), lines);
+        EXPECT_EQ(lines(), before);
     };
     platform.printingFails = true;
     platform.answerPrinter(true);
     platform.answerMessage(MsgResult::Ok);
-    w.MnuPrint->trigger();
+    item("MnuPrint").trigger();
     expectProblem();
 
     // A printer that cannot take the page: here a PDF in a folder that does not exist.
     platform.printingFails = false;
     platform.answerPrinter(true, path(QStringLiteral("no such folder/envelope.pdf")));
     platform.answerMessage(MsgResult::Ok);
-    w.MnuPrint->trigger();
+    item("MnuPrint").trigger();
     expectProblem();
 }
 
@@ -465,14 +464,14 @@ TEST_F(PrintWindow, PrintsTheAddressAsTextWithThePicture)
                 QStringLiteral("Marylebone"), QStringLiteral("Middlesex"), QStringLiteral("NW1 6XE"));
     FrmPrint& w = window();
     w.show();
-    w.MnuFont12->trigger();
+    item("MnuFont12").trigger();
     browse(picture(QStringLiteral("stamp.bmp"), Qt::darkBlue, "BMP"));
-    w.MnuImageSmall->trigger();
+    item("MnuImageSmall").trigger();
     ASSERT_TRUE(dropOnSurface(QPointF(400, 20), FrmPrint::ImageDragFormat()));
 
     const QString pdf = path(QStringLiteral("envelope.pdf"));
     platform.answerPrinter(true, pdf);
-    w.MnuPrint->trigger();
+    item("MnuPrint").trigger();
     EXPECT_EQ(platform.printedWindows, 1);
     ASSERT_TRUE(fileExists(QStringLiteral("envelope.pdf")));
     EXPECT_TRUE(readFile(QStringLiteral("envelope.pdf")).startsWith("%PDF"));
@@ -510,14 +509,14 @@ TEST_F(PrintWindow, ThePageShowsNoMoreThanTheWindow)
                 QStringLiteral("NW1 6XE"));
     FrmPrint& w = window();
     w.show();
-    w.MnuFont24->trigger();
+    item("MnuFont24").trigger();
     // A small dark picture in the window's top left corner marks where the window lies on paper.
     browse(picture(QStringLiteral("corner.bmp"), Qt::darkBlue, "BMP"));
-    w.MnuImageSmall->trigger();
+    item("MnuImageSmall").trigger();
 
     const QString pdf = path(QStringLiteral("envelope.pdf"));
     platform.answerPrinter(true, pdf);
-    w.MnuPrint->trigger();
+    item("MnuPrint").trigger();
     ASSERT_EQ(platform.printedWindows, 1);
     // The page is drawn in the screen's units: rastered at that resolution, a pixel of the
     // window is a pixel of the page.
@@ -563,11 +562,11 @@ TEST_F(PrintWindow, HelpShowsThePrintPageAndLeavesTheWindowUp)
 {
     FrmPrint& w = window();
     w.show();
-    w.MnuHelp->trigger();
+    item("MnuHelp").trigger();
     FrmHelp& help = app().help();
     EXPECT_TRUE(help.isVisible());
-    EXPECT_EQ(help.LblAddressHeader->text(), "HELP FILES\r\nPrint!");
-    const QStringList paragraphs = help.LblAddress->text().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(Control<QLabel>(help, "LblAddressHeader").text(), "HELP FILES\r\nPrint!");
+    const QStringList paragraphs = Control<QLabel>(help, "LblAddress").text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(paragraphs.size(), 4);
     EXPECT_TRUE(paragraphs[0].startsWith("This is a simple print option"));
     EXPECT_TRUE(paragraphs[1].startsWith("Use the Menu bar"));
@@ -582,16 +581,16 @@ TEST_F(PrintWindow, ExitCancelledKeepsEverything)
     fillAda();
     FrmPrint& w = window();
     w.show();
-    w.MnuBoldText->trigger();
+    item("MnuBoldText").trigger();
     platform.answerMessage(MsgResult::Cancel);
-    w.MnuExit->trigger();
+    item("MnuExit").trigger();
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "Exit To Address Book!",
                                                 .text = "Exit ?",
                                                 .icon = MsgIcon::None,
                                                 .buttons = MsgButtons::OkCancel})));
     EXPECT_TRUE(app().hasPrint());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Lines().size(), 8);
+    EXPECT_EQ(lines().size(), 8);
 }
 
 TEST_F(PrintWindow, ExitShowsTheAddressBookAndTheNextOpeningStartsAfresh)
@@ -599,22 +598,23 @@ TEST_F(PrintWindow, ExitShowsTheAddressBookAndTheNextOpeningStartsAfresh)
     fillAda();
     FrmPrint& w = window();
     w.show();
-    w.MnuFont24->trigger();
-    w.MnuBoldText->trigger();
+    item("MnuFont24").trigger();
+    item("MnuBoldText").trigger();
     browse(picture(QStringLiteral("red.bmp"), Qt::red, "BMP"));
-    w.MnuImageSmall->trigger();
+    item("MnuImageSmall").trigger();
 
     platform.answerMessage(MsgResult::Ok);
-    w.MnuExit->trigger();
+    item("MnuExit").trigger();
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
     EXPECT_FALSE(app().hasPrint());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    FrmPrint& fresh = window();
-    EXPECT_TRUE(fresh.Lines().isEmpty());
-    EXPECT_EQ(fresh.Surface->DrawFont().pointSizeF(), 8);
-    EXPECT_FALSE(fresh.Surface->DrawFont().bold());
-    EXPECT_FALSE(fresh.ImgShow->HasPicture());
-    EXPECT_EQ(fresh.ImageTwips(), QRect(0, 0, 6735, 3135));
-    EXPECT_TRUE(fresh.LastChosenPath().isEmpty());
+    window();
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(surface().DrawFont().pointSizeF(), 8);
+    EXPECT_FALSE(surface().DrawFont().bold());
+    EXPECT_FALSE(image().HasPicture());
+    EXPECT_EQ(image().geometry(), Pixels(QRect(0, 0, 6735, 3135)));
+    browse(std::nullopt); // no earlier choice to load again
+    EXPECT_FALSE(image().HasPicture());
 }

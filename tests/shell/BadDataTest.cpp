@@ -2,6 +2,7 @@
 // a crash and without losing a file; a working folder the program cannot write in ends it with a
 // message that names the file and the reason.
 
+#include "support/Controls.h"
 #include "support/SmallDisk.h"
 #include "addressbook/FrmRizuzAzuz.h"
 #include "clock/FrmClock.h"
@@ -180,7 +181,7 @@ TEST_F(BadData, AReadOnlyWorkingFolderEndsTheStartWithAClearMessage)
         platform.answerMessage(MsgResult::Ok);
         startUp();
         EXPECT_TRUE(platform.ended);
-        EXPECT_FALSE(app().wellcome().Timer1.isActive()); // the book is never brought up
+        EXPECT_FALSE(Control<QTimer>(app().wellcome(), "Timer1").isActive()); // the book is never brought up
         EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!",
                                                     .textHas = {"Records.Dat", c.reason},
                                                     .icon = MsgIcon::Critical})));

@@ -8,6 +8,7 @@
 #include "shell/EndSignals.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
+#include "support/Controls.h"
 #include "support/Faults.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ TEST_F(EndedBySystem, ItSavesAsExitDoesThenEnds)
 {
     app().Start();
     cEndSignals ending([&] { app().SaveAndEnd(); });
-    app().planner().Text1->setPlainText(QStringLiteral("Ring the plumber"));
+    Control<QPlainTextEdit>(app().planner(), "Text1").setPlainText(QStringLiteral("Ring the plumber"));
 
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString& path) {
         return op == FileOp::Write && path == QStringLiteral("Planner.Dat");
@@ -104,7 +105,7 @@ TEST_F(EndedBySystem, NothingIsStoredBeforeAnyWindowHasLoaded)
         std::function<void()> store;
         bool ends;
     } paths[] = {
-        {"the welcome screen's Exit", [this] { app().wellcome().MnuExit_Click(); }, true},
+        {"the welcome screen's Exit", [this] { Control<QAction>(app().wellcome(), "MnuExit").trigger(); }, true},
         {"SIGTERM", raiseAndWait(SIGTERM), true},
         {"SIGINT", raiseAndWait(SIGINT), true},
         {"SIGHUP", raiseAndWait(SIGHUP), true},

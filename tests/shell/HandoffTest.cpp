@@ -9,6 +9,7 @@
 #include "support/AppFixture.h"
 #include "support/Controls.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -63,7 +64,7 @@ protected:
 TEST_F(Handoff, TheRunningProgramTakesTheFilesAndItsBookReportsThem)
 {
     startUp();
-    app().wellcome().Timer1_Timer();
+    Tick(Control<QTimer>(app().wellcome(), "Timer1"));
     cHandoffServer server(folder(), [this](const QList<ImportSource>& files) { app().ImportContacts(files); });
     const Result<void> listening = server.Listen();
     ASSERT_TRUE(listening) << listening.failure().text.toStdString();

@@ -102,11 +102,14 @@ TEST_F(FieldBoxes, EveryStoredBoxTakesNoMoreThanItsField)
         {"TxtPhoneNumber", &Control<QLineEdit>(book, "TxtPhoneNumber"), 25},
         {"TxtComments", &Control<QPlainTextEdit>(book, "TxtComments"), 2500},
         {"TxtSecret", &Control<QPlainTextEdit>(book, "TxtSecret"), 5000},
-        {"planner Text1", planner.Text1, 500},
-        {"planner Text2", planner.Text2, 500},   {"planner Text3", planner.Text3, 500},
-        {"planner Text4", planner.Text4, 500},   {"planner Text5", planner.Text5, 500},
-        {"planner Text6", planner.Text6, 500},   {"planner Text7", planner.Text7, 500},
-        {"planner Text8", planner.Text8, 250},
+        {"planner Text1", &Control<QPlainTextEdit>(planner, "Text1"), 500},
+        {"planner Text2", &Control<QPlainTextEdit>(planner, "Text2"), 500},
+        {"planner Text3", &Control<QPlainTextEdit>(planner, "Text3"), 500},
+        {"planner Text4", &Control<QPlainTextEdit>(planner, "Text4"), 500},
+        {"planner Text5", &Control<QPlainTextEdit>(planner, "Text5"), 500},
+        {"planner Text6", &Control<QPlainTextEdit>(planner, "Text6"), 500},
+        {"planner Text7", &Control<QPlainTextEdit>(planner, "Text7"), 500},
+        {"planner Text8", &Control<QLineEdit>(planner, "Text8"), 250},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.name);

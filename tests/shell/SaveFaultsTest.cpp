@@ -136,11 +136,10 @@ const Save kSaves[] = {
      }},
     {"the planner", QStringLiteral("Planner.Dat"), QStringLiteral("Planner.Dat"), 3950,
      [](App& app, ScriptedPlatform&, const QString& mark) {
-         FrmPlanner& planner = app.planner();
-         planner.Text8->setText(mark + QStringLiteral(" reminder"));
+         Control<QLineEdit>(app.planner(), "Text8").setText(mark + QStringLiteral(" reminder"));
      },
      [](App& app, const QString&) { app.planner().SavePlanner(); },
-     [](App& app) { return app.planner().Text8->text(); }},
+     [](App& app) { return Control<QLineEdit>(app.planner(), "Text8").text(); }},
     {"the saved season", QStringLiteral("Football.Dat"), QStringLiteral("Football.Dat"), 300,
      // The old record is a new team chosen (Chelsea, with the first season's money); the new one
      // the same team a season later, when the boot room has spent some of the next grant.
@@ -377,9 +376,9 @@ TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
          false, [](App& app) { Control<QPushButton>(app.rizuzAzuz(), "CmdExit").click(); },
          [](App& app) { return Control<QLineEdit>(app.rizuzAzuz(), "TxtLastName").text(); }},
         {"the planner's Quit", QStringLiteral("Planner.Dat"),
-         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
-         false, [](App& app) { app.planner().CmdExit_Click(); },
-         [](App& app) { return app.planner().Text8->text(); }},
+         [](App& app) { Control<QLineEdit>(app.planner(), "Text8").setText(QStringLiteral("typed")); },
+         false, [](App& app) { Control<QPushButton>(app.planner(), "CmdExit").click(); },
+         [](App& app) { return Control<QLineEdit>(app.planner(), "Text8").text(); }},
         {"the clock's Exit", QStringLiteral("Clock.Dat"),
          // A day picked for the date-and-time alarm is on show, not stored yet.
          [](App& app) {
@@ -389,13 +388,13 @@ TEST_F(WindowSaves, AnExitWhoseSaveFailsKeepsTheProgramOpenUntilItSaves)
          true, [](App& app) { Control<QAction>(app.clock(), "MnuExit").trigger(); },
          [](App& app) { return Control<QLabel>(app.clock(), "LblAlarmDate").text(); }},
         {"the welcome screen's Exit", QStringLiteral("Planner.Dat"),
-         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
-         false, [](App& app) { app.wellcome().MnuExit_Click(); },
-         [](App& app) { return app.planner().Text8->text(); }},
+         [](App& app) { Control<QLineEdit>(app.planner(), "Text8").setText(QStringLiteral("typed")); },
+         false, [](App& app) { Control<QAction>(app.wellcome(), "MnuExit").trigger(); },
+         [](App& app) { return Control<QLineEdit>(app.planner(), "Text8").text(); }},
         {"the welcome screen's close button", QStringLiteral("Planner.Dat"),
-         [](App& app) { app.planner().Text8->setText(QStringLiteral("typed")); },
+         [](App& app) { Control<QLineEdit>(app.planner(), "Text8").setText(QStringLiteral("typed")); },
          false, [](App& app) { app.wellcome().close(); },
-         [](App& app) { return app.planner().Text8->text(); }},
+         [](App& app) { return Control<QLineEdit>(app.planner(), "Text8").text(); }},
     };
     for (const auto& e : exits) {
         SCOPED_TRACE(e.name);

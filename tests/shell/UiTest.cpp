@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +42,19 @@ TEST(TextBoxes, RefuseWhatTheCodePageCannotHold)
     QApplication::clipboard()->setText(QString::fromUtf8("Zürich\nŁódź ✓"));
     notes->paste();
     EXPECT_EQ(notes->toPlainText(), QString::fromUtf8("abZürich\nód "));
+}
+
+// The application's font is named by its installed stand-in, and draws as the old system font's
+// name does.
+TEST(Fonts, TheApplicationFontIsTheOldSystemFont)
+{
+    const QFontInfo application(QApplication::font());
+    const QFontInfo old(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
+    EXPECT_EQ(application.family(), old.family());
+    EXPECT_EQ(application.styleName(), old.styleName());
+    EXPECT_EQ(application.pixelSize(), old.pixelSize());
+    EXPECT_EQ(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Programs Options Help")),
+              QFontMetrics(MakeFont(QStringLiteral("MS Sans Serif"), 8.25)).horizontalAdvance(QStringLiteral("Programs Options Help")));
 }
 
 // A control is found by the name the window's code gives it, an array's element by its index;
@@ -195,7 +210,7 @@ TEST_F(Accessibility, EveryControlThatTakesTheFocusHasASpokenName)
     }
     EXPECT_GT(controls, 50); // every window was built, not an empty shell
     // A planner box is named by the day beside it, which moves on with the date.
-    EXPECT_EQ(Spoken(app().planner().Text3), app().planner().Label3->text());
+    EXPECT_EQ(Spoken(&Control<QPlainTextEdit>(app().planner(), "Text3")), Control<QLabel>(app().planner(), "Label3").text());
 }
 
 // The installed fonts run wider than the ones the windows were laid out for. A one-line caption
@@ -245,4 +260,49 @@ TEST_F(Accessibility, ACaptionWiderThanItsLabelIsDrawnSmallerNotCut)
                 right = std::max(right, x);
     ASSERT_GE(right, 0) << "nothing drawn";
     EXPECT_LT(right, image.width() - 1);
+}
+
+#include "shell/Style.h"
+
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolButton>
+
+namespace {
+// The program's windows as they are drawn now, and the button a new menu bar keeps for the
+// entries it cannot show.
+std::vector<QImage> DrawnNow(const std::vector<cForm*>& windows)
+{
+    std::vector<QImage> drawn;
+    for (cForm* window : windows)
+        drawn.push_back(window->grab().toImage());
+    QMenuBar bar;
+    const QToolButton* more = bar.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    drawn.push_back(more ? more->icon().pixmap(16, 16).toImage() : QImage());
+    return drawn;
+}
+} // namespace
+
+using Style = AppFixture;
+
+// The program's style draws every window just as the desktop's own style does, and the button of
+// a menu bar's hidden entries too, though its picture is read only when it is first drawn.
+TEST_F(Style, DrawsAsTheDesktopStyle)
+{
+    const auto* ours = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(ours, nullptr);
+    const QString desktop = ours->baseStyle()->name();
+    const std::vector<cForm*> windows = {&app().wellcome(), &app().rizuzAzuz(), &app().clock(), &app().planner(),
+                                         &app().finance(), &app().print(), &app().help(), &app().about()};
+    const std::vector<QImage> withOurs = DrawnNow(windows);
+    QApplication::setStyle(QStyleFactory::create(desktop));
+    const std::vector<QImage> withDesktops = DrawnNow(windows);
+    InstallStyle();
+    ASSERT_EQ(withOurs.size(), withDesktops.size());
+    for (size_t i = 0; i < withOurs.size(); ++i) {
+        EXPECT_FALSE(withOurs[i].isNull());
+        EXPECT_TRUE(withOurs[i] == withDesktops[i])
+            << (i < windows.size() ? windows[i]->windowTitle().toStdString() : std::string("the menu bar's button"));
+    }
 }

@@ -14,11 +14,13 @@
 #include "support/AppFixture.h"
 #include "support/Controls.h"
 #include "support/Boxes.h"
+#include "support/Controls.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include "shell/Ui.h"
 #include <QPointer>
@@ -34,18 +36,18 @@ TEST_F(WelcomeScreen, StartsBehindAndBringsTheAddressBookUpOnce)
     app().Start();
     FrmWellcome& screen = app().wellcome();
     EXPECT_TRUE(screen.isVisible());
-    EXPECT_TRUE(screen.Timer1.isActive());
-    EXPECT_EQ(screen.Timer1.interval(), 100);
+    EXPECT_TRUE(Control<QTimer>(screen, "Timer1").isActive());
+    EXPECT_EQ(Control<QTimer>(screen, "Timer1").interval(), 100);
     EXPECT_FALSE(app().hasAddressBook()); // the backdrop comes first
     // Once the backdrop is drawn the book loads, hidden, and the tick is still to come (held back
     // here, so that a slow machine cannot let it come first).
-    screen.Timer1.start(60'000);
+    Control<QTimer>(screen, "Timer1").start(60'000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app().hasAddressBook(); }, 5000));
     EXPECT_FALSE(app().rizuzAzuz().isVisible());
-    EXPECT_TRUE(screen.Timer1.isActive());
-    screen.Timer1_Timer();
+    EXPECT_TRUE(Control<QTimer>(screen, "Timer1").isActive());
+    Tick(Control<QTimer>(screen, "Timer1"));
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
-    EXPECT_FALSE(screen.Timer1.isActive());
+    EXPECT_FALSE(Control<QTimer>(screen, "Timer1").isActive());
     app().rizuzAzuz().hide();
     QCoreApplication::processEvents();
     EXPECT_FALSE(app().rizuzAzuz().isVisible());
@@ -56,21 +58,42 @@ TEST_F(WelcomeScreen, TheTickLoadsTheBookWhenNothingWasDrawnYet)
 {
     app().Start();
     FrmWellcome& screen = app().wellcome();
-    screen.Timer1_Timer();
+    Tick(Control<QTimer>(screen, "Timer1"));
     ASSERT_TRUE(app().hasAddressBook());
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
     QCoreApplication::processEvents(); // the drawing that comes later loads nothing a second time
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
-    EXPECT_FALSE(screen.Timer1.isActive());
+    EXPECT_FALSE(Control<QTimer>(screen, "Timer1").isActive());
+}
+
+// The data folder is held once the welcome screen stands, before the first window that opens data
+// files is created, and only once.
+TEST_F(WelcomeScreen, HoldsTheDataFolderBeforeTheFirstDataWindowOnce)
+{
+    int holds = 0;
+    bool bookOpenedFirst = false;
+    app().HoldDataFolderWith([&] {
+        ++holds;
+        bookOpenedFirst = fileExists(QStringLiteral("Records.Dat"));
+    });
+    app().Start();
+    EXPECT_EQ(holds, 0); // the backdrop alone needs no data file
+    Control<QTimer>(app().wellcome(), "Timer1").start(3'600'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().hasAddressBook(); }, 5000));
+    EXPECT_EQ(holds, 1);
+    EXPECT_FALSE(bookOpenedFirst);
+    app().clock();
+    app().planner();
+    EXPECT_EQ(holds, 1);
 }
 
 TEST_F(WelcomeScreen, TheFirstProgramsSwitchCreatesEveryProgramWindowHidden)
 {
     app().Start();
     FrmWellcome& screen = app().wellcome();
-    screen.Timer1_Timer();
+    Tick(Control<QTimer>(screen, "Timer1"));
     ASSERT_FALSE(app().hasLottery());
-    screen.MnuLottery->trigger();
+    Control<QAction>(screen, "MnuLottery").trigger();
     EXPECT_TRUE(app().lottery().isVisible());
     EXPECT_TRUE(app().hasPrint());
     for (cForm* window : {static_cast<cForm*>(&app().planner()), static_cast<cForm*>(&app().clock()),
@@ -78,7 +101,7 @@ TEST_F(WelcomeScreen, TheFirstProgramsSwitchCreatesEveryProgramWindowHidden)
                           static_cast<cForm*>(&app().finance())})
         EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
 
-    screen.MnuAddress->trigger();
+    Control<QAction>(screen, "MnuAddress").trigger();
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
     EXPECT_FALSE(app().lottery().isVisible());
 }
@@ -93,7 +116,7 @@ TEST_F(WelcomeScreen, ColoursPickAPaletteColourRoundedHalfToEven)
     FrmWellcome& screen = app().wellcome();
     for (const auto& c : cases) {
         random.queue({c.u});
-        screen.MnuColours->trigger();
+        Control<QAction>(screen, "MnuColours").trigger();
         EXPECT_EQ(screen.client()->palette().color(QPalette::Window), ToQColor(c.colour)) << c.u;
     }
 }
@@ -102,21 +125,29 @@ TEST_F(WelcomeScreen, BlankerOffHidesItForGood)
 {
     app().Start();
     FrmWellcome& screen = app().wellcome();
-    screen.MnuBlanker->trigger();
+    Control<QAction>(screen, "MnuBlanker").trigger();
     EXPECT_FALSE(screen.isVisible());
-    screen.MnuHelper->trigger();
-    app().help().Command1->click();
+    Control<QAction>(screen, "MnuHelper").trigger();
+    Control<QPushButton>(app().help(), "Command1").click();
     EXPECT_FALSE(screen.isVisible());
 }
 
 TEST_F(WelcomeScreen, AClickTellsOfAnotherCopyOnlyWhenOneIsRunning)
 {
     FrmWellcome& screen = app().wellcome();
-    screen.Form_Click();
+    const auto click = [&] {
+        const QPointF at(Px(3000), Px(3000));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, screen.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&screen, &event);
+        }
+    };
+    click();
     EXPECT_TRUE(platform.shown.empty());
     platform.otherCopyRunning = true;
     platform.answerMessage(MsgResult::Ok);
-    screen.Form_Click();
+    click();
     EXPECT_THAT(platform.shown, ElementsAre(IsBox({.title = "Program Info!",
                                                    .text = "You Have The Program Running!?",
                                                    .icon = MsgIcon::Exclamation})));
@@ -128,8 +159,8 @@ TEST_F(WelcomeScreen, ExitStoresTheLoadedWindowsAndEnds)
 {
     startUp();
     Control<QLineEdit>(app().rizuzAzuz(), "TxtLastName").setText(QStringLiteral("Birch"));
-    app().planner().Text8->setText(QStringLiteral("Ring the plumber"));
-    app().wellcome().MnuExit->trigger();
+    Control<QLineEdit>(app().planner(), "Text8").setText(QStringLiteral("Ring the plumber"));
+    Control<QAction>(app().wellcome(), "MnuExit").trigger();
     EXPECT_TRUE(platform.ended);
     EXPECT_TRUE(app().ended());
     EXPECT_TRUE(readFile(QStringLiteral("Records.Dat")).startsWith("Birch "));
@@ -202,8 +233,8 @@ TEST_F(OnTheDesktop, BlankerOffLeavesTheProgramWindowsOnShowAndWorking)
 {
     app().Start();
     FrmWellcome& screen = app().wellcome();
-    screen.MnuClock->trigger();
-    screen.MnuBlanker->trigger();
+    Control<QAction>(screen, "MnuClock").trigger();
+    Control<QAction>(screen, "MnuBlanker").trigger();
     EXPECT_FALSE(screen.isVisible());
     EXPECT_TRUE(app().clock().isVisible());
     app().clock().SwitchTo(app().planner());
@@ -219,12 +250,12 @@ TEST_F(OnTheDesktop, AMinimisedWindowComesBackWhenItIsShown)
     FrmWellcome& screen = app().wellcome();
     FrmRizuzAzuz& book = app().rizuzAzuz();
     book.showMinimized();
-    screen.Timer1_Timer();
+    Tick(Control<QTimer>(screen, "Timer1"));
     EXPECT_FALSE(book.isMinimized());
     EXPECT_TRUE(book.isVisible());
 
     book.showMinimized();
-    screen.MnuAddress->trigger();
+    Control<QAction>(screen, "MnuAddress").trigger();
     EXPECT_FALSE(book.isMinimized());
 
     app().clock().showMinimized();
@@ -246,7 +277,7 @@ TEST_F(OnTheDesktop, TheDesktopsCloseButtonEndsOnlyFromTheWelcomeScreen)
 {
     app().Start();
     FrmRizuzAzuz& book = app().rizuzAzuz();
-    app().wellcome().Timer1_Timer();
+    Tick(Control<QTimer>(app().wellcome(), "Timer1"));
     EXPECT_FALSE(book.close());
     EXPECT_TRUE(book.isVisible());
     EXPECT_FALSE(platform.ended);
@@ -264,24 +295,24 @@ using HelpAndAbout = AppFixture;
 
 TEST_F(HelpAndAbout, WelcomeHelpShowsTheHeaderAndSixParagraphs)
 {
-    app().wellcome().MnuHelper->trigger();
+    Control<QAction>(app().wellcome(), "MnuHelper").trigger();
     FrmHelp& help = app().help();
     EXPECT_TRUE(help.isVisible());
-    EXPECT_EQ(help.LblAddressHeader->text(), "HELP FILES\r\nBlanker Plate!");
-    const QStringList paragraphs = help.LblAddress->text().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(Control<QLabel>(help, "LblAddressHeader").text(), "HELP FILES\r\nBlanker Plate!");
+    const QStringList paragraphs = Control<QLabel>(help, "LblAddress").text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(paragraphs.size(), 6);
     EXPECT_EQ(paragraphs.first(), "Welcome to the Tolva PIM it has been designed to be fast and simple.");
     EXPECT_TRUE(paragraphs.last().endsWith("it serves you well."));
     EXPECT_EQ(help.windowTitle(), QStringLiteral("                         Help!"));
 
     app().ShowHelp(QStringLiteral("Address Book!"), {QStringLiteral("One.")});
-    EXPECT_EQ(help.LblAddressHeader->text(), "HELP FILES\r\nAddress Book!");
-    EXPECT_EQ(help.LblAddress->text(), "One.");
+    EXPECT_EQ(Control<QLabel>(help, "LblAddressHeader").text(), "HELP FILES\r\nAddress Book!");
+    EXPECT_EQ(Control<QLabel>(help, "LblAddress").text(), "One.");
 
-    help.Command1->click();
+    Control<QPushButton>(help, "Command1").click();
     EXPECT_FALSE(help.isVisible());
-    EXPECT_TRUE(help.LblAddressHeader->text().isEmpty());
-    EXPECT_TRUE(help.LblAddress->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddressHeader").text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(help, "LblAddress").text().isEmpty());
 }
 
 // Each window is centred by its own size, although it is placed before it is first shown, when Qt
@@ -321,17 +352,19 @@ TEST_F(HelpAndAbout, WindowsAreCentredByTheirOwnSize)
 
 TEST_F(HelpAndAbout, AboutIsDestroyedByItsOkAndCreatedAfreshByTheNextAbout)
 {
-    app().wellcome().MnuAbout->trigger();
+    Control<QAction>(app().wellcome(), "MnuAbout").trigger();
     ASSERT_TRUE(app().hasAbout());
     QPointer<FrmAbout> first = &app().about();
     EXPECT_TRUE(first->isVisible());
-    first->Lbl1->setText(QStringLiteral("changed"));
-    first->Command1->click();
+    const QString product = Control<QLabel>(*first, "Lbl1").text();
+    EXPECT_TRUE(product.startsWith(Platform::applicationTitle() + QStringLiteral("\r\n\r\n")));
+    Control<QPushButton>(*first, "Command1").click();
     EXPECT_FALSE(app().hasAbout());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
-    app().wellcome().MnuAbout->trigger();
-    EXPECT_EQ(app().about().Lbl1->text(), FrmAbout::ProductText());
+    Control<QAction>(app().wellcome(), "MnuAbout").trigger();
+    EXPECT_TRUE(app().about().isVisible());
+    EXPECT_EQ(Control<QLabel>(app().about(), "Lbl1").text(), product);
 }
 
 TEST_F(HelpAndAbout, HidingKeepsAWindowAndItsLoadStepsRunOnce)

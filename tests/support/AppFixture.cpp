@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "Controls.h"
 #include "app/FrmWellcome.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ void AppFixture::startUp()
     app().Start();
     // The tick that brings the book up is held back: a slow machine must not let it come first.
     if (!app().ended())
-        app().wellcome().Timer1.start(3'600'000);
+        Control<QTimer>(app().wellcome(), "Timer1").start(3'600'000);
     const bool loaded = QTest::qWaitFor([this] { return app().ended() || app().hasAddressBook(); }, 5000);
     EXPECT_TRUE(loaded) << "the address book did not load after the welcome screen was drawn";
 }

@@ -7,6 +7,7 @@
 // runtime folder, where the lock that tells of another running copy of the program lies.
 
 #include "shell/Metafile.h"
+#include "shell/Style.h"
 #include "shell/Ui.h"
 #include "support/TestLocale.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv); // calls setlocale(LC_ALL, "")
     InstallFontSubstitutes();
+    InstallStyle();
     SetMetafilePlayer(QStringLiteral(TOLVA_METAFILE_PLAYER)); // the build's own, not one beside the test
     UseTestLocale();
     ::testing::InitGoogleTest(&argc, argv);
