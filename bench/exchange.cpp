@@ -95,8 +95,8 @@ int main()
         const double importMs = Millis([&] {
             const ImportFiles files = ReadImportFiles({cardsFile});
             cRecordFile file;
-            if (files.failure.isEmpty() && file.open(book, kAddressRecordLength))
-                report = ImportVCards(file, StoredRecords(file), files.sources);
+            if (files && file.open(book, kAddressRecordLength))
+                report = ImportVCards(file, StoredRecords(file), *files);
         });
         if (report.added != kCards) {
             std::fprintf(stderr, "the import went wrong: %s\n", qPrintable(report.Text()));
@@ -113,9 +113,11 @@ int main()
             cRecordFile file;
             if (!file.open(book, kAddressRecordLength))
                 return;
-            const QByteArray out = ExportVCards(file, StoredRecords(file));
-            WriteFile(QStringLiteral("out.vcf"), out);
-            exported = out.size();
+            const Result<QByteArray> out = ExportVCards(file, StoredRecords(file));
+            if (!out)
+                return;
+            WriteFile(QStringLiteral("out.vcf"), *out);
+            exported = out->size();
         });
         if (exported == 0)
             return 1;

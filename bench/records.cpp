@@ -98,12 +98,15 @@ int main()
         QFile::remove(QStringLiteral("Copy.Dat"));
 
         cRecordFile file;
-        file.open(QStringLiteral("Records.Dat"), kAddressRecordLength);
+        if (!file.open(QStringLiteral("Records.Dat"), kAddressRecordLength)) {
+            std::fprintf(stderr, "the book cannot be opened\n");
+            return 1;
+        }
         int found = -1;
         const double searchMs = Millis([&] { found = FindLastName(file, kRecords, QStringLiteral("NOBODY")); });
         bool deleted = false;
         const double deleteMs = Millis([&] {
-            deleted = DeleteRecordFromFile(file, kRecords, 1, QStringLiteral("Records.Tmp"), nullptr) &&
+            deleted = DeleteRecordFromFile(file, kRecords, 1, QStringLiteral("Records.Tmp")) &&
                       file.open(QStringLiteral("Records.Dat"), kAddressRecordLength);
         });
         if (found != 0 || !deleted || file.sizeInBytes() != qint64(kRecords - 1) * kAddressRecordLength) {

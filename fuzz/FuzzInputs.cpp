@@ -83,7 +83,7 @@ void Export(const CalendarData& data)
 {
     static const QTimeZone berlin("Europe/Berlin");
     const CalendarExport out = CalendarFile(data, berlin, kNow);
-    if (!out.ok() || !out.bytes.startsWith("BEGIN:VCALENDAR\r\n") || !out.bytes.endsWith("END:VCALENDAR\r\n"))
+    if (!out.ok() || !out->bytes.startsWith("BEGIN:VCALENDAR\r\n") || !out->bytes.endsWith("END:VCALENDAR\r\n"))
         abort();
 }
 
@@ -109,11 +109,13 @@ void ReadRecords(const QByteArray& bytes)
     cRecordFile records;
     if (!records.open(name, kAddressRecordLength))
         abort();
-    const QByteArray last = records.read(count);
-    (void)FindLastName(records, count, UpperCase(FieldText(last, 0, kLastNameWidth)));
+    const Result<QByteArray> last = records.read(count);
+    if (!last)
+        abort();
+    (void)FindLastName(records, count, UpperCase(FieldText(*last, 0, kLastNameWidth)));
     (void)FindAlarmDate(records, count, TodayText(kNow));
     const QString tmpName = ScratchPath(QStringLiteral("Records.Tmp"));
-    cRecordFile::remove(tmpName);
+    (void)cRecordFile::remove(tmpName);
     cRecordFile tmp;
     if (!tmp.open(tmpName, kAddressRecordLength, cRecordFile::Durability::Scratch) ||
         !CopyAllBut(records, count, (count + 1) / 2, tmp))

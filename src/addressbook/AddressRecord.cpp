@@ -74,60 +74,53 @@ int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText, 
         between);
 }
 
-bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target)
+Result<void> CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target)
 {
     const int length = source.recordLength();
     qint64 written = 0;
     for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
-        QByteArray block = source.read(first, n);
-        if (source.readFailed(first, n))
-            return false;
+        Result<QByteArray> block = source.read(first, n);
+        if (!block)
+            return Failure{QStringLiteral("%1 cannot be read: %2").arg(source.name(), block.failure().text)};
         if (skip >= first && skip < first + n)
-            block.remove((skip - first) * length, length);
-        if (block.isEmpty())
+            block->remove((skip - first) * length, length);
+        if (block->isEmpty())
             continue;
-        if (!target.write(written + 1, block))
-            return false;
-        written += block.size() / length;
+        if (Result<void> put = target.write(written + 1, *block); !put)
+            return Failure{QStringLiteral("%1 cannot be written: %2").arg(target.name(), put.failure().text)};
+        written += block->size() / length;
     }
-    return true;
+    return {};
 }
 
-bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName, QString* failure)
+Result<void> DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName)
 {
-    QString why;
     // The book may be kept elsewhere and linked in: the scratch file is made beside the book itself,
     // so that it can take the book's place.
-    const QString place = cRecordFile::placeOf(file.name(), &why);
-    if (place.isEmpty()) {
-        if (failure)
-            *failure = QStringLiteral("%1 cannot be replaced: %2").arg(file.name(), why);
-        return false;
-    }
-    const QString tmpPath = cRecordFile::beside(place, tmpName);
-    auto fail = [&](const QString& why) {
-        cRecordFile::remove(tmpPath);
-        if (failure)
-            *failure = why;
-        return false;
-    };
+    const Result<QString> place = cRecordFile::placeOf(file.name());
+    if (!place)
+        return Failure{QStringLiteral("%1 cannot be replaced: %2").arg(file.name(), place.failure().text)};
+    const QString tmpPath = cRecordFile::beside(*place, tmpName);
+    Result<void> deleted;
     {
         cRecordFile tmp;
         // Built whole and made durable by the rename below: no journal needed while writing it.
         // Whatever stood under its name before is gone: a scratch file is always created afresh.
-        if (!tmp.open(tmpPath, file.recordLength(), cRecordFile::Durability::Scratch))
-            return fail(QStringLiteral("%1 cannot be created: %2").arg(tmpPath, tmp.errorString()));
-        if (!CopyAllBut(file, count, skip, tmp)) {
-            // A record that cannot be read is not copied as blank: the book would lose it.
-            if (file.readFailed(1, count))
-                return fail(QStringLiteral("%1 cannot be read: %2").arg(file.name(), file.errorString()));
-            return fail(QStringLiteral("%1 cannot be written: %2").arg(tmpPath, tmp.errorString()));
-        }
+        // A record that cannot be read is not copied as blank: the book would lose it.
+        if (Result<void> created = tmp.open(tmpPath, file.recordLength(), cRecordFile::Durability::Scratch); !created)
+            deleted = Failure{QStringLiteral("%1 cannot be created: %2").arg(tmpPath, created.failure().text)};
+        else
+            deleted = CopyAllBut(file, count, skip, tmp);
     }
-    if (!cRecordFile::replace(tmpPath, file.name(), &why))
-        return fail(QStringLiteral("%1 cannot take the place of %2: %3").arg(tmpPath, file.name(), why));
-    return true;
+    if (deleted) {
+        if (Result<void> replaced = cRecordFile::replace(tmpPath, file.name()); !replaced)
+            deleted = Failure{QStringLiteral("%1 cannot take the place of %2: %3")
+                                  .arg(tmpPath, file.name(), replaced.failure().text)};
+    }
+    if (!deleted) // what is left of the scratch file goes; should it stay, its next use removes it
+        static_cast<void>(cRecordFile::remove(tmpPath));
+    return deleted;
 }
 
 QString NotesForBox(const QString& stored)

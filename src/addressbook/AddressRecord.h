@@ -53,15 +53,17 @@ inline constexpr int kRecordsPerRead = 256;
 using BetweenReads = std::function<bool()>;
 
 // Looks at records 1 to count in order, reading many at a time; the first for which matches(bytes)
-// is true is the one found. 0 when none matches, or when `between` stopped the walk.
+// is true is the one found. 0 when none matches, or when `between` stopped the walk. A block that
+// cannot be read reads as blank records and the walk goes on: the caller tells of it (wasRead).
 template <class Match> int FindRecord(const cRecordFile& file, int count, Match matches, const BetweenReads& between = {})
 {
     const int length = file.recordLength();
+    QByteArray block;
     for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
         if (first > 1 && between && !between())
             return 0;
         const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
-        const QByteArray block = file.read(first, n);
+        static_cast<void>(file.read(first, n, block));
         for (int k = 0; k < n; ++k)
             if (matches(QByteArrayView(block).sliced(qsizetype(k) * length, length)))
                 return int(first + k);
@@ -77,16 +79,16 @@ int FindLastName(const cRecordFile& file, int count, const QString& upperAnswer)
 int FindAlarmDate(const cRecordFile& file, int count, const QString& todayText, const BetweenReads& between = {});
 
 // Writes every record of 1 to count but `skip` into `target` from its record 1 on, in big blocks;
-// false when a write fails or a read of `source` does (source.readFailed tells which).
-bool CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target);
+// it fails when a write fails or a read of `source` does, saying which file it was.
+Result<void> CopyAllBut(const cRecordFile& source, int count, int skip, cRecordFile& target);
 
 // Rewrites the records file without record `skip`: the records go into `tmpName` beside it (beside
 // the file a link of the user's leads to), which then takes the file's place in one atomic rename,
 // so that a complete file exists at every instant. A file of several names (hard links) is not
 // rewritten: the new file would split from them. On failure the file is untouched, `tmpName` is
-// gone and `failure` says what went wrong.
+// gone and the failure says what went wrong.
 // The caller reopens the file after success: the open one still shows the old contents.
-bool DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName, QString* failure);
+Result<void> DeleteRecordFromFile(const cRecordFile& file, int count, int skip, const QString& tmpName);
 
 // The six address texts as the address book shows them, untrimmed.
 struct AddressTexts {

@@ -144,8 +144,8 @@ void FrmRizuzAzuz::SearchForDate()
         return !host.ended();
     });
     // An alarm in a record that could not be read would go unseen.
-    if (recordFile.readFailed(1, records.count()))
-        host.DataReadFailed(recordFile);
+    if (const Result<void> read = recordFile.wasRead(1, records.count()); !read)
+        host.DataReadFailed(recordFile, read.failure());
     if (!found)
         return;
     records.MoveTo(found);

@@ -104,16 +104,16 @@ void FrmRizuzAzuz::ImportContacts(const ImportFiles& files)
     if (!isVisible())
         BringUp();
     ImportReport report;
-    if (!files.failure.isEmpty()) {
-        report.failure = files.failure;
+    if (!files) {
+        report.written = files.failure();
     } else if (!StoreBeforeImport()) {
-        report.failure = QStringLiteral("the record on screen could not be stored first");
+        report.written = Failure{QStringLiteral("the record on screen could not be stored first")};
     } else {
-        report = ImportVCards(recordFile, StoredRecords(recordFile), files.sources);
+        report = ImportVCards(recordFile, StoredRecords(recordFile), *files);
         records.Resize(recordFile.sizeInBytes());
         TxtRecord->setText(records.NumberText());
     }
-    const MsgIcon icon = !report.failure.isEmpty()                                             ? MsgIcon::Critical
+    const MsgIcon icon = !report.written                                                       ? MsgIcon::Critical
                          : report.damaged > 0 || report.noRoom > 0 || !report.problems.isEmpty() ? MsgIcon::Exclamation
                                                                                                  : MsgIcon::Information;
     host.platform.messageBox({.title = QStringLiteral("vCard Import!"), .text = report.Text(), .icon = icon, .owner = this});

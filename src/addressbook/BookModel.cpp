@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+namespace {
+Failure NoPasswordHeld() { return {QStringLiteral("no password is held")}; }
+} // namespace
+
 void BookRecords::Open(qint64 fileBytes)
 {
     current_ = 1;
@@ -78,9 +82,11 @@ bool PrivatePage::Try(QString& typed)
     return right;
 }
 
-QByteArray PrivatePage::Seal(const QByteArray& notesField) const
+Result<QByteArray> PrivatePage::Seal(const QByteArray& notesField) const
 {
-    return held_ ? SealHidden(*held_, notesField) : QByteArray();
+    if (!held_)
+        return NoPasswordHeld();
+    return SealHidden(*held_, notesField);
 }
 
 void PrivatePage::Written(const QByteArray& record)
@@ -88,9 +94,11 @@ void PrivatePage::Written(const QByteArray& record)
     SetField(QString::fromLatin1(record.left(kHiddenPasswordWidth)).trimmed());
 }
 
-QByteArray PrivatePage::Unseal(const QByteArray& notesField) const
+Result<QByteArray> PrivatePage::Unseal(const QByteArray& notesField) const
 {
     if (!Sealed())
         return notesField;
-    return held_ ? UnsealNotes(field_, *held_, notesField) : QByteArray();
+    if (!held_)
+        return NoPasswordHeld();
+    return UnsealNotes(field_, *held_, notesField);
 }

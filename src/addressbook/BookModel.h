@@ -89,15 +89,15 @@ public:
     bool ReleaseAfterSave() const { return !open_; }
 
     // The whole record for the notes field (5000 bytes of the code page) sealed under the held
-    // password with a fresh salt; empty when there is no password held or the hash cannot be
+    // password with a fresh salt; it fails when there is no password held or the hash cannot be
     // worked out.
-    QByteArray Seal(const QByteArray& notesField) const;
+    Result<QByteArray> Seal(const QByteArray& notesField) const;
     // The sealed record reached the file: its verifier is the field from now on.
     void Written(const QByteArray& record);
     // The notes field as the user wrote it: sealed notes decrypted with the held password, an
-    // older file's as they stand. Empty when sealed notes cannot be read (no password held, or the
-    // hash cannot be worked out).
-    QByteArray Unseal(const QByteArray& notesField) const;
+    // older file's as they stand. It fails when sealed notes cannot be read (no password held, or
+    // the hash cannot be worked out).
+    Result<QByteArray> Unseal(const QByteArray& notesField) const;
 
 private:
     void SetField(const QString& field);

@@ -100,9 +100,10 @@ bool FrmRizuzAzuz::OpenRecords()
 void FrmRizuzAzuz::ShowCurrentRecord()
 {
     const int current = records.current();
-    records.Keep(AddressRecord::Decode(recordFile.read(current)));
-    if (recordFile.readFailed(current))
-        host.DataReadFailed(recordFile);
+    const Result<QByteArray> stored = recordFile.read(current);
+    records.Keep(AddressRecord::Decode(stored.valueOr({})));
+    if (!stored)
+        host.DataReadFailed(recordFile, stored.failure());
     const AddressRecord& addressRecord = records.record();
     TxtLastName->setText(TrimBlanks(addressRecord.LastName));
     TxtFirstname->setText(TrimBlanks(addressRecord.FirstName));
@@ -119,10 +120,10 @@ void FrmRizuzAzuz::ShowCurrentRecord()
 bool FrmRizuzAzuz::SaveCurrentRecord()
 {
     // A record that could not be read is shown blank: that is not written over what the file holds.
-    if (recordFile.readFailed(records.current()))
+    if (!recordFile.wasRead(records.current()))
         return true;
     records.Keep(ShownRecord());
-    return host.WriteRecords(recordFile, records.current(), records.record().Encode());
+    return host.WriteRecords(recordFile, records.current(), records.record().Encode()).ok();
 }
 
 AddressRecord FrmRizuzAzuz::ShownRecord() const
@@ -215,13 +216,13 @@ void FrmRizuzAzuz::CmdDelete_Click()
 {
     if (host.platform.messageBox({.text = QStringLiteral("Delete This Record?"), .buttons = MsgButtons::YesNo}) ==
         MsgResult::Yes) {
-        QString failure;
-        if (!DeleteRecordFromFile(recordFile, records.count(), records.current(), kRecordsTmp, &failure)) {
+        if (const Result<void> deleted = DeleteRecordFromFile(recordFile, records.count(), records.current(), kRecordsTmp);
+            !deleted) {
             // The old file is still in place and the book is as it was.
             host.platform.messageBox({.title = QStringLiteral("File Problem!"),
                                       .text = QStringLiteral("The record was not deleted: %1.\n"
                                                              "%2 is kept as it was.")
-                                                  .arg(failure, kRecordsFile),
+                                                  .arg(deleted.failure().text, kRecordsFile),
                                       .icon = MsgIcon::Critical});
         } else {
             if (!host.OpenDataFile(recordFile, kRecordsFile, recordLength))
@@ -245,8 +246,8 @@ void FrmRizuzAzuz::CmdSearch_Click()
         // The answer is compared as typed, in capitals; the records as stored in the file.
         const QString upper = UpperCase(answer);
         const int found = FindLastName(recordFile, records.count(), upper);
-        if (recordFile.readFailed(1, records.count()))
-            host.DataReadFailed(recordFile);
+        if (const Result<void> read = recordFile.wasRead(1, records.count()); !read)
+            host.DataReadFailed(recordFile, read.failure());
         if (found) {
             if (SaveCurrentRecord()) {
                 records.MoveTo(found);

@@ -73,7 +73,7 @@ bool FrmRizuzAzuz::SaveHidden()
     if (!secret.SaveWanted())
         return true;
     // Notes that could not be read are not written over.
-    if (hiddenFile.readFailed(1))
+    if (!hiddenFile.wasRead(1))
         return true;
     if (!WriteHidden())
         return false;
@@ -86,16 +86,17 @@ bool FrmRizuzAzuz::WriteHidden()
 {
     const QByteArray notes =
         EncodeRecord({NotesForFile(TxtSecret->toPlainText(), secretRead_)}, FieldWidths(kHiddenWidths).last(1));
-    const QByteArray record = secret.Seal(notes);
-    if (record.isEmpty()) {
+    const Result<QByteArray> sealed = secret.Seal(notes);
+    if (!sealed) {
         TellCannotSeal(host.platform);
         return false;
     }
+    const QByteArray& record = *sealed;
     // A sealed record is written in place; its journal keeps the sealed record before it. The
     // older, clear forms are never written in place: the journal would keep the clear notes and
     // password, and a power cut could bring it back and play them back into the file. The sealed
     // file takes their place whole instead.
-    const bool written =
+    const Result<void> written =
         secret.Sealed() ? host.WriteRecords(hiddenFile, 1, record) : host.ReplaceWhole(hiddenFile, record);
     if (!written)
         return false;
@@ -112,11 +113,12 @@ void FrmRizuzAzuz::ReleaseHidden()
 
 bool FrmRizuzAzuz::ShowHidden()
 {
-    const QByteArray record = hiddenFile.read(1);
-    if (hiddenFile.readFailed(1)) {
-        host.DataReadFailed(hiddenFile);
+    const Result<QByteArray> stored = hiddenFile.read(1);
+    if (!stored) {
+        host.DataReadFailed(hiddenFile, stored.failure());
         return false;
     }
+    const QByteArray& record = *stored;
     const QStringList fields = DecodeRecord(record, kHiddenWidths);
     secret.Read(TrimBlanks(fields[0]));
     if (!secret.Sealed()) {
@@ -129,13 +131,13 @@ bool FrmRizuzAzuz::ShowHidden()
         secretRead_ = {};
         return true;
     }
-    const QByteArray notes = secret.Unseal(record.mid(kHiddenPasswordWidth));
-    if (notes.isEmpty()) {
+    const Result<QByteArray> notes = secret.Unseal(record.mid(kHiddenPasswordWidth));
+    if (!notes) {
         TellCannotSeal(host.platform);
         return false;
     }
     bool damaged = false;
-    secretRead_ = ShowNotes(TxtSecret, SealedNotesText(notes, damaged));
+    secretRead_ = ShowNotes(TxtSecret, SealedNotesText(*notes, damaged));
     if (damaged)
         host.platform.messageBox({.title = QStringLiteral("File Problem!"),
                                   .text = QStringLiteral("Part of the private notes in %1 cannot be read; it is shown "
@@ -150,7 +152,7 @@ void FrmRizuzAzuz::MnuSecret_Click()
 {
     Platform& platform = host.platform;
     // Notes that could not be read open no page (the password is read with them): one more try.
-    if (hiddenFile.readFailed(1) && !ShowHidden())
+    if (!hiddenFile.wasRead(1) && !ShowHidden())
         return;
     if (!secret.HasPassword()) {
         platform.messageBox({.title = QStringLiteral("Password Reminder!"),

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <sodium.h>
@@ -186,7 +187,10 @@ bool PasswordMatches(const QString& field, const QString& typed)
     return SameText(field, typed);
 }
 
-QByteArray SealHidden(const HeldPassword& password, const QByteArray& notesField)
+// The hash of a password needs much memory at once, which may not be to be had.
+static Failure NoHash() { return {QStringLiteral("the password's hash cannot be worked out (not enough memory)"), ENOMEM}; }
+
+Result<QByteArray> SealHidden(const HeldPassword& password, const QByteArray& notesField)
 {
     EnsureSodium();
     Verifier v{};
@@ -194,7 +198,7 @@ QByteArray SealHidden(const HeldPassword& password, const QByteArray& notesField
     Sealing s{};
     if (!DeriveSealing(HeldPasswordAccess::bytes(password), HeldPasswordAccess::size(password), v.data(), s)) {
         sodium_memzero(&s, sizeof s);
-        return QByteArray();
+        return NoHash();
     }
     std::memcpy(v.data() + kSaltBytes, s.verifier, kHashBytes);
     const QByteArray record = Encode(kSealedMarker, v) + Xor(notesField, s);
@@ -202,26 +206,28 @@ QByteArray SealHidden(const HeldPassword& password, const QByteArray& notesField
     return record;
 }
 
-QByteArray UnsealNotes(const QString& field, const HeldPassword& password, const QByteArray& notesField)
+Result<QByteArray> UnsealNotes(const QString& field, const HeldPassword& password, const QByteArray& notesField)
 {
     EnsureSodium();
     Verifier stored{};
     if (!Decode(field, kSealedMarker, stored))
         return notesField;
     Sealing s{};
-    QByteArray notes;
-    if (DeriveSealing(HeldPasswordAccess::bytes(password), HeldPasswordAccess::size(password), stored.data(), s))
-        notes = Xor(notesField, s);
+    if (!DeriveSealing(HeldPasswordAccess::bytes(password), HeldPasswordAccess::size(password), stored.data(), s)) {
+        sodium_memzero(&s, sizeof s);
+        return NoHash();
+    }
+    QByteArray notes = Xor(notesField, s);
     sodium_memzero(&s, sizeof s);
     return notes;
 }
 
-QString MakeVerifier(const QString& password)
+Result<QString> MakeVerifier(const QString& password)
 {
     EnsureSodium();
     Verifier v{};
     randombytes_buf(v.data(), kSaltBytes);
     if (!ClearNotesHash(password.toUtf8(), v.data(), v.data() + kSaltBytes))
-        return QString();
+        return NoHash();
     return QString::fromLatin1(Encode(kClearNotesMarker, v));
 }

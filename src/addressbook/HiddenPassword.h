@@ -11,6 +11,8 @@
 // Older forms are still read: "~1", a verifier of the same layout beside notes in the clear, and
 // a password in the clear. They open the page with their password, and the next save writes "~2".
 
+#include "shell/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -48,13 +50,13 @@ bool IsSealed(const QString& field);
 bool PasswordMatches(const QString& field, const QString& typed);
 
 // The record for the notes field (5000 bytes of the code page, blank-padded) sealed under the
-// password with a fresh salt: the "~2" verifier, then the encrypted notes. Empty when the hash
+// password with a fresh salt: the "~2" verifier, then the encrypted notes. It fails when the hash
 // cannot be worked out (the memory it needs is not to be had).
-QByteArray SealHidden(const HeldPassword& password, const QByteArray& notesField);
+Result<QByteArray> SealHidden(const HeldPassword& password, const QByteArray& notesField);
 // The notes field as the user wrote it: a sealed one decrypted with the password (which the
-// verifier accepted), any other as it stands. Empty when the hash cannot be worked out.
-QByteArray UnsealNotes(const QString& field, const HeldPassword& password, const QByteArray& notesField);
+// verifier accepted), any other as it stands. It fails when the hash cannot be worked out.
+Result<QByteArray> UnsealNotes(const QString& field, const HeldPassword& password, const QByteArray& notesField);
 
-// The older "~1" verifier of the password, which the program reads but no longer writes; empty
+// The older "~1" verifier of the password, which the program reads but no longer writes; it fails
 // when the hash cannot be worked out.
-QString MakeVerifier(const QString& password);
+Result<QString> MakeVerifier(const QString& password);

@@ -190,10 +190,10 @@ void App::EndProgram()
     platform.endProgram();
 }
 
-void App::DataFileFailed(const cRecordFile& file)
+void App::DataFileFailed(const cRecordFile& file, const Failure& why)
 {
     EndOverDataFile(QStringLiteral("The data file %1 cannot be opened in the folder %2: %3.")
-                        .arg(file.name(), QDir::currentPath(), file.errorString()));
+                        .arg(file.name(), QDir::currentPath(), why.text));
 }
 
 void App::DataFileRefused(const cRecordFile& file, const QString& why)
@@ -223,21 +223,21 @@ void App::TellJournalSetAside(const cRecordFile& file)
                          .icon = MsgIcon::Exclamation});
 }
 
-void App::DataReadFailed(const cRecordFile& file)
+void App::DataReadFailed(const cRecordFile& file, const Failure& why)
 {
     platform.messageBox({.title = QStringLiteral("File Problem!"),
                          .text = QStringLiteral("The data file %1 could not be read: %2.\n"
                                                 "What could not be read is shown blank, and it is not written back: "
                                                 "the file keeps it as it is.")
-                                     .arg(file.name(), file.errorString()),
+                                     .arg(file.name(), why.text),
                          .icon = MsgIcon::Critical});
 }
 
-void App::DataWriteFailed(const cRecordFile& file)
+void App::DataWriteFailed(const cRecordFile& file, const Failure& why)
 {
     platform.messageBox({.title = QStringLiteral("File Problem!"),
                          .text = QStringLiteral("The data file %1 could not be written: %2.\n"
                                                 "What it held before is kept.")
-                                     .arg(file.name(), file.errorString()),
+                                     .arg(file.name(), why.text),
                          .icon = MsgIcon::Critical});
 }

@@ -98,10 +98,10 @@ public:
     void EndProgram() override;
     bool ended() const override { return ended_; }
 
-    void DataFileFailed(const cRecordFile& file) override;
+    void DataFileFailed(const cRecordFile& file, const Failure& why) override;
     void DataFileRefused(const cRecordFile& file, const QString& why) override;
-    void DataWriteFailed(const cRecordFile& file) override;
-    void DataReadFailed(const cRecordFile& file) override;
+    void DataWriteFailed(const cRecordFile& file, const Failure& why) override;
+    void DataReadFailed(const cRecordFile& file, const Failure& why) override;
     void TellJournalSetAside(const cRecordFile& file) override;
 
 private:

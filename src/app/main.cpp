@@ -40,12 +40,12 @@ QStringList ContactFiles()
 int HandToRunningCopy(const QStringList& files)
 {
     const ImportFiles read = ReadImportFiles(files);
-    QString failure = read.failure;
-    if (failure.isEmpty() && HandOver(QDir::currentPath(), read.sources, &failure))
+    const Result<void> handed = read ? HandOver(QDir::currentPath(), *read) : Result<void>(read.failure());
+    if (handed)
         return 0;
     const QString text = QStringLiteral("Tolva PIM is running on the data folder %1, and the files could not be handed "
                                         "to it: %2.\nNothing was imported.")
-                             .arg(QDir::currentPath(), failure);
+                             .arg(QDir::currentPath(), handed.failure().text);
     std::fprintf(stderr, "tolva: %s\n", text.toLocal8Bit().constData());
     QtPlatform platform;
     platform.messageBox({.title = QStringLiteral("vCard Import!"), .text = text, .icon = MsgIcon::Critical});
@@ -91,12 +91,13 @@ int main(int argc, char** argv)
     QtPlatform platform;
     SystemRandom random;
     App app(platform, random);
-    cHandoffServer handoff(QDir::currentPath(), [&app](const QList<ImportSource>& files) { app.ImportContacts({files, {}}); });
+    cHandoffServer handoff(QDir::currentPath(), [&app](const QList<ImportSource>& files) { app.ImportContacts(files); });
     app.HoldDataFolderWith([&folderLock, &holder, &platform, &handoff] {
         if (!holder)
             holder = folderLock.HoldForWindows();
-        if (QString failure; *holder && !handoff.Listen(&failure))
-            std::fprintf(stderr, "tolva: files cannot be handed to this program: %s\n", failure.toLocal8Bit().constData());
+        if (const Result<void> listening = *holder ? handoff.Listen() : Result<void>(); !listening)
+            std::fprintf(stderr, "tolva: files cannot be handed to this program: %s\n",
+                         listening.failure().text.toLocal8Bit().constData());
         platform.HoldInstanceLock();
     });
     if (!contactFiles.isEmpty())

@@ -32,7 +32,9 @@ QSet<QByteArray> ContentsOf(const cRecordFile& book, int count)
     QByteArray block;
     for (qint64 first = 1; first <= count; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, count - first + 1));
-        book.read(first, n, block);
+        // A record that cannot be read only hides a card the book may hold already: the import
+        // appends, and what the book holds stays as it is.
+        static_cast<void>(book.read(first, n, block));
         for (int k = 0; k < n; ++k)
             contents.insert(Content(QByteArrayView(block).sliced(qsizetype(k) * length, length)));
     }
@@ -49,7 +51,7 @@ public:
     // After a failed write the records go nowhere: the import still counts them for its report.
     void Add(QByteArrayView record)
     {
-        if (!failure_.isEmpty())
+        if (!written_)
             return;
         if (block_.isEmpty())
             block_.reserve(qsizetype(kRecordsPerRead) * book_.recordLength());
@@ -58,33 +60,32 @@ public:
             Flush();
     }
 
-    // Writes what is left and ends the write (called once a record was added); false, with the
-    // reason in failure(), when it failed.
-    bool Finish()
+    // Writes what is left and ends the write (called once a record was added).
+    Result<void> Finish()
     {
-        if (failure_.isEmpty() && Flush() && !book_.endWrite())
-            Failed();
-        return failure_.isEmpty();
+        if (written_ && Flush())
+            Check(book_.endWrite());
+        return written_;
     }
-
-    const QString& failure() const { return failure_; }
 
 private:
     bool Flush()
     {
-        if (!begun_ && !book_.beginWrite(first_, most_))
-            return Failed();
+        if (!begun_ && !Check(book_.beginWrite(first_, most_)))
+            return false;
         begun_ = true;
-        if (!book_.writeMore(block_))
-            return Failed();
+        if (!Check(book_.writeMore(block_)))
+            return false;
         block_.resize(0); // the block's memory serves the next one
         return true;
     }
 
-    bool Failed()
+    // Keeps the first failure, which ends the write, in words that name the book.
+    bool Check(const Result<void>& step)
     {
-        failure_ = QStringLiteral("%1 cannot be written: %2").arg(book_.name(), book_.errorString());
-        return false;
+        if (!step)
+            written_ = Failure{QStringLiteral("%1 cannot be written: %2").arg(book_.name(), step.failure().text)};
+        return step.ok();
     }
 
     cRecordFile& book_;
@@ -92,7 +93,7 @@ private:
     qint64 most_;
     bool begun_ = false;
     QByteArray block_;
-    QString failure_;
+    Result<void> written_;
 };
 
 QString Cards(int n) { return n == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(n); }
@@ -106,19 +107,16 @@ int StoredRecords(const cRecordFile& book)
 
 ImportFiles ReadImportFiles(const QStringList& names, FILE* in)
 {
-    ImportFiles files;
+    QList<ImportSource> files;
     for (const QString& name : names) {
         const bool standardInput = name == QStringLiteral("-");
         QFile file;
         const bool opened = standardInput ? file.open(in, QIODevice::ReadOnly)
                                           : (file.setFileName(name), file.open(QIODevice::ReadOnly));
         QByteArray bytes = opened ? file.readAll() : QByteArray();
-        if (!opened || file.error() != QFileDevice::NoError) {
-            files.failure = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
-            files.sources.clear();
-            return files;
-        }
-        files.sources.append({standardInput ? QStringLiteral("standard input") : name, std::move(bytes)});
+        if (!opened || file.error() != QFileDevice::NoError)
+            return Failure{QStringLiteral("cannot read %1: %2").arg(name, file.errorString())};
+        files.append({standardInput ? QStringLiteral("standard input") : name, std::move(bytes)});
     }
     return files;
 }
@@ -169,10 +167,9 @@ ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<Impo
             held.insert(content);
     }
     if (adding > 0) {
-        if (!append.Finish()) {
-            report.failure = append.failure();
+        report.written = append.Finish();
+        if (!report.written)
             return report;
-        }
         report.added = adding;
         report.firstNew = storedRecords + 1;
     }
@@ -182,8 +179,8 @@ ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<Impo
 QString ImportReport::Text() const
 {
     QStringList lines;
-    if (!failure.isEmpty())
-        lines.append(QStringLiteral("Nothing was imported: %1.").arg(failure));
+    if (!written)
+        lines.append(QStringLiteral("Nothing was imported: %1.").arg(written.failure().text));
     else
         lines.append(QStringLiteral("%1 read: %2 added, %3 already in the book.").arg(Cards(read)).arg(added).arg(same));
     if (damaged > 0)
@@ -200,14 +197,15 @@ QString ImportReport::Text() const
     return lines.join(QLatin1Char('\n'));
 }
 
-QByteArray ExportVCards(const cRecordFile& book, int storedRecords)
+Result<QByteArray> ExportVCards(const cRecordFile& book, int storedRecords)
 {
     cVCardWriter writer;
     const int length = book.recordLength();
     QByteArray block;
     for (qint64 first = 1; first <= storedRecords; first += kRecordsPerRead) {
         const int n = int(std::min<qint64>(kRecordsPerRead, storedRecords - first + 1));
-        book.read(first, n, block);
+        if (Result<void> read = book.read(first, n, block); !read)
+            return Failure{QStringLiteral("%1 cannot be read: %2").arg(book.name(), read.failure().text)};
         for (int k = 0; k < n; ++k)
             writer.Add(QByteArrayView(block).sliced(qsizetype(k) * length, length));
     }

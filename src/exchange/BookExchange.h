@@ -6,6 +6,7 @@
 #include "addressbook/AddressRecord.h"
 #include "exchange/VCard.h"
 #include "shell/RecordFile.h"
+#include "shell/Result.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,11 +23,9 @@ struct ImportSource {
     QByteArray bytes;
 };
 
-// The files of one import, read before the book is touched: one that cannot be read imports nothing.
-struct ImportFiles {
-    QList<ImportSource> sources;
-    QString failure; // why they were not read ("cannot read a.vcf: No such file or directory"), for the user
-};
+// The files of one import, read before the book is touched: one that cannot be read imports
+// nothing, and the failure says which ("cannot read a.vcf: No such file or directory").
+using ImportFiles = Result<QList<ImportSource>>;
 
 // Reads the files named, in order; "-" is `in`, named "standard input" in the report.
 ImportFiles ReadImportFiles(const QStringList& names, FILE* in = stdin);
@@ -50,7 +49,7 @@ struct ImportReport {
     int firstNew = 0; // the number of the first new record; 0 when none was added
     QStringList problems; // about files as a whole
     QList<Card> cards;
-    QString failure; // the write failed: nothing was added
+    Result<void> written; // on failure nothing was added
 
     // Everything above in sentences, one a line, for a box or the terminal.
     QString Text() const;
@@ -62,5 +61,6 @@ struct ImportReport {
 // added, as the file has them. The book takes no more than kMostRecords.
 ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<ImportSource>& files);
 
-// Every stored record as a vCard 4.0 card, in record order.
-QByteArray ExportVCards(const cRecordFile& book, int storedRecords);
+// Every stored record as a vCard 4.0 card, in record order; a record that cannot be read fails
+// the export rather than go out blank.
+Result<QByteArray> ExportVCards(const cRecordFile& book, int storedRecords);

@@ -45,44 +45,42 @@ QString HelpText()
     return lines.join(QLatin1Char('\n'));
 }
 
-// Why the command does not get the folder for itself; nothing when it does.
-std::optional<QString> Refusal(cFolderLock::Take take, const QString& folder)
+// Whether the command got the folder for itself, and why not.
+Result<void> Taken(cFolderLock::Take take, const QString& folder)
 {
     switch (take) {
     case cFolderLock::Take::Taken:
-        return std::nullopt;
+        return {};
     case cFolderLock::Take::WindowsRunning:
-        return QStringLiteral("Tolva PIM is running on the data folder %1; close it and try again").arg(folder);
+        return Failure{QStringLiteral("Tolva PIM is running on the data folder %1; close it and try again").arg(folder)};
     case cFolderLock::Take::CommandRunning:
-        return QStringLiteral("another tolva command is working on the data folder %1; try again when it is done").arg(folder);
+        return Failure{QStringLiteral("another tolva command is working on the data folder %1; try again when it is done")
+                           .arg(folder)};
     case cFolderLock::Take::NoFolder:
         break;
     }
-    return QStringLiteral("%1 is not a folder").arg(folder);
+    return Failure{QStringLiteral("%1 is not a folder").arg(folder)};
 }
 
 // Opens the folder's Records.Dat, saying so on failure.
-bool OpenBook(cRecordFile& book, const CommandContext& context, QString* failure)
+Result<void> OpenBook(cRecordFile& book, const CommandContext& context)
 {
     const QString path = QDir(context.folder).filePath(kRecords);
-    if (!book.open(path, kAddressRecordLength)) {
-        *failure = QStringLiteral("cannot open %1: %2").arg(path, book.errorString());
-        return false;
-    }
+    if (Result<void> opened = book.open(path, kAddressRecordLength); !opened)
+        return Failure{QStringLiteral("cannot open %1: %2").arg(path, opened.failure().text)};
     if (!book.journalSetAside().isEmpty())
         Say(context.io.err, QStringLiteral("tolva: a journal that did not belong to %1 was set aside as %2")
                                 .arg(path, book.journalSetAside()));
-    return true;
+    return {};
 }
 
 // The windows that hold the folder import the files themselves, and their book shows the report.
 int HandOverToWindows(const CommandContext& context, const QList<ImportSource>& files)
 {
-    QString failure;
-    if (!HandOver(context.folder, files, &failure)) {
+    if (const Result<void> handed = HandOver(context.folder, files); !handed) {
         Say(context.io.err, QStringLiteral("tolva: Tolva PIM is running on the data folder %1, and the files could not be "
                                            "handed to it: %2; nothing was imported")
-                                .arg(context.folder, failure));
+                                .arg(context.folder, handed.failure().text));
         return 2;
     }
     Say(context.io.err, QStringLiteral("tolva: handed to Tolva PIM, which is running on the data folder %1; its address "
@@ -96,78 +94,71 @@ int RunImport(const CommandContext& context)
     if (context.operands.isEmpty())
         return UsageError(context.io, QStringLiteral("import needs at least one vCard file"));
     const ImportFiles files = ReadImportFiles(context.operands, context.io.in);
-    if (!files.failure.isEmpty()) {
-        Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(files.failure));
+    if (!files) {
+        Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(files.failure().text));
         return 2;
     }
     cFolderLock lock(context.folder);
     const cFolderLock::Take take = lock.TakeForCommand();
     if (take == cFolderLock::Take::WindowsRunning)
-        return HandOverToWindows(context, files.sources);
-    if (const std::optional<QString> refused = Refusal(take, context.folder)) {
-        Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(*refused));
+        return HandOverToWindows(context, *files);
+    if (const Result<void> taken = Taken(take, context.folder); !taken) {
+        Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(taken.failure().text));
         return 2;
     }
     cRecordFile book;
-    QString failure;
-    if (!OpenBook(book, context, &failure)) {
-        Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(failure));
+    if (const Result<void> opened = OpenBook(book, context); !opened) {
+        Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(opened.failure().text));
         return 2;
     }
-    const ImportReport report = ImportVCards(book, StoredRecords(book), files.sources);
+    const ImportReport report = ImportVCards(book, StoredRecords(book), *files);
     Say(context.io.err, report.Text());
-    if (!report.failure.isEmpty())
+    if (!report.written)
         return 2;
     return report.damaged > 0 || report.noRoom > 0 ? 1 : 0;
 }
 
-bool WriteOutput(const QString& name, const QByteArray& bytes, FILE* out, QString* failure)
+Result<void> WriteOutput(const QString& name, const QByteArray& bytes, FILE* out)
 {
     if (name == QStringLiteral("-")) {
-        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) != size_t(bytes.size()) || std::fflush(out) != 0) {
-            *failure = QStringLiteral("cannot write to standard output");
-            return false;
-        }
-        return true;
+        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) != size_t(bytes.size()) || std::fflush(out) != 0)
+            return Failure{QStringLiteral("cannot write to standard output")};
+        return {};
     }
     // Written beside the file and put in its place whole: a failure leaves what was there.
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *failure = QStringLiteral("cannot write %1: %2").arg(name, file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Failure{QStringLiteral("cannot write %1: %2").arg(name, file.errorString())};
+    return {};
 }
 
 int RunExportVCard(const CommandContext& context)
 {
-    return RunExport(context, [&](QString* failure) -> std::optional<QByteArray> {
+    return RunExport(context, [&]() -> Result<QByteArray> {
         const QString path = QDir(context.folder).filePath(kRecords);
-        if (!QFileInfo::exists(path)) {
-            *failure = QStringLiteral("%1 holds no address book (%2)").arg(context.folder, kRecords);
-            return std::nullopt;
-        }
+        if (!QFileInfo::exists(path))
+            return Failure{QStringLiteral("%1 holds no address book (%2)").arg(context.folder, kRecords)};
         cRecordFile book;
-        if (!OpenBook(book, context, failure))
-            return std::nullopt;
+        if (Result<void> opened = OpenBook(book, context); !opened)
+            return opened.failure();
         return ExportVCards(book, StoredRecords(book));
     });
 }
 
 int RunExportICal(const CommandContext& context)
 {
-    return RunExport(context, [&](QString* failure) -> std::optional<QByteArray> {
+    return RunExport(context, [&]() -> Result<QByteArray> {
         // Times in the user's own zone, as the windows show them.
         const CalendarExport calendar = ExportCalendar(context.folder, QTimeZone::systemTimeZone());
-        if (!calendar.ok()) {
-            *failure = calendar.error;
-            if (failure->endsWith(QLatin1Char('.')))
-                failure->chop(1); // the sentence goes on with what became of the export
-            return std::nullopt;
+        if (!calendar) {
+            Failure failure = calendar.failure();
+            if (failure.text.endsWith(QLatin1Char('.')))
+                failure.text.chop(1); // the sentence goes on with what became of the export
+            return failure;
         }
-        for (const QString& note : calendar.notes)
+        for (const QString& note : calendar->notes)
             Say(context.io.err, QStringLiteral("tolva: %1").arg(note));
-        return calendar.bytes;
+        return calendar->bytes;
     });
 }
 } // namespace
@@ -185,22 +176,21 @@ const QList<CommandEntry>& CommandTable()
     return table;
 }
 
-int RunExport(const CommandContext& context, const std::function<std::optional<QByteArray>(QString* failure)>& make)
+int RunExport(const CommandContext& context, const std::function<Result<QByteArray>()>& make)
 {
     if (context.operands.size() != 1)
         return UsageError(context.io, QStringLiteral("export writes one file (- for standard output)"));
-    QString failure;
-    std::optional<QByteArray> bytes;
-    {
+    // The folder is held while the bytes are made, and let go before they are written out.
+    const Result<QByteArray> bytes = [&]() -> Result<QByteArray> {
         cFolderLock lock(context.folder);
-        if (const std::optional<QString> refused = Refusal(lock.TakeForCommand(), context.folder)) {
-            Say(context.io.err, QStringLiteral("tolva: %1; nothing was exported").arg(*refused));
-            return 2;
-        }
-        bytes = make(&failure);
-    }
-    if (!bytes || !WriteOutput(context.operands[0], *bytes, context.io.out, &failure)) {
-        Say(context.io.err, QStringLiteral("tolva: %1; nothing was exported").arg(failure));
+        if (Result<void> taken = Taken(lock.TakeForCommand(), context.folder); !taken)
+            return taken.failure();
+        return make();
+    }();
+    const Result<void> exported = bytes ? WriteOutput(context.operands[0], *bytes, context.io.out)
+                                        : Result<void>(bytes.failure());
+    if (!exported) {
+        Say(context.io.err, QStringLiteral("tolva: %1; nothing was exported").arg(exported.failure().text));
         return 2;
     }
     return 0;

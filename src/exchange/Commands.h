@@ -5,12 +5,13 @@
 // refused. Messages go to standard error; the status is 0 when all went well, 1 when cards were not
 // added (damaged, or the book full), 2 on a usage or file error.
 
+#include "shell/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
-#include <optional>
 
 struct CommandStreams {
     FILE* in;
@@ -42,6 +43,6 @@ bool IsCommandLine(const QStringList& arguments);
 int RunCommandLine(const QStringList& arguments, const CommandStreams& io);
 
 // The run of an export command: takes the folder, has `make` build the file's bytes from the data
-// files in context.folder (nothing when it failed, with `failure` saying why), lets the folder go
-// and writes the bytes to the operand, the one file name it takes.
-int RunExport(const CommandContext& context, const std::function<std::optional<QByteArray>(QString* failure)>& make);
+// files in context.folder, lets the folder go and writes the bytes to the operand, the one file
+// name it takes. A failure of either is told and exports nothing.
+int RunExport(const CommandContext& context, const std::function<Result<QByteArray>()>& make);

@@ -297,55 +297,54 @@ void RecordEvents(const CalendarData& data, const QLocale& locale, QList<Event>&
 
 // A data file's bytes, read as it lies: a missing file holds nothing. At most `most` bytes are
 // wanted; a larger file is no file of the program's when `refuseLarger` says so.
-bool ReadDataFile(const QString& path, qint64 most, bool refuseLarger, QByteArray* bytes, QString* error)
+Result<QByteArray> ReadDataFile(const QString& path, qint64 most, bool refuseLarger)
 {
     const QString name = QFileInfo(path).fileName();
-    if (QFileInfo::exists(cRecordFile::journalName(path)) || QFileInfo(cRecordFile::journalName(path)).isSymLink()) {
-        *error = QStringLiteral("A save to %1 was interrupted or is under way (%2 lies beside it). Start the program "
-                                "once, so that it puts the file right, and export again.")
-                     .arg(name, QFileInfo(cRecordFile::journalName(path)).fileName());
-        return false;
-    }
+    if (QFileInfo::exists(cRecordFile::journalName(path)) || QFileInfo(cRecordFile::journalName(path)).isSymLink())
+        return Failure{QStringLiteral("A save to %1 was interrupted or is under way (%2 lies beside it). Start the "
+                                      "program once, so that it puts the file right, and export again.")
+                           .arg(name, QFileInfo(cRecordFile::journalName(path)).fileName())};
+    const auto unreadable = [&name](int error) {
+        return Failure{QStringLiteral("%1 cannot be read: %2.").arg(name, Failure::FromErrno(error).text), error};
+    };
     // O_NONBLOCK: a pipe placed under the name must not stop the export; it is refused below.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
-            return true;
-        *error = QStringLiteral("%1 cannot be read: %2.").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+            return QByteArray();
+        return unreadable(errno);
     }
     struct stat st {};
     const bool ordinary = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ordinary || (refuseLarger && st.st_size > most)) {
         ::close(fd);
-        *error = ordinary ? QStringLiteral("%1 is larger than the program ever makes it.").arg(name)
-                          : QStringLiteral("%1 is not an ordinary file.").arg(name);
-        return false;
+        return Failure{ordinary ? QStringLiteral("%1 is larger than the program ever makes it.").arg(name)
+                                : QStringLiteral("%1 is not an ordinary file.").arg(name)};
     }
-    bytes->resize(qsizetype(std::min<qint64>(st.st_size, most)));
+    QByteArray bytes(qsizetype(std::min<qint64>(st.st_size, most)), Qt::Uninitialized);
     qsizetype done = 0;
-    while (done < bytes->size()) {
-        const ssize_t got = ::read(fd, bytes->data() + done, size_t(bytes->size() - done));
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            *error = QStringLiteral("%1 cannot be read: %2.").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+            const int error = errno;
             ::close(fd);
-            return false;
+            return unreadable(error);
         }
         if (got == 0)
             break; // it grew shorter while being read: what there was
         done += got;
     }
-    bytes->truncate(done);
+    bytes.truncate(done);
     ::close(fd);
-    return true;
+    return bytes;
 }
 } // namespace
 
 CalendarExport CalendarFile(const CalendarData& data, const QTimeZone& zone, const QDateTime& now, const QLocale& locale)
 {
-    CalendarExport out;
+    Calendar out;
     const Zone z = ZoneFor(zone, out.notes);
     const QTimeZone wallZone = z.qt.isValid() ? z.qt : QTimeZone::utc();
 
@@ -379,11 +378,9 @@ CalendarExport CalendarFile(const CalendarData& data, const QTimeZone& zone, con
     }
 
     char* text = icalcomponent_as_ical_string_r(calendar.get());
-    if (!text) {
-        out.error = QStringLiteral("The calendar could not be written: %1.")
-                        .arg(QString::fromUtf8(icalerror_strerror(icalerrno)));
-        return out;
-    }
+    if (!text)
+        return Failure{QStringLiteral("The calendar could not be written: %1.")
+                           .arg(QString::fromUtf8(icalerror_strerror(icalerrno)))};
     out.bytes = QByteArray(text);
     icalmemory_free_buffer(text);
     return out;
@@ -391,12 +388,9 @@ CalendarExport CalendarFile(const CalendarData& data, const QTimeZone& zone, con
 
 CalendarExport ExportCalendar(const QString& folder, const QTimeZone& zone, const QDateTime& now)
 {
-    CalendarExport out;
     const QFileInfo info(folder);
-    if (!info.isDir()) {
-        out.error = QStringLiteral("There is no folder %1.").arg(folder);
-        return out;
-    }
+    if (!info.isDir())
+        return Failure{QStringLiteral("There is no folder %1.").arg(folder)};
     const QDir dir(folder);
     CalendarData data;
     const struct {
@@ -410,9 +404,11 @@ CalendarExport ExportCalendar(const QString& folder, const QTimeZone& zone, cons
         // A last record more than half there still counts as one.
         {"Records.Dat", &data.records, qint64(kMostRecords) * kAddressRecordLength + kAddressRecordLength / 2, true},
     };
-    for (const auto& file : files)
-        if (!ReadDataFile(dir.filePath(QString::fromLatin1(file.name)), file.most, file.refuseLarger, file.bytes,
-                          &out.error))
-            return out;
+    for (const auto& file : files) {
+        Result<QByteArray> bytes = ReadDataFile(dir.filePath(QString::fromLatin1(file.name)), file.most, file.refuseLarger);
+        if (!bytes)
+            return bytes.failure();
+        *file.bytes = *std::move(bytes);
+    }
     return CalendarFile(data, zone, now);
 }

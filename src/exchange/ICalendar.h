@@ -39,6 +39,8 @@
 // two records that give the very same event are exported once. Only DTSTAMP (and the first day of
 // a daily alarm) follows `now`.
 
+#include "shell/Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
@@ -56,16 +58,14 @@ struct CalendarData {
     QString twentyFourHour;
 };
 
-struct CalendarExport {
-    // Why there is no file, in words for the user; empty when the export worked.
-    QString error;
+struct Calendar {
     // The iCalendar file.
     QByteArray bytes;
     // What was left out and why, one line each, for the user.
     QStringList notes;
-
-    bool ok() const { return error.isEmpty(); }
 };
+// The calendar, or why there is no file, in a sentence for the user.
+using CalendarExport = Result<Calendar>;
 
 // The file for data already read. `now` gives DTSTAMP and the first day of the daily alarms;
 // `locale` is the one the record's alarm dates were written in.

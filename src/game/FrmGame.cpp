@@ -266,22 +266,23 @@ void FrmGame::Form_Load()
 
 void FrmGame::ShowFootball()
 {
-    const QStringList fields = DecodeRecord(footballFile.read(recordNumber), kFootballFields);
-    if (footballFile.readFailed(recordNumber))
-        host.DataReadFailed(footballFile);
+    const Result<QByteArray> stored = footballFile.read(recordNumber);
+    const QStringList fields = DecodeRecord(stored.valueOr({}), kFootballFields);
+    if (!stored)
+        host.DataReadFailed(footballFile, stored.failure());
     footballRecord = {TrimBlanks(fields.value(0)), TrimBlanks(fields.value(1)), TrimBlanks(fields.value(2))};
 }
 
 void FrmGame::SaveFootball()
 {
     // A saved game that could not be read is not written over with what was shown for it.
-    if (footballFile.readFailed(recordNumber))
+    if (!footballFile.wasRead(recordNumber))
         return;
     footballRecord = season_.Saved();
     const QByteArray bytes =
         EncodeRecord({footballRecord.TeamLine, footballRecord.Place, footballRecord.Capital}, kFootballFields);
     // A write that fails is told; the game goes on with what it shows.
-    host.WriteRecords(footballFile, recordNumber, bytes);
+    static_cast<void>(host.WriteRecords(footballFile, recordNumber, bytes));
 }
 
 QString FrmGame::PictureFile(const QString& name) const { return QDir(host.platform.programFolder()).filePath(name); }

@@ -142,9 +142,10 @@ void FrmPlanner::FormatTheTime()
 
 void FrmPlanner::ShowPlanner()
 {
-    const QStringList fields = DecodeRecord(plannerFile.read(1), kPlannerFields);
-    if (plannerFile.readFailed(1))
-        host.DataReadFailed(plannerFile);
+    const Result<QByteArray> stored = plannerFile.read(1);
+    const QStringList fields = DecodeRecord(stored.valueOr({}), kPlannerFields);
+    if (!stored)
+        host.DataReadFailed(plannerFile, stored.failure());
     week_ = StoredWeek(fields);
     ShowWeek();
 }
@@ -152,12 +153,12 @@ void FrmPlanner::ShowPlanner()
 bool FrmPlanner::SavePlanner()
 {
     // A week that could not be read is shown blank: that is not written over what the file holds.
-    if (plannerFile.readFailed(1))
+    if (!plannerFile.wasRead(1))
         return true;
     ReadEdits();
     // Each field is cut to its width: a day keeps its first 500 characters, the reminders 250. The
     // write is journaled: on the disk, whole, before it returns; on failure the old record stays.
-    return host.WriteRecords(plannerFile, 1, EncodeRecord(WeekFields(week_), kPlannerFields));
+    return host.WriteRecords(plannerFile, 1, EncodeRecord(WeekFields(week_), kPlannerFields)).ok();
 }
 
 void FrmPlanner::ShowWeek()

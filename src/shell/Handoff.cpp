@@ -1,6 +1,7 @@
 #include "Handoff.h"
 
 #include "FolderLock.h"
+#include "Result.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -8,8 +9,8 @@
 #include <QTimer>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
-#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,18 +25,21 @@ const QByteArray kAccepted = QByteArrayLiteral("ok");
 const QByteArray kRefused = QByteArrayLiteral("refused: ");
 
 // The user at the other end of a connected local socket, as the kernel knows it.
-std::optional<uid_t> PeerUser(qintptr descriptor)
+Result<uid_t> PeerUser(qintptr descriptor)
 {
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
-    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return std::nullopt;
+    if (descriptor < 0)
+        return Failure::FromErrno(EBADF);
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return Failure::FromErrno(errno);
     return credentials.uid;
 }
 
+// A peer whose user cannot be told is no peer of the same user.
 bool SameUser(const QLocalSocket& socket)
 {
-    const std::optional<uid_t> peer = PeerUser(socket.socketDescriptor());
+    const Result<uid_t> peer = PeerUser(socket.socketDescriptor());
     return peer && *peer == ::getuid();
 }
 
@@ -50,25 +54,26 @@ QByteArray Payload(const QList<ImportSource>& files)
     return payload;
 }
 
-std::optional<QList<ImportSource>> FilesOf(const QByteArray& payload)
+Result<QList<ImportSource>> FilesOf(const QByteArray& payload)
 {
+    const Failure damaged{QStringLiteral("the message is damaged")};
     QDataStream in(payload);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 count = 0;
     in >> count;
     // Each file takes at least its two lengths: a count beyond that is damage, not a list to build.
     if (in.status() != QDataStream::Ok || count > quint64(payload.size()) / 8)
-        return std::nullopt;
+        return damaged;
     QList<ImportSource> files;
     for (quint32 i = 0; i < count; ++i) {
         ImportSource file;
         in >> file.name >> file.bytes;
         if (in.status() != QDataStream::Ok)
-            return std::nullopt;
+            return damaged;
         files.append(std::move(file));
     }
     if (!in.atEnd())
-        return std::nullopt;
+        return damaged;
     return files;
 }
 
@@ -91,20 +96,16 @@ cHandoffServer::cHandoffServer(const QString& folder, Receive receive, int timeo
     connect(&server_, &QLocalServer::newConnection, this, &cHandoffServer::Accept);
 }
 
-bool cHandoffServer::Listen(QString* failure)
+Result<void> cHandoffServer::Listen()
 {
     const QString name = HandoffSocketName(folder_);
-    if (name.isEmpty()) {
-        *failure = QStringLiteral("%1 is not a folder").arg(folder_);
-        return false;
-    }
+    if (name.isEmpty())
+        return Failure{QStringLiteral("%1 is not a folder").arg(folder_)};
     // Only the lock's holder listens: a socket already there was left by a run that ended.
     QLocalServer::removeServer(name);
-    if (!server_.listen(name)) {
-        *failure = QStringLiteral("cannot listen on %1: %2").arg(name, server_.errorString());
-        return false;
-    }
-    return true;
+    if (!server_.listen(name))
+        return Failure{QStringLiteral("cannot listen on %1: %2").arg(name, server_.errorString())};
+    return {};
 }
 
 void cHandoffServer::Accept()
@@ -150,11 +151,11 @@ void cHandoffServer::Accept()
                 return answer(kRefused + "the files come to more than " + Megabytes(kHandoffMostBytes).toUtf8());
             if (quint64(buffer.size() - kHeader) < size)
                 return;
-            std::optional<QList<ImportSource>> files;
-            if (quint64(buffer.size() - kHeader) == size)
-                files = FilesOf(buffer.sliced(kHeader));
+            Result<QList<ImportSource>> files = quint64(buffer.size() - kHeader) == size
+                                                    ? FilesOf(buffer.sliced(kHeader))
+                                                    : Failure{QStringLiteral("the message is damaged")};
             if (!files)
-                return answer(kRefused + "the message is damaged");
+                return answer(kRefused + files.failure().text.toUtf8());
             answer(kAccepted);
             // The import may show a box, which runs an event loop of its own: not from within the
             // socket's signal.
@@ -163,19 +164,15 @@ void cHandoffServer::Accept()
     }
 }
 
-bool HandOver(const QString& folder, const QList<ImportSource>& files, QString* failure, int timeoutMs)
+Result<void> HandOver(const QString& folder, const QList<ImportSource>& files, int timeoutMs)
 {
     const QString name = HandoffSocketName(folder);
-    if (name.isEmpty()) {
-        *failure = QStringLiteral("%1 is not a folder").arg(folder);
-        return false;
-    }
+    if (name.isEmpty())
+        return Failure{QStringLiteral("%1 is not a folder").arg(folder)};
     const QByteArray payload = Payload(files);
-    if (payload.size() > kHandoffMostBytes) {
-        *failure = QStringLiteral("the files come to more than %1, more than the running program takes at once")
-                       .arg(Megabytes(kHandoffMostBytes));
-        return false;
-    }
+    if (payload.size() > kHandoffMostBytes)
+        return Failure{QStringLiteral("the files come to more than %1, more than the running program takes at once")
+                           .arg(Megabytes(kHandoffMostBytes))};
     QByteArray message = kMagic;
     message.resize(kHeader);
     qToBigEndian(quint64(payload.size()), message.data() + kMagic.size());
@@ -184,34 +181,26 @@ bool HandOver(const QString& folder, const QList<ImportSource>& files, QString* 
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(Remaining(deadline))) {
-        *failure = QStringLiteral("it does not answer (%1)").arg(socket.errorString());
-        return false;
-    }
-    if (!SameUser(socket)) {
-        *failure = QStringLiteral("%1 belongs to another user").arg(name);
-        return false;
-    }
+    if (!socket.waitForConnected(Remaining(deadline)))
+        return Failure{QStringLiteral("it does not answer (%1)").arg(socket.errorString())};
+    if (!SameUser(socket))
+        return Failure{QStringLiteral("%1 belongs to another user").arg(name)};
     socket.write(message);
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(Remaining(deadline))) {
-            *failure = QStringLiteral("it did not take them in time (%1)").arg(socket.errorString());
-            return false;
-        }
+        if (!socket.waitForBytesWritten(Remaining(deadline)))
+            return Failure{QStringLiteral("it did not take them in time (%1)").arg(socket.errorString())};
     }
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() <= kMostAnswer) {
         const bool more = socket.waitForReadyRead(Remaining(deadline));
         answer += socket.readAll();
-        if (!more && !answer.contains('\n')) {
-            *failure = QStringLiteral("it gave no answer in time (%1)").arg(socket.errorString());
-            return false;
-        }
+        if (!more && !answer.contains('\n'))
+            return Failure{QStringLiteral("it gave no answer in time (%1)").arg(socket.errorString())};
     }
     const QByteArray line = answer.left(answer.indexOf('\n'));
     if (line == kAccepted)
-        return true;
-    *failure = line.startsWith(kRefused) ? QStringLiteral("it refused them: %1").arg(QString::fromUtf8(line.sliced(kRefused.size())))
-                                         : QStringLiteral("its answer is not understood");
-    return false;
+        return {};
+    return Failure{line.startsWith(kRefused)
+                       ? QStringLiteral("it refused them: %1").arg(QString::fromUtf8(line.sliced(kRefused.size())))
+                       : QStringLiteral("its answer is not understood")};
 }

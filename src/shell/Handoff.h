@@ -30,9 +30,9 @@ public:
     // (never within the socket's own handling), after the sender has had its answer.
     using Receive = std::function<void(const QList<ImportSource>& files)>;
     cHandoffServer(const QString& folder, Receive receive, int timeoutMs = kHandoffTimeoutMs);
-    // Listens; false with the reason when it cannot. Call it only while holding the folder's lock:
-    // a socket of that name is taken to be left over from a run that ended without removing it.
-    bool Listen(QString* failure);
+    // Listens, or says why it cannot. Call it only while holding the folder's lock: a socket of
+    // that name is taken to be left over from a run that ended without removing it.
+    Result<void> Listen();
 
 private:
     void Accept();
@@ -44,6 +44,5 @@ private:
 };
 
 // The sending end: hands the files to the program running on the folder and waits for its answer.
-// False, with the reason in words for the user, when the program did not take them.
-bool HandOver(const QString& folder, const QList<ImportSource>& files, QString* failure,
-              int timeoutMs = kHandoffTimeoutMs);
+// It fails, with the reason in words for the user, when the program did not take them.
+Result<void> HandOver(const QString& folder, const QList<ImportSource>& files, int timeoutMs = kHandoffTimeoutMs);

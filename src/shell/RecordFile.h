@@ -2,47 +2,17 @@
 // Fixed-record data files: record n (from 1) lies at byte (n - 1) x L, each record a fixed run of
 // blank-padded single-byte text fields. No header, no separators.
 
+#include "PosixFile.h"
+#include "RecordEncoding.h"
+#include "RecordJournal.h"
+#include "Result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
-#include <functional>
+#include <map>
 #include <optional>
-#include <set>
-#include <span>
-
-// The widths of a record's fields, in order; they add up to the record length.
-using FieldWidths = std::span<const int>;
-
-// The record's bytes: each field cut to its width or padded with blanks, in the code page.
-QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths);
-// The record's fields as stored (zero bytes dropped, blanks kept); a short buffer reads as if
-// padded with zero bytes.
-QStringList DecodeRecord(const QByteArray& bytes, FieldWidths widths);
-int RecordLength(FieldWidths widths);
-
-// Where the file operations can be made to fail, for the tests of what a failed save leaves.
-enum class FileOp { Open, Write, Sync, Rename, Remove, Read };
-
-// Makes file operations fail while it lives: the one way to inject a fault. Guards nest; each
-// puts back the faults that were in force before it.
-class FileFaults {
-public:
-    struct Plan {
-        // Returns true to make the operation on the path fail.
-        std::function<bool(FileOp, const QString& path)> fail;
-        // How many bytes a write to the path puts before the disk is full; negative: all of them.
-        std::function<qint64(const QString& path)> writeLimit;
-    };
-    explicit FileFaults(Plan plan);
-    ~FileFaults();
-    FileFaults(const FileFaults&) = delete;
-    FileFaults& operator=(const FileFaults&) = delete;
-
-private:
-    Plan previous_;
-};
 
 class cRecordFile {
 public:
@@ -62,106 +32,94 @@ public:
     // or a link of another user's, or anything but an ordinary file, is refused. A journal left by
     // an interrupted write to this very file is played back first; one that does not fit it is set
     // aside (journalSetAside). A scratch file is always created afresh: whatever stands under its
-    // name is removed first, and a link is never followed.
-    bool open(const QString& name, int recordLength, Durability durability = Durability::Journaled);
+    // name is removed first, and a link is never followed. The failure says why it cannot be used.
+    Result<void> open(const QString& name, int recordLength, Durability durability = Durability::Journaled);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const QString& name() const { return name_; }
     int recordLength() const { return length_; }
-    // Why the last operation failed, in words for the user.
-    const QString& errorString() const { return error_; }
     // The name under which the last open set aside a journal that did not fit the file; empty when
     // it set none aside.
     const QString& journalSetAside() const { return setAside_; }
 
     // Record n, or `count` records from n on in one read; bytes beyond the end of the file read
-    // as zero bytes. What a read error kept from being read reads as zero bytes too, and the
-    // records it touched count as not read (readFailed) until a later read gets them whole.
-    QByteArray read(qint64 n, qint64 count = 1) const;
+    // as zero bytes. A read error fails the read, and the records it touched count as not read
+    // (wasRead) until a later read gets them whole.
+    Result<QByteArray> read(qint64 n, qint64 count = 1) const;
     // The same into `records`, whose memory serves again when it is big enough: a walk over the
-    // whole file can read every block into one buffer.
-    void read(qint64 n, qint64 count, QByteArray& records) const;
-    // Whether the last read of record n, or of any of `count` records from n on, failed.
-    bool readFailed(qint64 n, qint64 count = 1) const;
+    // whole file can read every block into one buffer. What a read error kept from being read
+    // reads as zero bytes there, so that a walk can go on past it.
+    Result<void> read(qint64 n, qint64 count, QByteArray& records) const;
+    // Whether the last read of record n, and of each of `count` records from n on, got it whole;
+    // the failure of the read that did not, otherwise.
+    Result<void> wasRead(qint64 n, qint64 count = 1) const;
     // Writes record n, or as many records from n on as the bytes hold whole (extending the file; a
     // gap is filled with zero bytes). The bytes have reached the operating system when this
-    // returns true (and the disk, when journaled); on false the file holds the old records. A
+    // succeeds (and the disk, when journaled); on failure the file holds the old records. A
     // record whose last read failed is not written over: what was shown for it was not what the
     // file holds.
-    bool write(qint64 n, const QByteArray& records);
+    Result<void> write(qint64 n, const QByteArray& records);
     // One write of more records than are worth holding in memory at once: begun at record n for no
     // more than `mostRecords` records, handed its records a block at a time (whole records, each
-    // block after the one before) and made durable by endWrite(). Until endWrite() returns true a
+    // block after the one before) and made durable by endWrite(). Until endWrite() succeeds a
     // kill leaves the old records, as the journal is made for the most the write may take; a
     // failure, or a close() before the end, puts them back at once. write() is one such write of a
     // single block.
-    bool beginWrite(qint64 n, qint64 mostRecords);
-    bool writeMore(QByteArrayView records);
-    bool endWrite();
+    Result<void> beginWrite(qint64 n, qint64 mostRecords);
+    Result<void> writeMore(QByteArrayView records);
+    Result<void> endWrite();
     // Puts the records in place of the whole file without a journal, for a file whose old bytes
     // must not be kept anywhere: they are built in the scratch file beside it (scratchName), which
     // then replaces it (replace); the old copy is overwritten with zero bytes before it is let go.
-    // On false the file is as it was.
-    bool replaceWhole(const QByteArray& records);
+    // On failure the file is as it was.
+    Result<void> replaceWhole(const QByteArray& records);
     // Makes what was written durable on the disk.
-    bool sync();
+    Result<void> sync();
     qint64 sizeInBytes() const;
     // When the file was last changed, as the open found it (before a journal was played back);
     // invalid when the open created it.
     const QDateTime& modifiedWhenOpened() const { return modifiedWhenOpened_; }
     // Marks the file as changed at `when` without writing a byte, so that the next open finds
-    // that time. On false it keeps the time it had.
-    bool touch(const QDateTime& when);
+    // that time. On failure it keeps the time it had.
+    Result<void> touch(const QDateTime& when);
 
     static qint64 length(const QString& name);
     static bool exists(const QString& name);
-    static bool remove(const QString& name);
+    static Result<void> remove(const QString& name);
     // Puts `from` (a scratch file of this program) in place of `to` in one atomic step after making
     // it durable; at every instant one complete `to` exists. A journal `to` still has is played
     // back onto it first. When `to` is a link, the file it leads to is replaced (`from` must lie
     // beside that file: see placeOf).
-    static bool replace(const QString& from, const QString& to, QString* error);
+    static Result<void> replace(const QString& from, const QString& to);
     // Where the file under `name` lies, through the user's own links: the place a new file takes.
-    // Empty, with the reason in *error, when no new file can take its place whole: a link of
-    // another user's, or a file of more names than one (hard links), which a new file would split.
-    static QString placeOf(const QString& name, QString* error);
+    // It fails when no new file can take its place whole: a link of another user's, or a file of
+    // more names than one (hard links), which a new file would split.
+    static Result<QString> placeOf(const QString& name);
     // The name `scratch` in the folder of the file at `place`.
     static QString beside(const QString& place, const QString& scratch);
 
     // The scratch file beside a data file that replaces it whole: Records.Tmp beside Records.Dat.
     static QString scratchName(const QString& name);
     // The journal beside a data file.
-    static QString journalName(const QString& name) { return name + QStringLiteral("-journal"); }
+    static QString journalName(const QString& name) { return journal::NameFor(name); }
 
 private:
-    // A write in place: what its journal keeps to undo it.
-    struct Rollback {
-        qint64 offset;
-        QByteArray old;
-        qint64 size; // the file's size before the write
-    };
-
     // A write begun and not ended yet: what undoes it, and where its next block goes.
     struct Pending {
-        Rollback undo;
+        journal::Rollback undo;
         qint64 at;
         qint64 end;
     };
 
-    bool fail(int error);
-    bool abandonWrite(int error);
-    bool openData();
-    int writeJournal(const Rollback& undo, qint64 newLength);
-    int restore(const Rollback& undo);
-    int removeJournal();
-    bool playBackJournal();
-    bool setJournalAside(const QString& journal);
+    // Ends a write begun and not ended, putting the old records back; its result is `why`.
+    Result<void> abandonWrite(Failure why);
+    Result<void> openData();
     void overlayRollback(QByteArray& records, qint64 offset) const;
 
-    // The records whose last read failed.
-    mutable std::set<qint64> unread_;
+    // The records whose last read failed, each with the failure of that read.
+    mutable std::map<qint64, Failure> unread_;
     // A failed write whose undoing failed too (the disk stayed full): what its journal holds.
-    std::optional<Rollback> rollback_;
+    std::optional<journal::Rollback> rollback_;
     std::optional<Pending> pending_;
 
     int fd_ = -1;
@@ -170,5 +128,4 @@ private:
     QString name_;
     QString setAside_;
     QDateTime modifiedWhenOpened_;
-    mutable QString error_;
 };

@@ -4,30 +4,31 @@
 #include "Random.h"
 #include "RecordFile.h"
 
-bool WindowHost::OpenDataFile(cRecordFile& file, const QString& name, int recordLength)
+Result<void> WindowHost::OpenDataFile(cRecordFile& file, const QString& name, int recordLength)
 {
-    if (!file.open(name, recordLength)) {
-        DataFileFailed(file);
-        return false;
+    Result<void> opened = file.open(name, recordLength);
+    if (!opened) {
+        DataFileFailed(file, opened.failure());
+        return opened;
     }
     TellJournalSetAside(file);
-    return true;
+    return opened;
 }
 
-bool WindowHost::WriteRecords(cRecordFile& file, qint64 n, const QByteArray& records)
+Result<void> WindowHost::WriteRecords(cRecordFile& file, qint64 n, const QByteArray& records)
 {
-    if (file.write(n, records))
-        return true;
-    DataWriteFailed(file);
-    return false;
+    Result<void> written = file.write(n, records);
+    if (!written)
+        DataWriteFailed(file, written.failure());
+    return written;
 }
 
-bool WindowHost::ReplaceWhole(cRecordFile& file, const QByteArray& records)
+Result<void> WindowHost::ReplaceWhole(cRecordFile& file, const QByteArray& records)
 {
-    if (file.replaceWhole(records))
-        return true;
-    DataWriteFailed(file);
-    return false;
+    Result<void> replaced = file.replaceWhole(records);
+    if (!replaced)
+        DataWriteFailed(file, replaced.failure());
+    return replaced;
 }
 
 Bgr WindowHost::RandomPaletteColour() { return PaletteColour(int(RoundHalfEven(15 * random.Rnd()))); }

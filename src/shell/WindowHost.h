@@ -7,6 +7,7 @@
 // asks, rather than being asked for them back through here.
 
 #include "Palette.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -52,15 +53,15 @@ public:
     // ---- data-file problems
     // A data file that cannot be created or opened: the user is told which and why, and the
     // program ends.
-    virtual void DataFileFailed(const cRecordFile& file) = 0;
+    virtual void DataFileFailed(const cRecordFile& file, const Failure& why) = 0;
     // A data file that opened but cannot be what it claims (why says what is wrong with it): the
     // user is told, and the program ends without touching it.
     virtual void DataFileRefused(const cRecordFile& file, const QString& why) = 0;
     // A write that failed: the user is told which file and why; the program goes on.
-    virtual void DataWriteFailed(const cRecordFile& file) = 0;
+    virtual void DataWriteFailed(const cRecordFile& file, const Failure& why) = 0;
     // A read that failed: the user is told which file and why, and that what could not be read is
     // shown blank and not written back; the program goes on.
-    virtual void DataReadFailed(const cRecordFile& file) = 0;
+    virtual void DataReadFailed(const cRecordFile& file, const Failure& why) = 0;
     // Tells the user, after a data file was opened, of a journal found beside it that did not fit
     // it and was set aside instead of played back; nothing when there was none.
     virtual void TellJournalSetAside(const cRecordFile& file) = 0;
@@ -82,15 +83,16 @@ public:
     virtual void DeliverContacts() = 0;
 
     // ---- the plumbing every window with a data file shares, built on the above
-    // Opens the data file; a failure is told and ends the program (false), and a journal set
-    // aside is told.
-    bool OpenDataFile(cRecordFile& file, const QString& name, int recordLength);
-    // Writes record n (or the records from n on); a failure is told (false), and the file holds
-    // the old records.
-    bool WriteRecords(cRecordFile& file, qint64 n, const QByteArray& records);
-    // Puts the records in place of the whole file; a failure is told (false), and the file is as
-    // it was.
-    bool ReplaceWhole(cRecordFile& file, const QByteArray& records);
+    // Each hands back the file's result after telling the user of a failure, so that the caller
+    // only decides what to do next.
+    // Opens the data file; a failure is told and ends the program, and a journal set aside is
+    // told.
+    Result<void> OpenDataFile(cRecordFile& file, const QString& name, int recordLength);
+    // Writes record n (or the records from n on); a failure is told, and the file holds the old
+    // records.
+    Result<void> WriteRecords(cRecordFile& file, qint64 n, const QByteArray& records);
+    // Puts the records in place of the whole file; a failure is told, and the file is as it was.
+    Result<void> ReplaceWhole(cRecordFile& file, const QByteArray& records);
     // Palette colour n, n = 15 x u rounded half to even, u the next random number: what the
     // windows' Colours commands pick.
     Bgr RandomPaletteColour();

@@ -580,7 +580,7 @@ TEST_F(BookTest, NotesLeftAloneKeepTheirLineBreaksAndEditedNotesTakeCrLf)
     auto privateNotes = [this] {
         const QByteArray file = readFile(QStringLiteral("Hidden.Dat"));
         const HeldPassword held(QStringLiteral("secret"));
-        return UnsealNotes(QString::fromLatin1(file.left(25)).trimmed(), held, file.mid(25)).left(10);
+        return UnsealNotes(QString::fromLatin1(file.left(25)).trimmed(), held, file.mid(25)).valueOr({}).left(10);
     };
 
     book();

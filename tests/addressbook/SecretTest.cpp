@@ -108,7 +108,7 @@ TEST_F(SecretTest, NoPasswordChosenSavesNothing)
 
 TEST_F(SecretTest, ThreeWrongTriesKeepThePageClosedAndTheNextSecretStartsAgain)
 {
-    writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(MakeVerifier(QStringLiteral("right")).toLatin1(), "notes"));
+    writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(MakeVerifier(QStringLiteral("right")).value().toLatin1(), "notes"));
     book();
     const auto sorry = IsBox({.title = "Three Times, Limit On Password!",
                               .text = "Sorry That Is Not The Password.",
@@ -129,7 +129,7 @@ TEST_F(SecretTest, FinishedSavesThePrivateNotesAndLeavesTheAlarmAlone)
     r.LastName = QStringLiteral("A");
     r.AlarmDate = ShortDate("01/01/2030");
     writeRecords({r});
-    writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(MakeVerifier(QStringLiteral("pw")).toLatin1(), ""));
+    writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(MakeVerifier(QStringLiteral("pw")).value().toLatin1(), ""));
     book();
     secret({QStringLiteral("pw")});
     ASSERT_TRUE(pageOpen());
@@ -213,11 +213,11 @@ TEST_F(SecretTest, EveryFormOfThePasswordFieldOpensThePageAndIsSealed)
         std::function<QByteArray()> field;
     } forms[] = {
         {"a password in the clear", [&] { return QByteArray("  Secret  "); }},
-        {"a verifier beside notes in the clear", [&] { return MakeVerifier(password).toLatin1(); }},
+        {"a verifier beside notes in the clear", [&] { return MakeVerifier(password).value().toLatin1(); }},
         {"a sealed record",
          [&] {
              const HeldPassword held(password);
-             return SealHidden(held, EncodeRecord({QString::fromLatin1(notes)}, FieldWidths(kHiddenWidths).last(1)))
+             return SealHidden(held, EncodeRecord({QString::fromLatin1(notes)}, FieldWidths(kHiddenWidths).last(1))).value()
                  .left(25);
          }},
     };
@@ -227,7 +227,7 @@ TEST_F(SecretTest, EveryFormOfThePasswordFieldOpensThePageAndIsSealed)
         if (IsSealed(QString::fromLatin1(field))) {
             const HeldPassword held(password);
             writeFile(QStringLiteral("Hidden.Dat"),
-                      SealHidden(held, EncodeRecord({QString::fromLatin1(notes)}, FieldWidths(kHiddenWidths).last(1))));
+                      SealHidden(held, EncodeRecord({QString::fromLatin1(notes)}, FieldWidths(kHiddenWidths).last(1))).value());
         } else {
             writeFile(QStringLiteral("Hidden.Dat"), HiddenRecord(field, notes));
         }
@@ -269,7 +269,7 @@ TEST_F(SecretTest, AnOlderFileIsSealedWithoutItsClearNotesEverLandingInAnotherFi
         size_t boxes;
     } forms[] = {
         {"a password in the clear", password.toLatin1(), typePassword, 1},
-        {"a verifier beside notes in the clear", MakeVerifier(password).toLatin1(), typePassword, 1},
+        {"a verifier beside notes in the clear", MakeVerifier(password).value().toLatin1(), typePassword, 1},
         {"notes without a password, which the user then chooses", QByteArray(),
          [&] {
              platform.answerMessage(MsgResult::Ok); // the reminder
@@ -326,7 +326,7 @@ TEST_F(SecretTest, DamagedSealedNotesOpenWithWhatCanBeShown)
     {
         const HeldPassword held(QStringLiteral("pw"));
         QByteArray record =
-            SealHidden(held, EncodeRecord({QStringLiteral("intact start")}, FieldWidths(kHiddenWidths).last(1)));
+            SealHidden(held, EncodeRecord({QStringLiteral("intact start")}, FieldWidths(kHiddenWidths).last(1))).value();
         for (int i = 30; i < 5025; i += 7)
             record[i] = char(record[i] ^ 0x21); // the notes, damaged past their first bytes
         writeFile(QStringLiteral("Hidden.Dat"), record);

@@ -116,18 +116,22 @@ TEST(PrivatePage, AChosenPasswordSealsTheNotesAndOnlyItOpensThem)
     EXPECT_FALSE(page.HasPassword());
     EXPECT_FALSE(page.HoldsPassword());
     EXPECT_FALSE(page.SaveWanted());
-    EXPECT_TRUE(page.Seal(NotesField(QStringLiteral("x"))).isEmpty()); // nothing to seal with
+    EXPECT_FALSE(page.Seal(NotesField(QStringLiteral("x")))); // nothing to seal with
 
     QString chosen = QStringLiteral("Open Sesame");
     page.Choose(chosen);
     EXPECT_TRUE(chosen.isEmpty()); // wiped
     EXPECT_TRUE(page.SaveWanted());
     const QByteArray notes = NotesField(QStringLiteral("bank PIN 4711"));
-    const QByteArray record = page.Seal(notes);
+    const Result<QByteArray> sealed = page.Seal(notes);
+    ASSERT_TRUE(sealed);
+    const QByteArray& record = *sealed;
     ASSERT_EQ(record.size(), kHiddenRecordLength);
     EXPECT_FALSE(record.contains("4711"));
     EXPECT_FALSE(record.contains("Sesame"));
-    EXPECT_NE(page.Seal(notes), record); // a fresh salt each time
+    const Result<QByteArray> again = page.Seal(notes);
+    ASSERT_TRUE(again);
+    EXPECT_NE(*again, record); // a fresh salt each time
     page.Written(record);
     EXPECT_TRUE(page.HasPassword());
     EXPECT_TRUE(page.Sealed());
@@ -136,7 +140,7 @@ TEST(PrivatePage, AChosenPasswordSealsTheNotesAndOnlyItOpensThem)
     PrivatePage next;
     next.Read(QString::fromLatin1(record.left(kHiddenPasswordWidth)).trimmed());
     EXPECT_TRUE(next.Sealed());
-    EXPECT_TRUE(next.Unseal(record.mid(kHiddenPasswordWidth)).isEmpty());
+    EXPECT_FALSE(next.Unseal(record.mid(kHiddenPasswordWidth)));
     for (const char* wrong : {"open sesame", "Open Sesame ", ""}) {
         QString typed = QString::fromLatin1(wrong);
         EXPECT_FALSE(next.Try(typed)) << wrong;
@@ -151,13 +155,15 @@ TEST(PrivatePage, AChosenPasswordSealsTheNotesAndOnlyItOpensThem)
 
     next.Release();
     EXPECT_FALSE(next.HoldsPassword());
-    EXPECT_TRUE(next.Unseal(record.mid(kHiddenPasswordWidth)).isEmpty());
+    EXPECT_FALSE(next.Unseal(record.mid(kHiddenPasswordWidth)));
 }
 
 TEST(PrivatePage, AnOlderFilesClearFormsOpenWithTheirPassword)
 {
     const QByteArray notes = NotesField(QStringLiteral("old notes"));
-    for (const QString& field : {QStringLiteral("plain"), MakeVerifier(QStringLiteral("plain"))}) {
+    const Result<QString> verifier = MakeVerifier(QStringLiteral("plain"));
+    ASSERT_TRUE(verifier);
+    for (const QString& field : {QStringLiteral("plain"), *verifier}) {
         PrivatePage page;
         page.Read(field);
         EXPECT_TRUE(page.HasPassword());
@@ -166,7 +172,9 @@ TEST(PrivatePage, AnOlderFilesClearFormsOpenWithTheirPassword)
         QString typed = QStringLiteral("plain");
         EXPECT_TRUE(page.Try(typed)) << field.toStdString();
         // Sealed by the first save.
-        page.Written(page.Seal(notes));
+        const Result<QByteArray> sealed = page.Seal(notes);
+        ASSERT_TRUE(sealed);
+        page.Written(*sealed);
         EXPECT_TRUE(page.Sealed());
     }
 }

@@ -140,9 +140,10 @@ TEST_F(Durability, KilledMidSaveEveryRecordIsOneSavedVersion)
                 EXPECT_TRUE(file.journalSetAside().isEmpty()) << f.name << ": its own journal was refused";
                 EXPECT_EQ(file.sizeInBytes(), 3 * f.length) << f.name;
                 for (int n = 1; n <= 3; ++n) {
-                    const QByteArray record = file.read(n);
-                    ASSERT_TRUE(IsAVersion(record, f.length)) << f.name << " record " << n << " round " << round;
-                    newest = std::max(newest, record.left(8).toInt());
+                    const Result<QByteArray> record = file.read(n);
+                    ASSERT_TRUE(record) << f.name << " record " << n << ": " << record.failure().text.toStdString();
+                    ASSERT_TRUE(IsAVersion(*record, f.length)) << f.name << " record " << n << " round " << round;
+                    newest = std::max(newest, record->left(8).toInt());
                 }
             }
         }
@@ -180,8 +181,9 @@ TEST_F(OnASmallDisk, AFullDiskRefusesTheWriteAndKeepsTheOldRecord)
     ASSERT_TRUE(file.open(QStringLiteral("Planner.Dat"), 3950));
     ASSERT_TRUE(file.write(1, Version(1, 3950)));
     SmallDisk::Fill();
-    EXPECT_FALSE(file.write(1, Version(2, 3950)));
-    EXPECT_FALSE(file.errorString().isEmpty());
+    const Result<void> written = file.write(1, Version(2, 3950));
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().error, ENOSPC);
     EXPECT_FALSE(file.write(2, Version(2, 3950)));
     file.close();
     QFile::remove(QStringLiteral("filler"));
@@ -199,8 +201,9 @@ TEST_F(OnASmallDisk, AReadOnlyDiskRefusesToOpenAndKeepsTheOldRecord)
     }
     ASSERT_TRUE(disk_->makeReadOnly());
     cRecordFile file;
-    EXPECT_FALSE(file.open(QStringLiteral("Clock.Dat"), 75));
-    EXPECT_TRUE(file.errorString().contains(QString::fromLocal8Bit(std::strerror(EROFS))));
+    const Result<void> opened = file.open(QStringLiteral("Clock.Dat"), 75);
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.failure().text.contains(QString::fromLocal8Bit(std::strerror(EROFS))));
     EXPECT_FALSE(file.write(1, Version(2, 75)));
     QFile stored(QStringLiteral("Clock.Dat"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));

@@ -5,7 +5,9 @@
 TEST(HiddenPassword, AVerifierChecksThePasswordExactlyAndHidesIt)
 {
     const QString password = QStringLiteral(" Pass word é€ with more than twenty-five characters ");
-    const QString v = MakeVerifier(password);
+    const Result<QString> made = MakeVerifier(password);
+    ASSERT_TRUE(made);
+    const QString v = *made;
     ASSERT_EQ(v.size(), 25);
     EXPECT_TRUE(v.startsWith(QStringLiteral("~1")));
     EXPECT_TRUE(IsVerifier(v));

@@ -97,12 +97,13 @@ TEST_F(RecordFileTest, AScratchFileNeverFollowsALinkPlantedUnderItsName)
                         Plant(outside, path);
                     return false;
                 }});
-            const bool saved = (file.isOpen() || file.open(name, 10, c.durability)) &&
-                               file.write(1, QByteArray("newnewnew1"));
+            Result<void> saved = file.isOpen() ? Result<void>() : file.open(name, 10, c.durability);
+            if (saved)
+                saved = file.write(1, QByteArray("newnewnew1"));
             faults.reset();
-            EXPECT_EQ(saved, !plantedAgain);
+            EXPECT_EQ(saved.ok(), !plantedAgain);
             if (plantedAgain) {
-                EXPECT_FALSE(file.errorString().isEmpty());
+                EXPECT_FALSE(saved.failure().text.isEmpty());
             }
             QFile f(outside);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -204,8 +205,10 @@ TEST_F(RecordFileTest, FailuresAreReportedAndLeaveTheFileAsItWas)
     cRecordFile file;
     ASSERT_TRUE(file.open(QStringLiteral("Test.Dat"), 10));
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Write; }});
-    EXPECT_FALSE(file.write(1, QByteArray("abcdefghij")));
-    EXPECT_FALSE(file.errorString().isEmpty());
+    const Result<void> written = file.write(1, QByteArray("abcdefghij"));
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().text, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(written.failure().error, ENOSPC);
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("0123456789"));
 
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Open; }});
@@ -229,8 +232,9 @@ TEST_F(RecordFileTest, TheTimeOfTheLastChangeIsFoundAtOpenAndSetByATouch)
     ASSERT_TRUE(file.touch(noon));
     EXPECT_EQ(QFileInfo(path(kTest)).lastModified(), noon);
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Write; }});
-    EXPECT_FALSE(file.touch(noon.addDays(1)));
-    EXPECT_FALSE(file.errorString().isEmpty());
+    const Result<void> touched = file.touch(noon.addDays(1));
+    ASSERT_FALSE(touched);
+    EXPECT_EQ(touched.failure().error, ENOSPC);
     faults.reset();
     EXPECT_EQ(readFile(kTest), QByteArray("0123456789"));
 
@@ -257,13 +261,13 @@ TEST_F(RecordFileTest, ReplaceIsAtomicAndKeepsTheOldFileWhenItFails)
     writeFile(QStringLiteral("Old.Dat"), QByteArray("old"));
     writeFile(QStringLiteral("New.Tmp"), QByteArray("new"));
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Rename; }});
-    QString error;
-    EXPECT_FALSE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Old.Dat"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> refused = cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Old.Dat"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().error, EACCES);
     EXPECT_EQ(readFile(QStringLiteral("Old.Dat")), QByteArray("old"));
 
     faults.reset();
-    EXPECT_TRUE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Old.Dat"), &error));
+    EXPECT_TRUE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Old.Dat")));
     EXPECT_EQ(readFile(QStringLiteral("Old.Dat")), QByteArray("new"));
     EXPECT_FALSE(fileExists(QStringLiteral("New.Tmp")));
 }
@@ -295,6 +299,19 @@ TEST_F(RecordFileTest, AJournalLeftByACrashIsPlayedBackAtTheNextOpen)
         faults.emplace(FileFaults::Plan{.writeLimit = DiskFullAfter("Test.Dat", 4)});
         EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
         faults.reset();
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("newnldold1"));
+    ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
+
+    // A journal that cannot be read is no journal cut short: the open fails and the journal stays
+    // for the next one, which puts the old record back.
+    {
+        FailingFile unreadable(FileOp::Read, cRecordFile::journalName(QStringLiteral("Test.Dat")));
+        cRecordFile file;
+        const Result<void> opened = file.open(QStringLiteral("Test.Dat"), 10);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.failure().error, EIO);
+        EXPECT_FALSE(file.isOpen());
     }
     EXPECT_EQ(readFile(QStringLiteral("Test.Dat")), QByteArray("newnldold1"));
     ASSERT_TRUE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
@@ -423,8 +440,9 @@ TEST_F(RecordFileTest, AWriteCountsOnlyOnceTheRemovalOfItsJournalIsOnTheDisk)
         removed = removed || (synced && op == FileOp::Remove && path == journal);
         return removed && op == FileOp::Sync && path == folder;
     }});
-    EXPECT_FALSE(file.write(1, QByteArray("newnewnew1")));
-    EXPECT_FALSE(file.errorString().isEmpty());
+    const Result<void> written = file.write(1, QByteArray("newnewnew1"));
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().error, EIO);
     faults.reset();
     EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
     EXPECT_EQ(file.read(1), QByteArray("oldoldold1"));
@@ -467,8 +485,9 @@ TEST_F(RecordFileTest, ReplaceWholeKeepsNoJournalAndWipesTheOldCopy)
     EXPECT_EQ(readFile(kTest), QByteArray("writtenin1"));
 
     ASSERT_EQ(::link("Test.Dat", "Second.Dat"), 0);
-    EXPECT_FALSE(file.replaceWhole(QByteArray("replaced1.")));
-    EXPECT_TRUE(file.errorString().contains(QStringLiteral("hard link")));
+    const Result<void> replaced = file.replaceWhole(QByteArray("replaced1."));
+    ASSERT_FALSE(replaced);
+    EXPECT_TRUE(replaced.failure().text.contains(QStringLiteral("hard link")));
     EXPECT_EQ(readFile(kTest), QByteArray("writtenin1"));
     EXPECT_EQ(readFile(QStringLiteral("Second.Dat")), QByteArray("writtenin1"));
     EXPECT_FALSE(fileExists(QStringLiteral("Test.Tmp")));
@@ -515,9 +534,10 @@ TEST_F(RecordFileTest, ReplaceWholeThatFailsLeavesTheFileAsItWas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         faults.emplace(c.plan);
-        EXPECT_FALSE(file.replaceWhole(QByteArray("newnewnew1")));
+        const Result<void> replaced = file.replaceWhole(QByteArray("newnewnew1"));
         faults.reset();
-        EXPECT_FALSE(file.errorString().isEmpty());
+        ASSERT_FALSE(replaced);
+        EXPECT_FALSE(replaced.failure().text.isEmpty());
         EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
         EXPECT_EQ(file.read(1), QByteArray("oldoldold1"));
         EXPECT_FALSE(fileExists(scratch));
@@ -536,8 +556,7 @@ TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)
     faults.reset();
     writeFile(QStringLiteral("New.Tmp"), QByteArray("replaced12replaced34"));
 
-    QString error;
-    ASSERT_TRUE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Test.Dat"), &error));
+    ASSERT_TRUE(cRecordFile::replace(QStringLiteral("New.Tmp"), QStringLiteral("Test.Dat")));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(QStringLiteral("Test.Dat"))));
     cRecordFile reopened;
     ASSERT_TRUE(reopened.open(QStringLiteral("Test.Dat"), 10));
@@ -553,30 +572,36 @@ TEST_F(RecordFileTest, RecordsThatCouldNotBeReadAreNotWrittenOver)
     cRecordFile file;
     ASSERT_TRUE(file.open(kTest, 10));
     EXPECT_EQ(file.read(5, 2), QByteArray(20, '\0')); // past the end
-    EXPECT_FALSE(file.readFailed(1, 10));
+    EXPECT_TRUE(file.wasRead(1, 10));
 
     faults.emplace(FileFaults::Plan{.fail = [](FileOp op, const QString&) { return op == FileOp::Read; }});
-    EXPECT_EQ(file.read(2, 2), QByteArray(20, '\0'));
-    EXPECT_TRUE(file.readFailed(2));
-    EXPECT_TRUE(file.readFailed(3));
-    EXPECT_TRUE(file.readFailed(1, 2));
-    EXPECT_FALSE(file.readFailed(1));
-    EXPECT_FALSE(file.readFailed(4));
-    EXPECT_EQ(file.errorString(), QString::fromLocal8Bit(std::strerror(EIO)));
+    const Result<QByteArray> failed = file.read(2, 2);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.failure().text, QString::fromLocal8Bit(std::strerror(EIO)));
+    QByteArray walked("leftover");
+    EXPECT_FALSE(file.read(2, 2, walked));
+    EXPECT_EQ(walked, QByteArray(20, '\0')); // a walk goes on over blank records
+    EXPECT_FALSE(file.wasRead(2));
+    EXPECT_FALSE(file.wasRead(3));
+    EXPECT_FALSE(file.wasRead(1, 2));
+    EXPECT_EQ(file.wasRead(1, 2).failure().error, EIO);
+    EXPECT_TRUE(file.wasRead(1));
+    EXPECT_TRUE(file.wasRead(4));
     // A journaled write needs the old bytes: it fails while they cannot be read.
     EXPECT_FALSE(file.write(1, QByteArray("newrecord1")));
     EXPECT_FALSE(fileExists(cRecordFile::journalName(kTest)));
     faults.reset();
 
     EXPECT_FALSE(file.write(2, QByteArray("newrecord2")));
-    EXPECT_FALSE(file.write(1, QByteArray("newrecord1newrecord2")));
-    EXPECT_FALSE(file.errorString().isEmpty());
+    const Result<void> over = file.write(1, QByteArray("newrecord1newrecord2"));
+    ASSERT_FALSE(over);
+    EXPECT_TRUE(over.failure().text.contains(QStringLiteral("could not be read")));
     EXPECT_EQ(readFile(kTest), QByteArray("record0001record0002record0003"));
     EXPECT_TRUE(file.write(4, QByteArray("newrecord4")));
 
     EXPECT_EQ(file.read(2), QByteArray("record0002"));
-    EXPECT_FALSE(file.readFailed(2));
-    EXPECT_TRUE(file.readFailed(3));
+    EXPECT_TRUE(file.wasRead(2));
+    EXPECT_FALSE(file.wasRead(3));
     EXPECT_TRUE(file.write(2, QByteArray("newrecord2")));
     EXPECT_EQ(readFile(kTest), QByteArray("record0001newrecord2record0003newrecord4"));
 }

@@ -150,8 +150,8 @@ TEST_F(Commands, AnImportIntoAFolderWhoseWindowsAreOpenHandsTheFilesToThem)
     ASSERT_TRUE(windows.HoldForWindows());
     QList<ImportSource> received;
     cHandoffServer server(QDir::currentPath(), [&](const QList<ImportSource>& files) { received += files; });
-    QString failure;
-    ASSERT_TRUE(server.Listen(&failure)) << failure.toStdString();
+    const Result<void> listening = server.Listen();
+    ASSERT_TRUE(listening) << listening.failure().text.toStdString();
 
     auto command = std::async(std::launch::async, [this] { return Run({QStringLiteral("import"), QStringLiteral("good.vcf")}); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 30000));
@@ -188,13 +188,13 @@ TEST_F(Commands, ExportICalWritesTheFoldersAlarms)
     };
     const CalendarExport expected = ExportCalendar(QDir::currentPath(), QTimeZone::systemTimeZone());
     ASSERT_TRUE(expected.ok());
-    EXPECT_EQ(withoutStamps(readFile(QStringLiteral("alarms.ics"))), withoutStamps(expected.bytes));
-    EXPECT_TRUE(expected.bytes.contains("DTSTART;VALUE=DATE:20240520\r\n"));
+    EXPECT_EQ(withoutStamps(readFile(QStringLiteral("alarms.ics"))), withoutStamps(expected->bytes));
+    EXPECT_TRUE(expected->bytes.contains("DTSTART;VALUE=DATE:20240520\r\n"));
 
     FILE* out = std::tmpfile();
     FILE* err = std::tmpfile();
     EXPECT_EQ(RunCommandLine({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("-")}, {stdin, out, err}), 0);
-    EXPECT_EQ(withoutStamps(ReadBack(out)), withoutStamps(expected.bytes));
+    EXPECT_EQ(withoutStamps(ReadBack(out)), withoutStamps(expected->bytes));
     std::fclose(out);
     std::fclose(err);
 

@@ -236,16 +236,16 @@ TEST(ICalendarExport, EachAlarmAndPlannerDayBecomesItsEvent)
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
         const CalendarExport out = CalendarFile(c.data, kBerlin, kNow, kBritish);
-        ASSERT_TRUE(out.ok()) << out.error.toStdString();
-        const ReadBack back = Read(out.bytes);
+        ASSERT_TRUE(out.ok()) << out.failure().text.toStdString();
+        const ReadBack back = Read(out->bytes);
         EXPECT_EQ(back.events, c.events);
         // The zone's definition is there even with no event, which keeps an empty calendar one
         // with a component, as the format asks.
         EXPECT_EQ(back.timezones, 1);
-        ASSERT_EQ(out.notes.size(), qsizetype(c.notes.size())) << out.notes.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(out->notes.size(), qsizetype(c.notes.size())) << out->notes.join(QLatin1Char('\n')).toStdString();
         for (size_t k = 0; k < c.notes.size(); ++k)
-            EXPECT_TRUE(out.notes[qsizetype(k)].contains(c.notes[k]))
-                << out.notes[qsizetype(k)].toStdString();
+            EXPECT_TRUE(out->notes[qsizetype(k)].contains(c.notes[k]))
+                << out->notes[qsizetype(k)].toStdString();
     }
 }
 
@@ -261,8 +261,8 @@ TEST(ICalendarExport, AnotherReaderFindsTheSameEventsAtTheSameMoments)
     };
     const CalendarExport out = CalendarFile(data, kBerlin, kNow, kBritish);
     ASSERT_TRUE(out.ok());
-    EXPECT_TRUE(out.notes.isEmpty());
-    const PythonCheck python = CheckWithPython(out.bytes);
+    EXPECT_TRUE(out->notes.isEmpty());
+    const PythonCheck python = CheckWithPython(out->bytes);
     if (!python.available)
         GTEST_SKIP() << "python3-icalendar is not installed (/usr/bin/python3 with python3-icalendar)";
     ASSERT_EQ(python.exitCode, 0) << python.err.toStdString();
@@ -275,7 +275,7 @@ TEST(ICalendarExport, AnotherReaderFindsTheSameEventsAtTheSameMoments)
                               QString::fromUtf8("|20240316||0\n"
                                                 "Jane Smith|20240320||1\n"));
 
-    const PythonCheck empty = CheckWithPython(CalendarFile({}, kBerlin, kNow).bytes);
+    const PythonCheck empty = CheckWithPython(CalendarFile({}, kBerlin, kNow)->bytes);
     EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
     EXPECT_EQ(empty.out, QString());
 }
@@ -285,20 +285,20 @@ TEST(ICalendarExport, ZonesWithoutAnOffsetOrUnknownToTheZoneDataGiveUtc)
     const CalendarData data{.clock = ClockFile("5:8:97", "9:31:0:p", "9:31:0:a")};
     const CalendarExport utc = CalendarFile(data, QTimeZone::utc(), kNow);
     ASSERT_TRUE(utc.ok());
-    const ReadBack back = Read(utc.bytes);
+    const ReadBack back = Read(utc->bytes);
     EXPECT_EQ(back.timezones, 0);
     EXPECT_EQ(back.events, (std::vector<Found>{{"Programmed clock", "20240315T093100Z", true, true},
                                                {"Date and time alarm", "19970805T213100Z", false, true}}));
-    EXPECT_TRUE(utc.notes.isEmpty());
+    EXPECT_TRUE(utc->notes.isEmpty());
 
     // A zone the system names by an offset alone: its times in UTC, and a word on what that means.
     const CalendarExport offset = CalendarFile(data, QTimeZone(5 * 3600), kNow);
     ASSERT_TRUE(offset.ok());
-    EXPECT_EQ(Read(offset.bytes).events,
+    EXPECT_EQ(Read(offset->bytes).events,
               (std::vector<Found>{{"Programmed clock", "20240316T043100Z", true, true},
                                   {"Date and time alarm", "19970805T163100Z", false, true}}));
-    ASSERT_EQ(offset.notes.size(), 1);
-    EXPECT_TRUE(offset.notes[0].contains(QLatin1String("UTC"))) << offset.notes[0].toStdString();
+    ASSERT_EQ(offset->notes.size(), 1);
+    EXPECT_TRUE(offset->notes[0].contains(QLatin1String("UTC"))) << offset->notes[0].toStdString();
 }
 
 TEST(ICalendarExport, TheLocaleChangesNothingButHowAlarmDatesAreRead)
@@ -317,10 +317,10 @@ TEST(ICalendarExport, TheLocaleChangesNothingButHowAlarmDatesAreRead)
     const CalendarExport british = CalendarFile(data(kBritish), kBerlin, kNow, kBritish);
     const CalendarExport german = CalendarFile(data(kGerman), kBerlin, kNow, kGerman);
     ASSERT_TRUE(british.ok());
-    EXPECT_TRUE(british.notes.isEmpty()) << british.notes.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(german.bytes, british.bytes);
-    EXPECT_EQ(german.notes, british.notes);
-    EXPECT_EQ(Read(german.bytes).events.size(), 6u);
+    EXPECT_TRUE(british->notes.isEmpty()) << british->notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(german->bytes, british->bytes);
+    EXPECT_EQ(german->notes, british->notes);
+    EXPECT_EQ(Read(german->bytes).events.size(), 6u);
 }
 
 TEST(ICalendarExport, TwoExportsOfTheSameFilesDifferOnlyInTheirStamp)
@@ -337,10 +337,10 @@ TEST(ICalendarExport, TwoExportsOfTheSameFilesDifferOnlyInTheirStamp)
     };
     const CalendarExport first = CalendarFile(data, kBerlin, kNow, kBritish);
     const CalendarExport later = CalendarFile(data, kBerlin, kNow.addSecs(3600), kBritish);
-    EXPECT_EQ(uids(first.bytes).size(), 4);
-    EXPECT_EQ(uids(first.bytes), uids(later.bytes));
-    EXPECT_NE(first.bytes, later.bytes);
-    EXPECT_EQ(CalendarFile(data, kBerlin, kNow, kBritish).bytes, first.bytes);
+    EXPECT_EQ(uids(first->bytes).size(), 4);
+    EXPECT_EQ(uids(first->bytes), uids(later->bytes));
+    EXPECT_NE(first->bytes, later->bytes);
+    EXPECT_EQ(CalendarFile(data, kBerlin, kNow, kBritish)->bytes, first->bytes);
 }
 
 class ICalendarFolder : public ::testing::Test {
@@ -365,9 +365,9 @@ TEST_F(ICalendarFolder, ReadsTheDataFilesAsTheyLieAndChangesNothing)
     write("Planner.Dat", data.planner);
     write("Records.Dat", data.records);
     const CalendarExport out = ExportCalendar(dir.path(), kBerlin, kNow);
-    ASSERT_TRUE(out.ok()) << out.error.toStdString();
-    EXPECT_EQ(out.bytes, CalendarFile(data, kBerlin, kNow, QLocale()).bytes);
-    EXPECT_EQ(Read(out.bytes).events.size(), 4u);
+    ASSERT_TRUE(out.ok()) << out.failure().text.toStdString();
+    EXPECT_EQ(out->bytes, CalendarFile(data, kBerlin, kNow, QLocale())->bytes);
+    EXPECT_EQ(Read(out->bytes).events.size(), 4u);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Clock.Dat"), QStringLiteral("Planner.Dat"),
                                     QStringLiteral("Records.Dat")}));
 }
@@ -375,8 +375,8 @@ TEST_F(ICalendarFolder, ReadsTheDataFilesAsTheyLieAndChangesNothing)
 TEST_F(ICalendarFolder, AFolderWithoutDataGivesAnEmptyCalendarAndCreatesNoFile)
 {
     const CalendarExport out = ExportCalendar(dir.path(), kBerlin, kNow);
-    ASSERT_TRUE(out.ok()) << out.error.toStdString();
-    EXPECT_TRUE(Read(out.bytes).events.empty());
+    ASSERT_TRUE(out.ok()) << out.failure().text.toStdString();
+    EXPECT_TRUE(Read(out->bytes).events.empty());
     EXPECT_TRUE(names().isEmpty());
 }
 
@@ -385,11 +385,11 @@ TEST_F(ICalendarFolder, RefusesWhatIsNoDataFileOfTheProgramsWithAReason)
     const auto refused = [&](const char* why) {
         const CalendarExport out = ExportCalendar(dir.path(), kBerlin, kNow);
         EXPECT_FALSE(out.ok()) << why;
-        EXPECT_TRUE(out.bytes.isEmpty()) << why;
-        return out.error;
+        return out.ok() ? QString() : out.failure().text;
     };
     EXPECT_TRUE(ExportCalendar(dir.filePath(QStringLiteral("nowhere")), kBerlin, kNow)
-                    .error.contains(QLatin1String("no folder")));
+                    .failure()
+                    .text.contains(QLatin1String("no folder")));
 
     write("Planner.Dat-journal", "interrupted");
     EXPECT_TRUE(refused("a journal").contains(QLatin1String("Planner.Dat-journal")));

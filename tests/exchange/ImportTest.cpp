@@ -6,6 +6,8 @@
 #include "support/AppFixture.h"
 #include "support/Faults.h"
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,7 +52,7 @@ TEST_F(Import, AppendsNewCardsAndSkipsWhatTheBookHolds)
 
     const QByteArray file = Cards(1, 2) + Cards(2, 2) + "BEGIN:VCARD\r\nTEL:5\r\nEND:VCARD\r\n";
     ImportReport report = ImportInto({{QStringLiteral("a.vcf"), file}});
-    EXPECT_TRUE(report.failure.isEmpty());
+    EXPECT_TRUE(report.written);
     EXPECT_EQ(report.read, 4);
     EXPECT_EQ(report.added, 2) << "two equal cards of one file both come in";
     EXPECT_EQ(report.same, 1);
@@ -90,13 +92,27 @@ TEST_F(Import, AnExportImportedIntoAnEmptyFolderGivesTheSameBook)
     {
         cRecordFile file;
         ASSERT_TRUE(file.open(kBook, kAddressRecordLength));
-        cards = ExportVCards(file, StoredRecords(file));
+        const Result<QByteArray> exported = ExportVCards(file, StoredRecords(file));
+        ASSERT_TRUE(exported);
+        cards = *exported;
     }
     ASSERT_TRUE(QFile::remove(kBook));
     const ImportReport report = ImportInto({{QStringLiteral("book.vcf"), cards}});
     EXPECT_EQ(report.added, 4);
     EXPECT_TRUE(report.cards.isEmpty()) << report.Text().toStdString();
     EXPECT_EQ(readFile(kBook), book);
+}
+
+// A record that cannot be read would go out as a blank card: the export says so instead.
+TEST_F(Import, AnExportStopsAtARecordItCannotRead)
+{
+    writeFile(kBook, Named(QStringLiteral("Ash")).Encode() + Named(QStringLiteral("Oak")).Encode());
+    cRecordFile book;
+    ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
+    FailingFile unreadable(FileOp::Read, kBook);
+    const Result<QByteArray> exported = ExportVCards(book, StoredRecords(book));
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.failure().text, QStringLiteral("Records.Dat cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(EIO))));
 }
 
 TEST_F(Import, AFullBookTakesNoMore)
@@ -135,7 +151,7 @@ TEST_F(Import, AFailedWriteLeavesTheBookAsItWas)
             FileFaults fault(plan());
             const ImportReport report = ImportInto({{QStringLiteral("a.vcf"), Cards(1, 10)}});
             EXPECT_EQ(report.added, 0);
-            EXPECT_FALSE(report.failure.isEmpty());
+            EXPECT_FALSE(report.written);
             EXPECT_TRUE(report.Text().startsWith(QStringLiteral("Nothing was imported: Records.Dat cannot be written")))
                 << report.Text().toStdString();
         }

@@ -155,7 +155,7 @@ TEST_F(DataFiles, ASaveMetByAPlantedLinkFailsAndChangesNothing)
         {
             const HeldPassword held(QStringLiteral("pw"));
             writeFile(QStringLiteral("Hidden.Dat"),
-                      SealHidden(held, EncodeRecord({QStringLiteral("old notes")}, FieldWidths(kHiddenWidths).last(1))));
+                      SealHidden(held, EncodeRecord({QStringLiteral("old notes")}, FieldWidths(kHiddenWidths).last(1))).value());
         }
         {
             QFile f(outside);

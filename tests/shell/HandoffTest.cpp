@@ -65,16 +65,17 @@ TEST_F(Handoff, TheRunningProgramTakesTheFilesAndItsBookReportsThem)
 {
     startUp();
     Tick(Control<QTimer>(app().wellcome(), "Timer1"));
-    cHandoffServer server(folder(), [this](const QList<ImportSource>& files) { app().ImportContacts({files, {}}); });
-    QString failure;
-    ASSERT_TRUE(server.Listen(&failure)) << failure.toStdString();
+    cHandoffServer server(folder(), [this](const QList<ImportSource>& files) { app().ImportContacts(files); });
+    const Result<void> listening = server.Listen();
+    ASSERT_TRUE(listening) << listening.failure().text.toStdString();
 
     platform.answerMessage(MsgResult::Ok);
     const QList<ImportSource> files = {{QStringLiteral("standard input"), kCard}};
     // Another name of the same folder finds the same program.
     QDir().mkdir(QStringLiteral("sub"));
     const QString otherName = QDir(folder()).filePath(QStringLiteral("sub/.."));
-    EXPECT_TRUE(WhileServing([&] { return HandOver(otherName, files, &failure); })) << failure.toStdString();
+    const Result<void> handed = WhileServing([&] { return HandOver(otherName, files); });
+    EXPECT_TRUE(handed) << handed.failure().text.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !platform.shown.empty(); }, 5000));
     EXPECT_THAT(takeShown(), ::testing::ElementsAre(IsBox({.title = QStringLiteral("vCard Import!"),
                                                            .text = QStringLiteral("1 card read: 1 added, 0 already in the book."),
@@ -87,8 +88,8 @@ TEST_F(Handoff, MessagesThatAreNotFilesAreRefusedAndNothingArrives)
 {
     int received = 0;
     cHandoffServer server(folder(), [&](const QList<ImportSource>&) { ++received; }, 500);
-    QString failure;
-    ASSERT_TRUE(server.Listen(&failure)) << failure.toStdString();
+    const Result<void> listening = server.Listen();
+    ASSERT_TRUE(listening) << listening.failure().text.toStdString();
     const QByteArray magic = "TOLVA-HANDOFF-1\n";
     const struct {
         const char* what;
@@ -113,25 +114,26 @@ TEST_F(Handoff, MessagesThatAreNotFilesAreRefusedAndNothingArrives)
     EXPECT_EQ(received, 0);
 
     // The sender says why, in words.
-    EXPECT_FALSE(WhileServing([&] {
-        return HandOver(folder(), {{QStringLiteral("big.vcf"), QByteArray(kHandoffMostBytes, 'x')}}, &failure);
-    }));
-    EXPECT_EQ(failure, QStringLiteral("the files come to more than 64 MiB, more than the running program takes at once"));
+    const Result<void> tooBig = WhileServing([&] {
+        return HandOver(folder(), {{QStringLiteral("big.vcf"), QByteArray(kHandoffMostBytes, 'x')}});
+    });
+    ASSERT_FALSE(tooBig);
+    EXPECT_EQ(tooBig.failure().text,
+              QStringLiteral("the files come to more than 64 MiB, more than the running program takes at once"));
 }
 
 TEST_F(Handoff, ASenderWithoutAProgramToTakeTheFilesSaysSo)
 {
-    QString failure;
-    EXPECT_FALSE(HandOver(folder(), {{QStringLiteral("a.vcf"), kCard}}, &failure, 2000));
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("it does not answer"))) << failure.toStdString();
-    EXPECT_FALSE(HandOver(QStringLiteral("no such folder"), {}, &failure));
-    EXPECT_EQ(failure, QStringLiteral("no such folder is not a folder"));
+    const auto failureOf = [](const Result<void>& handed) { return handed ? QString() : handed.failure().text; };
+    const QString unanswered = failureOf(HandOver(folder(), {{QStringLiteral("a.vcf"), kCard}}, 2000));
+    EXPECT_TRUE(unanswered.startsWith(QStringLiteral("it does not answer"))) << unanswered.toStdString();
+    EXPECT_EQ(failureOf(HandOver(QStringLiteral("no such folder"), {})), QStringLiteral("no such folder is not a folder"));
 
     // A program that listens but never answers is given up on in the time allowed.
     QLocalServer silent;
     ASSERT_TRUE(silent.listen(HandoffSocketName(folder())));
-    EXPECT_FALSE(HandOver(folder(), {{QStringLiteral("a.vcf"), kCard}}, &failure, 300));
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("it gave no answer in time"))) << failure.toStdString();
+    const QString silence = failureOf(HandOver(folder(), {{QStringLiteral("a.vcf"), kCard}}, 300));
+    EXPECT_TRUE(silence.startsWith(QStringLiteral("it gave no answer in time"))) << silence.toStdString();
 }
 
 // Only the holder of the folder's lock listens, so a socket left by a run that was killed is taken
@@ -144,8 +146,8 @@ TEST_F(Handoff, ALeftOverSocketIsTakenOverAndAServerRemovesItsOwn)
     ASSERT_TRUE(QFile::copy(path(QStringLiteral("stale")), name));
     {
         cHandoffServer server(folder(), [](const QList<ImportSource>&) {});
-        QString failure;
-        EXPECT_TRUE(server.Listen(&failure)) << failure.toStdString();
+        const Result<void> listening = server.Listen();
+        EXPECT_TRUE(listening) << listening.failure().text.toStdString();
         EXPECT_TRUE(QFileInfo(name).exists());
     }
     EXPECT_FALSE(QFileInfo::exists(name));

@@ -1,0 +1,154 @@
+#include "PosixFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+FileFaults::Plan& Faults()
+{
+    static FileFaults::Plan plan;
+    return plan;
+}
+} // namespace
+
+FileFaults::FileFaults(Plan plan) : previous_(std::exchange(Faults(), std::move(plan))) {}
+
+FileFaults::~FileFaults() { Faults() = std::move(previous_); }
+
+namespace posix {
+Result<void> Injected(FileOp op, const QString& path)
+{
+    const auto& fail = Faults().fail;
+    if (!fail || !fail(op, path))
+        return {};
+    switch (op) {
+    case FileOp::Write:
+        return Failure::FromErrno(ENOSPC);
+    case FileOp::Sync:
+    case FileOp::Read:
+        return Failure::FromErrno(EIO);
+    default:
+        return Failure::FromErrno(EACCES);
+    }
+}
+
+QByteArray PathBytes(const QString& name) { return QFile::encodeName(name); }
+
+Result<void> WriteAll(int fd, const char* data, qint64 size, off_t offset, const QString& path)
+{
+    qint64 allowed = size;
+    if (const auto& writeLimit = Faults().writeLimit) {
+        const qint64 limit = writeLimit(path);
+        if (limit >= 0)
+            allowed = std::min(size, limit);
+    }
+    qint64 done = 0;
+    while (done < allowed) {
+        const ssize_t put = ::pwrite(fd, data + done, size_t(allowed - done), offset + done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return LastError();
+        if (put == 0)
+            return Failure::FromErrno(ENOSPC);
+        done += put;
+    }
+    if (done < size)
+        return Failure::FromErrno(ENOSPC);
+    return {};
+}
+
+Result<void> ReadAt(int fd, char* into, qint64 size, off_t offset, qint64* done)
+{
+    *done = 0;
+    while (*done < size) {
+        const ssize_t got = ::pread(fd, into + *done, size_t(size - *done), offset + *done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return LastError();
+        if (got == 0)
+            break;
+        *done += got;
+    }
+    return {};
+}
+
+Result<QByteArray> ReadAll(int fd, qint64 size, const QString& path)
+{
+    if (Result<void> injected = Injected(FileOp::Read, path); !injected)
+        return injected.failure();
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    if (Result<void> read = ReadAt(fd, bytes.data(), size, 0, &done); !read)
+        return read.failure();
+    bytes.truncate(done);
+    return bytes;
+}
+
+Result<void> SyncFile(int fd, const QString& path)
+{
+    if (Result<void> injected = Injected(FileOp::Sync, path); !injected)
+        return injected;
+    if (::fsync(fd) != 0)
+        return LastError();
+    return {};
+}
+
+Result<void> SyncFolderOf(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (Result<void> injected = Injected(FileOp::Sync, folder); !injected)
+        return injected;
+    const int dir = ::open(PathBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return LastError();
+    Result<void> synced;
+    if (::fsync(dir) != 0)
+        synced = LastError();
+    ::close(dir);
+    return synced;
+}
+
+Result<void> Unlink(const QString& path)
+{
+    if (Result<void> injected = Injected(FileOp::Remove, path); !injected)
+        return injected;
+    if (::unlink(PathBytes(path).constData()) != 0 && errno != ENOENT)
+        return LastError();
+    return {};
+}
+
+Result<int> CreateScratch(const QString& path)
+{
+    if (Result<void> removed = Unlink(path); !removed)
+        return removed.failure();
+    if (Result<void> injected = Injected(FileOp::Open, path); !injected)
+        return injected.failure();
+    const int fd = ::open(PathBytes(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return LastError();
+    return fd;
+}
+
+bool IsOwnRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
+
+Result<QString> LinkTarget(const QString& link)
+{
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t size = ::readlink(PathBytes(link).constData(), target.data(), size_t(target.size()));
+    if (size < 0)
+        return LastError();
+    if (size >= target.size())
+        return Failure::FromErrno(ENAMETOOLONG);
+    const QString to = QFile::decodeName(target.left(size));
+    const qsizetype slash = link.lastIndexOf(QLatin1Char('/'));
+    return to.startsWith(QLatin1Char('/')) || slash < 0 ? to : link.left(slash + 1) + to;
+}
+} // namespace posix

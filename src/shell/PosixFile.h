@@ -1,0 +1,64 @@
+#pragma once
+// The thin layer of POSIX calls the record files are built on, and the one seam where the tests
+// make those calls fail (FileFaults). A failure carries the system's error number.
+
+#include "Result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// Where the file operations can be made to fail, for the tests of what a failed save leaves.
+enum class FileOp { Open, Write, Sync, Rename, Remove, Read };
+
+// Makes file operations fail while it lives: the one way to inject a fault. Guards nest; each
+// puts back the faults that were in force before it.
+class FileFaults {
+public:
+    struct Plan {
+        // Returns true to make the operation on the path fail.
+        std::function<bool(FileOp, const QString& path)> fail;
+        // How many bytes a write to the path puts before the disk is full; negative: all of them.
+        std::function<qint64(const QString& path)> writeLimit;
+    };
+    explicit FileFaults(Plan plan);
+    ~FileFaults();
+    FileFaults(const FileFaults&) = delete;
+    FileFaults& operator=(const FileFaults&) = delete;
+
+private:
+    Plan previous_;
+};
+
+namespace posix {
+// The failure an injected fault of the operation stands for, when one is injected.
+Result<void> Injected(FileOp op, const QString& path);
+// The failure of the call that just set errno.
+inline Failure LastError() { return Failure::FromErrno(errno); }
+QByteArray PathBytes(const QString& name);
+
+// Writes all bytes at the offset, as far as the disk (or an injected full disk) lets it.
+Result<void> WriteAll(int fd, const char* data, qint64 size, off_t offset, const QString& path);
+// Reads up to `size` bytes at `offset` into `into`, counting in *done how many it got before the
+// end of the file (no failure) or an error.
+Result<void> ReadAt(int fd, char* into, qint64 size, off_t offset, qint64* done);
+// The first `size` bytes of the file open as `fd` under `path`, fewer when it ends first.
+Result<QByteArray> ReadAll(int fd, qint64 size, const QString& path);
+Result<void> SyncFile(int fd, const QString& path);
+// Makes the folder holding the path durable, and with it the names in it.
+Result<void> SyncFolderOf(const QString& path);
+// Removes the name; one that is not there is no failure.
+Result<void> Unlink(const QString& path);
+// A scratch file is outside input until we made it: whatever stands under its name (a file or a
+// link someone placed there) is removed, and the name is created anew for us alone, open for
+// reading and writing. Should something take the name again in between, the creation fails
+// rather than use it.
+Result<int> CreateScratch(const QString& path);
+
+bool IsOwnRegularFile(const struct stat& st);
+// Where a link leads, read as the system reads it: a relative target from the link's own folder.
+Result<QString> LinkTarget(const QString& link);
+} // namespace posix
