@@ -36,7 +36,6 @@ public:
     bool printWindow(QWidget&, QPrinter&) override { return false; }
     std::optional<qint64> startProgram(const QString&) override { return {}; }
     void activateProgram(qint64) override {}
-    void activateWindow(QWidget& window) override { window.activateWindow(); }
     bool previousInstance() override { return false; }
     void endProgram() override {}
     QString programFolder() override { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("..")); }

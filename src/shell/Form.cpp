@@ -1,8 +1,6 @@
 #include "Form.h"
 
-#include "Platform.h"
 #include "Ui.h"
-#include "WindowHost.h"
 
 #include <QGuiApplication>
 #include <QAbstractButton>
@@ -231,9 +229,7 @@ void cForm::BringUp()
     if (isVisible() && !isActiveWindow())
         hide();
     ShowOnTop();
-    // The window manager may give the activation to the welcome screen a moment later, as the
-    // menu that asked for this window goes (xfwm4 does, now and then): the platform keeps it here.
-    host.platform.activateWindow(*this);
+    activateWindow();
 }
 
 void cForm::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -94,9 +94,6 @@ public:
     // Runs a program file given by its full path; a task number, or nothing when it cannot be run.
     virtual std::optional<qint64> startProgram(const QString& path) = 0;
     virtual void activateProgram(qint64 task) = 0;
-    // Makes a window of the program's, on show, the active one, and keeps it so against the window
-    // manager's own choice made a moment later (as the menu that asked for it goes).
-    virtual void activateWindow(QWidget& window) = 0;
     // True when another copy of this program was already running when this one started.
     virtual bool previousInstance() = 0;
 

@@ -159,7 +159,10 @@ public:
             focus_->setFocus(Qt::ActiveWindowFocusReason);
         // Qt may still count the closed box as the window's own at this moment, and activateWindow
         // would then ask for nothing; the native window's request always goes out.
-        platform_.activateWindow(*window_);
+        Activate(*window_->windowHandle());
+        if (platform_.returning_)
+            platform_.returning_->End();
+        platform_.returning_ = new ActivationKept(*window_);
     }
 
 private:
@@ -332,19 +335,6 @@ std::optional<qint64> QtPlatform::startProgram(const QString& path)
     if (!QProcess::startDetached(file.absoluteFilePath(), {}, QString(), &pid))
         return std::nullopt;
     return pid;
-}
-
-void QtPlatform::activateWindow(QWidget& window)
-{
-    // Qt may still count a closed box as the window's own at this moment, and QWidget's
-    // activateWindow would then ask for nothing; the native window's request always goes out.
-    if (QWindow* native = window.windowHandle(); native && window.isVisible())
-        Activate(*native);
-    else
-        window.activateWindow();
-    if (returning_)
-        returning_->End();
-    returning_ = new ActivationKept(window);
 }
 
 void QtPlatform::activateProgram(qint64)

@@ -35,7 +35,6 @@ public:
     bool printWindow(QWidget& window, QPrinter& printer) override;
     std::optional<qint64> startProgram(const QString& path) override;
     void activateProgram(qint64 task) override;
-    void activateWindow(QWidget& window) override;
     bool previousInstance() override;
     void endProgram() override;
     QString programFolder() override;
@@ -51,8 +50,7 @@ private:
 
     std::unique_ptr<QLockFile> lock_;
     QPointer<QWidget> lastActive_;
-    // Watches the activation on its way to the window that asked for the last box, or that was
-    // last brought up.
+    // Watches the activation on its way back to the window that asked for the last box.
     QPointer<ActivationKept> returning_;
     QMetaObject::Connection focusWatch_;
     std::unique_ptr<cEventSounds> sounds_;

@@ -6,7 +6,6 @@
 #include "shell/Platform.h"
 #include "ScriptedRandom.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <deque>
 #include <iosfwd>
@@ -88,7 +87,6 @@ public:
     bool printWindow(QWidget& window, QPrinter& printer) override;
     std::optional<qint64> startProgram(const QString& path) override;
     void activateProgram(qint64 task) override { activated.push_back(task); }
-    void activateWindow(QWidget& window) override { window.activateWindow(); }
     bool previousInstance() override { return otherCopyRunning; }
     void endProgram() override { ended = true; }
     QString programFolder() override { return folder; }
