@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Ui.h"
+#include "X11.h"
 
 #include <QGuiApplication>
 #include <QAbstractButton>
@@ -14,11 +15,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <cstdlib>
-
-#include <xcb/xcb.h>
 
 cForm::cForm(WindowHost& registry, const QString& caption, int widthTwips, int heightTwips, Border border)
     : QMainWindow(nullptr), host(registry), client_(new QWidget(this)), border_(border)
@@ -53,18 +49,10 @@ namespace {
 // makes the native window, so ours are written at each show, after it. Nothing to do off X11.
 void AskToBeMovedOnly(QWidget& window)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
         return;
-    xcb_connection_t* connection = x11->connection();
-    static const xcb_atom_t motifHints = [connection] {
-        static constexpr char kName[] = "_MOTIF_WM_HINTS";
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return atom;
-    }();
+    static const xcb_atom_t motifHints = InternAtom(connection, "_MOTIF_WM_HINTS");
     if (motifHints == XCB_ATOM_NONE)
         return;
     enum : quint32 { kHasFunctions = 1, kHasDecorations = 2, kMove = 4, kBorder = 2, kTitle = 8 };

@@ -2,6 +2,7 @@
 
 #include "DesktopNotifications.h"
 #include "EventSounds.h"
+#include "X11.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,12 +19,9 @@
 #include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
-
-#include <xcb/xcb.h>
 
 QtPlatform::QtPlatform()
 {
@@ -41,18 +39,10 @@ namespace {
 // without a time is carried out as it comes, after that choice. Nothing to do off X11.
 void AskWindowManagerToActivate(const QWindow& window)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
         return;
-    xcb_connection_t* connection = x11->connection();
-    static const xcb_atom_t activeWindow = [connection] {
-        static constexpr char kName[] = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return atom;
-    }();
+    static const xcb_atom_t activeWindow = InternAtom(connection, "_NET_ACTIVE_WINDOW");
     const xcb_window_t id = xcb_window_t(window.winId());
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
     if (!tree || activeWindow == XCB_ATOM_NONE) {
