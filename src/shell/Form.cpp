@@ -172,14 +172,20 @@ void cForm::moveEvent(QMoveEvent* event)
 
 bool cForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
         RecentreIfFramed();
+        if (activateWhenMapped_ && windowHandle()->isExposed()) {
+            activateWhenMapped_ = false;
+            AskWindowManagerToActivate(*windowHandle());
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void cForm::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
+    activateWhenMapped_ = false;
     centring_ = false; // shown again, it stays where it was, or where the user put it
 }
 
@@ -216,6 +222,10 @@ void cForm::BringUp()
     // comes up: a window already on show but not active comes up afresh.
     if (isVisible() && !isActiveWindow())
         hide();
+    // xfwm4 may keep the focus where it was as a window is mapped (it did, now and then, with the
+    // address book brought back through the welcome screen's Programs menu), and a request made
+    // before the map is gone by then: the window asks once more as it comes on show.
+    activateWhenMapped_ = !isVisible();
     ShowOnTop();
     activateWindow();
 }

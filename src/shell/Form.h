@@ -87,4 +87,5 @@ private:
     Border border_;
     QPoint placedAt_; // where Centre put the client area
     QElapsedTimer framedAt_; // since the window manager first framed the centred window
+    bool activateWhenMapped_ = false; // BringUp showed it: the first expose asks for the activation
 };

@@ -33,39 +33,10 @@ QtPlatform::QtPlatform()
 }
 
 namespace {
-// Qt's request for the activation bears the time of the last key, the one that closed the box.
-// xfwm4 sets the focus with the time a request bears, and the X server refuses a focus change
-// older than the last one made: the window manager's own choice as the box went. A request
-// without a time is carried out as it comes, after that choice. Nothing to do off X11.
-void AskWindowManagerToActivate(const QWindow& window)
-{
-    xcb_connection_t* connection = X11Connection();
-    if (!connection)
-        return;
-    static const xcb_atom_t activeWindow = InternAtom(connection, "_NET_ACTIVE_WINDOW");
-    const xcb_window_t id = xcb_window_t(window.winId());
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
-    if (!tree || activeWindow == XCB_ATOM_NONE) {
-        free(tree);
-        return;
-    }
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = id;
-    request.type = activeWindow;
-    request.data.data32[0] = 1; // from an application
-    request.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(connection);
-    free(tree);
-}
-
 void Activate(QWindow& window)
 {
     window.requestActivate();
-    AskWindowManagerToActivate(window);
+    AskWindowManagerToActivate(window); // see X11.h
 }
 } // namespace
 
