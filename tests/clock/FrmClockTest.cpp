@@ -6,6 +6,7 @@
 #include "support/AppFixture.h"
 #include "support/Boxes.h"
 #include "support/CalendarClicks.h"
+#include "support/ClockRecords.h"
 #include "support/Controls.h"
 #include "support/Faults.h"
 #include "support/MenuSwitch.h"
@@ -20,21 +21,6 @@
 
 using ::testing::Each;
 using ::testing::ElementsAre;
-
-namespace {
-QDateTime At(int day, int hour, int minute, int second = 0)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute, second));
-}
-
-QByteArray ClockRecord(const char* date, const char* time, const char* programmed)
-{
-    QByteArray record;
-    for (const char* field : {date, time, programmed})
-        record += QByteArray(field).leftJustified(25, ' ');
-    return record;
-}
-} // namespace
 
 class ClockTest : public AppFixture {
 protected:

@@ -1,22 +1,11 @@
 #include "clock/ClockAlarms.h"
 
+#include "support/ClockRecords.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-QDateTime At(int day, int hour, int minute, int second = 0)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute, second));
-}
-
-QByteArray Record(const char* date, const char* time, const char* programmed)
-{
-    QByteArray record;
-    for (const char* field : {date, time, programmed})
-        record += QByteArray(field).leftJustified(25, ' ');
-    return record;
-}
-
 // Which alarms ring at `now`, as "24", "P" and "D" in that order.
 QString Ringing(ClockAlarms& alarms, const QDateTime& now)
 {
@@ -41,11 +30,11 @@ ClockAlarms Loaded(const QByteArray& record, const QDateTime& lastStored, const 
 TEST(ClockAlarms, TheRecordIsReadTrimmedAndStoredPadded)
 {
     ClockAlarms alarms;
-    ReadClockRecord(alarms, Record("  20:3:24", " 9:31:0:a", "   7:0:0:a"));
+    ReadClockRecord(alarms, ClockRecord("  20:3:24", " 9:31:0:a", "   7:0:0:a"));
     EXPECT_EQ(alarms.alarmDate, "20:3:24");
     EXPECT_EQ(alarms.alarmTime, "9:31:0:a");
     EXPECT_EQ(alarms.programmedTime, "7:0:0:a");
-    EXPECT_EQ(ClockRecordBytes(alarms), Record("20:3:24", "9:31:0:a", "7:0:0:a"));
+    EXPECT_EQ(ClockRecordBytes(alarms), ClockRecord("20:3:24", "9:31:0:a", "7:0:0:a"));
 
     // A file shorter than its record, or empty, reads as no alarms; the 24-hour alarm is never stored.
     ReadClockRecord(alarms, QByteArray("9:3"));
@@ -59,17 +48,17 @@ TEST(ClockAlarms, TheRecordIsReadTrimmedAndStoredPadded)
 TEST(ClockAlarms, TheLoadArmsWhatWasStored)
 {
     // A programmed clock shows the picture; its ring missed since the last store comes at once.
-    ClockAlarms missed = Loaded(Record("", "", "7:0:0:a"), At(14, 18, 0), At(15, 9, 0));
+    ClockAlarms missed = Loaded(ClockRecord("", "", "7:0:0:a"), At(14, 18, 0), At(15, 9, 0));
     EXPECT_TRUE(missed.pictureShown);
     EXPECT_EQ(Ringing(missed, At(15, 9, 0)), "P");
 
-    ClockAlarms both = Loaded(Record("20:3:24", "9:31:0:p", "7:0:0:a"), At(15, 8, 0), At(15, 9, 0));
+    ClockAlarms both = Loaded(ClockRecord("20:3:24", "9:31:0:p", "7:0:0:a"), At(15, 8, 0), At(15, 9, 0));
     EXPECT_EQ(Ringing(both, At(15, 9, 0, 1)), "");
     EXPECT_EQ(Ringing(both, At(16, 7, 0)), "P");
     EXPECT_EQ(Ringing(both, At(20, 21, 31)), "PD");
 
     // Texts that are no moment arm nothing and show no picture; a new file is no alarms.
-    for (const QByteArray& record : {Record("99:99:99", "<b>9:31:0:a", ""), Record("20:3:24", "25:0:0:a", ""),
+    for (const QByteArray& record : {ClockRecord("99:99:99", "<b>9:31:0:a", ""), ClockRecord("20:3:24", "25:0:0:a", ""),
                                      QByteArray()}) {
         ClockAlarms none = Loaded(record, QDateTime(), At(15, 9, 0));
         EXPECT_FALSE(none.pictureShown);
@@ -130,13 +119,13 @@ TEST(ClockAlarms, ATimeForTheDateAlarmNeedsADateAndSetsBothTogether)
     EXPECT_EQ(Ringing(alarms, At(15, 9, 0)), "");
     EXPECT_TRUE(ChooseDateAlarmTime(alarms, QStringLiteral("9:31:0:a")));
     EXPECT_EQ(alarms.openList, TimeList::None);
-    EXPECT_EQ(ClockRecordBytes(alarms), Record("14:3:24", "9:31:0:a", ""));
+    EXPECT_EQ(ClockRecordBytes(alarms), ClockRecord("14:3:24", "9:31:0:a", ""));
     EXPECT_EQ(Ringing(alarms, At(15, 9, 0, 1)), "D"); // a moment gone rings at once
     CalendarClicked(alarms, QStringLiteral("25:3:24"));
     EXPECT_EQ(alarms.alarmDate, "14:3:24"); // the picking ended with the choice
 
     StopDateAlarm(alarms);
-    EXPECT_EQ(ClockRecordBytes(alarms), Record("", "", ""));
+    EXPECT_EQ(ClockRecordBytes(alarms), ClockRecord("", "", ""));
     EXPECT_EQ(Ringing(alarms, At(15, 9, 0, 2)), "");
 }
 
@@ -160,7 +149,7 @@ TEST(ClockAlarms, CutSilencesTheProgrammedClockForThisRunOrForGood)
         EXPECT_EQ(Ringing(alarms, At(15, 9, 30)), "P") << c.how;
         c.cut(alarms);
         EXPECT_EQ(alarms.programmedTime, "") << c.how;
-        EXPECT_EQ(ClockRecordBytes(alarms), Record("", "", c.stored)) << c.how;
+        EXPECT_EQ(ClockRecordBytes(alarms), ClockRecord("", "", c.stored)) << c.how;
         EXPECT_EQ(Ringing(alarms, At(16, 9, 30)), "") << c.how;
     }
 
@@ -170,12 +159,12 @@ TEST(ClockAlarms, CutSilencesTheProgrammedClockForThisRunOrForGood)
     CutProgrammedClock(alarms, false);
     ChooseProgrammedTime(alarms, QStringLiteral("8:0:0:p"), At(15, 9, 0));
     CutProgrammedClock(alarms, true);
-    EXPECT_EQ(ClockRecordBytes(alarms), Record("", "", ""));
+    EXPECT_EQ(ClockRecordBytes(alarms), ClockRecord("", "", ""));
 }
 
 TEST(ClockAlarms, TheSoundEndsWhenNoAlarmBeepsAnyMore)
 {
-    ClockAlarms alarms = Loaded(Record("15:3:24", "9:30:0:a", "9:30:0:a"), At(15, 8, 0), At(15, 9, 0));
+    ClockAlarms alarms = Loaded(ClockRecord("15:3:24", "9:30:0:a", "9:30:0:a"), At(15, 8, 0), At(15, 9, 0));
     EXPECT_FALSE(CheckAlarms(alarms, At(15, 9, 29)).soundEnds); // nothing was playing
     const AlarmsCheck first = CheckAlarms(alarms, At(15, 9, 30));
     EXPECT_TRUE(first.alarms[1].beeps && first.alarms[2].beeps);
