@@ -31,6 +31,7 @@ Result<void> Injected(FileOp op, const QString& path)
     case FileOp::Write:
         return Failure::FromErrno(ENOSPC);
     case FileOp::Sync:
+    case FileOp::Writeback:
     case FileOp::Read:
         return Failure::FromErrno(EIO);
     default:
@@ -98,6 +99,23 @@ Result<void> SyncFile(int fd, const QString& path)
         return injected;
     if (::fsync(fd) != 0)
         return LastError();
+    return {};
+}
+
+Result<void> StartWriteback(int fd, off_t offset, qint64 size, const QString& path)
+{
+    if (Result<void> injected = Injected(FileOp::Writeback, path); !injected)
+        return injected;
+#ifdef __linux__
+    // Without SYNC_FILE_RANGE_WAIT_AFTER the call neither waits for the disk nor takes a writeback
+    // error away from the fsync that follows.
+    if (::sync_file_range(fd, offset, off_t(size), SYNC_FILE_RANGE_WRITE) != 0)
+        return LastError();
+#else
+    static_cast<void>(fd);
+    static_cast<void>(offset);
+    static_cast<void>(size);
+#endif
     return {};
 }
 

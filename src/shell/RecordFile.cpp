@@ -260,6 +260,10 @@ Result<void> cRecordFile::writeMore(QByteArrayView records)
         return abandonWrite(Failure::FromErrno(EINVAL));
     if (Result<void> written = WriteAll(fd_, records.data(), records.size(), off_t(pending_->at), name_); !written)
         return abandonWrite(written.failure());
+    // The disk starts on this block while the caller makes the next one, so that endWrite's sync
+    // has little left to wait for. A hint that fails changes nothing: the sync still writes the
+    // block and reports what goes wrong with it.
+    static_cast<void>(StartWriteback(fd_, off_t(pending_->at), records.size(), name_));
     pending_->at += records.size();
     return {};
 }

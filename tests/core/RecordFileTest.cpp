@@ -393,6 +393,27 @@ TEST_F(RecordFileTest, AWriteInBlocksIsOneWrite)
     EXPECT_FALSE(fileExists(journal));
 }
 
+// Each block asks the disk to start on it at once; should that ask fail, the write goes on as
+// before, and the sync at its end is what tells whether the records reached the disk.
+TEST_F(RecordFileTest, AFailedWritebackOfABlockFailsNoWrite)
+{
+    writeFile(kTest, QByteArray("oldoldold1"));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    int hints = 0;
+    faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+        hints += op == FileOp::Writeback && path == kTest;
+        return op == FileOp::Writeback;
+    }});
+    ASSERT_TRUE(file.beginWrite(2, 3));
+    EXPECT_TRUE(file.writeMore(QByteArray("newnewnew2newnewnew3")));
+    EXPECT_TRUE(file.writeMore(QByteArray("newnewnew4")));
+    EXPECT_TRUE(file.endWrite());
+    EXPECT_EQ(hints, 2);
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1newnewnew2newnewnew3newnewnew4"));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(kTest)));
+}
+
 TEST_F(RecordFileTest, ScratchFilesKeepNoJournal)
 {
     cRecordFile file;
