@@ -268,6 +268,15 @@ Result<void> cRecordFile::writeMore(QByteArrayView records)
     return {};
 }
 
+Result<void> cRecordFile::syncWritten()
+{
+    if (!pending_)
+        return Failure::FromErrno(EINVAL);
+    if (Result<void> synced = SyncFile(fd_, name_); !synced)
+        return abandonWrite(synced.failure());
+    return {};
+}
+
 Result<void> cRecordFile::endWrite()
 {
     if (!pending_)

@@ -67,6 +67,9 @@ public:
     // single block.
     Result<void> beginWrite(qint64 n, qint64 mostRecords);
     Result<void> writeMore(QByteArrayView records);
+    // Makes the records handed so far durable while the write goes on, so that endWrite has less
+    // left to wait for; a failure ends the write as a failed writeMore does.
+    Result<void> syncWritten();
     Result<void> endWrite();
     // Puts the records in place of the whole file without a journal, for a file whose old bytes
     // must not be kept anywhere: they are built in the scratch file beside it (scratchName), which
