@@ -8,8 +8,15 @@
 
 QByteArray AddressRecord::Encode() const
 {
-    return EncodeRecord({LastName, FirstName, Address1, Address2, State, Zip, PhoneNumber, Comments, AlarmDate},
-                        kAddressWidths);
+    QByteArray out(kAddressRecordLength, Qt::Uninitialized);
+    EncodeInto(out.data());
+    return out;
+}
+
+void AddressRecord::EncodeInto(char* out) const
+{
+    const QStringView fields[] = {LastName, FirstName, Address1, Address2, State, Zip, PhoneNumber, Comments, AlarmDate};
+    EncodeRecord(fields, kAddressWidths, out);
 }
 
 AddressRecord AddressRecord::Decode(const QByteArray& bytes)

@@ -33,6 +33,8 @@ struct AddressRecord {
     QString AlarmDate;
 
     QByteArray Encode() const;
+    // The same into `out`, which has room for kAddressRecordLength bytes.
+    void EncodeInto(char* out) const;
     // The fields as stored: zero bytes dropped, blanks kept.
     static AddressRecord Decode(const QByteArray& bytes);
 };

@@ -203,6 +203,7 @@ ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<Impo
     const int room = std::max(0, kMostRecords - storedRecords);
     cAppend append(book, storedRecords + 1, room);
     int adding = 0;
+    QByteArray bytes(kAddressRecordLength, Qt::Uninitialized); // each card's record in turn
     for (qsizetype f = 0; f < files.size(); ++f) {
         const ImportSource& source = files[f];
         // The contents this file adds, for the files after it: a later file's equal card is the same.
@@ -215,7 +216,7 @@ ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<Impo
                 outcome = ImportReport::Outcome::Damaged;
                 ++report.damaged;
             } else {
-                const QByteArray bytes = card.record.Encode();
+                card.record.EncodeInto(bytes.data());
                 const bool compared = !held.isEmpty() || laterFiles;
                 const QByteArray content = compared ? Content(bytes) : QByteArray();
                 if (compared && held.contains(content)) {
