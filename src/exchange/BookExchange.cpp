@@ -80,8 +80,9 @@ public:
     }
 
 private:
-    // Blocks waiting for the writer: enough to keep it busy, few enough to hold little memory.
-    static constexpr size_t kQueued = 2;
+    // Blocks waiting for the writer: enough (6 MB) for the reading to go on through a sync, few
+    // enough to hold little memory.
+    static constexpr size_t kQueued = 8;
     // How much is written between two syncs of the write.
     static constexpr qsizetype kSyncEvery = qsizetype(8) << 20;
 
