@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <chrono>
 #include <future>
+#include <sys/stat.h>
 
 namespace {
 const QByteArray kGood = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Good;A;;;\r\nEND:VCARD\r\n";
@@ -94,6 +96,47 @@ TEST_F(Commands, StatusesAndMessages)
     cRecordFile book;
     ASSERT_TRUE(book.open(QStringLiteral("data/Records.Dat"), kAddressRecordLength));
     EXPECT_EQ(readFile(QStringLiteral("out.vcf")), ExportVCards(book, 1));
+}
+
+// What stands under an import file's name is outside input: only an ordinary file is read. A pipe
+// is not waited on (it would hold a drop or a start on the windows for good), a device is not read
+// without end, and a file too large to hold in memory is not tried; the book is not touched.
+TEST_F(Commands, AnImportReadsOnlyOrdinaryFilesOfAReasonableSize)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    ASSERT_EQ(::mkfifo("pipe.vcf", 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), QStringLiteral("device.vcf")));
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("folder.vcf")));
+    {
+        QFile huge(QStringLiteral("huge.vcf")); // sparse: it takes no room on the disk
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 40));
+    }
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"pipe.vcf", "cannot read pipe.vcf: it is a pipe, not an ordinary file"},
+        {"device.vcf", "cannot read device.vcf: it is a device, not an ordinary file"},
+        {"folder.vcf", "cannot read folder.vcf: it is not an ordinary file"},
+        {"huge.vcf", "cannot read huge.vcf: it is larger than 1024 MiB, more than the program reads of a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto command = std::async(std::launch::async, [&] {
+            return Run({QStringLiteral("import"), QStringLiteral("good.vcf"), QString::fromLatin1(c.name)});
+        });
+        if (command.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            QFile writer(QStringLiteral("pipe.vcf")); // lets a reader waiting on the pipe go
+            static_cast<void>(writer.open(QIODevice::WriteOnly));
+            writer.close();
+            ADD_FAILURE() << "the import waited on what stands under the name";
+        }
+        const Ran ran = command.get();
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_TRUE(ran.err.contains(QString::fromLatin1(c.says))) << ran.err.toStdString();
+        EXPECT_TRUE(ran.err.contains(QStringLiteral("nothing was imported"))) << ran.err.toStdString();
+        EXPECT_FALSE(fileExists(QStringLiteral("Records.Dat")));
+    }
 }
 
 TEST_F(Commands, OnlyCommandsAndHelpLeaveTheWindowsOut)
