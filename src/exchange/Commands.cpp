@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace {
 const QString kRecords = QStringLiteral("Records.Dat");
@@ -125,8 +126,15 @@ Result<void> WriteOutput(const QString& name, const QByteArray& bytes, FILE* out
             return Failure{QStringLiteral("cannot write to standard output")};
         return {};
     }
+    // A name that holds something already is followed as a data file's is: through the user's own
+    // links only, and a file of several names is not split from its others.
+    struct stat st {};
+    const Result<QString> place = ::lstat(QFile::encodeName(name).constData(), &st) == 0 ? cRecordFile::placeOf(name)
+                                                                                          : Result<QString>(name);
+    if (!place)
+        return Failure{QStringLiteral("cannot write %1: %2").arg(name, place.failure().text)};
     // Written beside the file and put in its place whole: a failure leaves what was there.
-    QSaveFile file(name);
+    QSaveFile file(*place);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return Failure{QStringLiteral("cannot write %1: %2").arg(name, file.errorString())};
     return {};

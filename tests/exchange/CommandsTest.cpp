@@ -9,11 +9,15 @@
 #include "support/AppFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <future>
+#include <iostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray kGood = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Good;A;;;\r\nEND:VCARD\r\n";
@@ -137,6 +141,53 @@ TEST_F(Commands, AnImportReadsOnlyOrdinaryFilesOfAReasonableSize)
         EXPECT_TRUE(ran.err.contains(QStringLiteral("nothing was imported"))) << ran.err.toStdString();
         EXPECT_FALSE(fileExists(QStringLiteral("Records.Dat")));
     }
+}
+
+// The export's target, as a data file, is followed only through the user's own links: a link that
+// someone else placed under the name (in a folder others can write to) would have the export
+// overwrite whatever file of the user's it leads to. A file of two names is not split either.
+TEST_F(Commands, AnExportIsNotWrittenThroughALinkOfAnotherUser)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    ASSERT_EQ(Run({QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 0);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("profile"));
+    const QByteArray kept = "the user's own file\n";
+    const auto makeVictim = [&] {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+    };
+
+    makeVictim();
+    ASSERT_TRUE(QFile::link(victim, QStringLiteral("theirs.vcf")));
+    if (::geteuid() != 0 || ::lchown("theirs.vcf", 65534, 65534) != 0)
+        std::cout << "skipped another user's link: only root can make it\n";
+    else {
+        const Ran ran = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("theirs.vcf")});
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_TRUE(ran.err.contains(QStringLiteral("cannot write theirs.vcf: the link theirs.vcf belongs to another user")))
+            << ran.err.toStdString();
+        EXPECT_TRUE(QFileInfo(QStringLiteral("theirs.vcf")).isSymLink());
+    }
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept);
+    }
+
+    ASSERT_TRUE(::link(QFile::encodeName(victim).constData(), "twice.vcf") == 0);
+    const Ran twice = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("twice.vcf")});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_TRUE(twice.err.contains(QStringLiteral("has 2 names (hard links)"))) << twice.err.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("twice.vcf")), kept);
+
+    // The user's own link is followed: the file it leads to takes the export, and the link stays.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("twice.vcf")));
+    ASSERT_TRUE(QFile::link(victim, QStringLiteral("mine.vcf")));
+    const Ran mine = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("mine.vcf")});
+    EXPECT_EQ(mine.status, 0) << mine.err.toStdString();
+    EXPECT_TRUE(QFileInfo(QStringLiteral("mine.vcf")).isSymLink());
+    EXPECT_TRUE(readFile(QStringLiteral("mine.vcf")).startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
 }
 
 TEST_F(Commands, OnlyCommandsAndHelpLeaveTheWindowsOut)
