@@ -47,7 +47,7 @@ QString HelpText()
 }
 
 // Whether the command got the folder for itself, and why not.
-Result<void> Taken(cFolderLock::Take take, const QString& folder)
+Result<void> Taken(cFolderLock::Take take, const cFolderLock& lock, const QString& folder)
 {
     switch (take) {
     case cFolderLock::Take::Taken:
@@ -57,6 +57,8 @@ Result<void> Taken(cFolderLock::Take take, const QString& folder)
     case cFolderLock::Take::CommandRunning:
         return Failure{QStringLiteral("another tolva command is working on the data folder %1; try again when it is done")
                            .arg(folder)};
+    case cFolderLock::Take::NoLockPlace:
+        return *lock.noPlace();
     case cFolderLock::Take::NoFolder:
         break;
     }
@@ -103,7 +105,7 @@ int RunImport(const CommandContext& context)
     const cFolderLock::Take take = lock.TakeForCommand();
     if (take == cFolderLock::Take::WindowsRunning)
         return HandOverToWindows(context, *files);
-    if (const Result<void> taken = Taken(take, context.folder); !taken) {
+    if (const Result<void> taken = Taken(take, lock, context.folder); !taken) {
         Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(taken.failure().text));
         return 2;
     }
@@ -191,7 +193,7 @@ int RunExport(const CommandContext& context, const std::function<Result<QByteArr
     // The folder is held while the bytes are made, and let go before they are written out.
     const Result<QByteArray> bytes = [&]() -> Result<QByteArray> {
         cFolderLock lock(context.folder);
-        if (Result<void> taken = Taken(lock.TakeForCommand(), context.folder); !taken)
+        if (Result<void> taken = Taken(lock.TakeForCommand(), lock, context.folder); !taken)
             return taken.failure();
         return make();
     }();
