@@ -71,6 +71,9 @@ Result<void> OpenBook(cRecordFile& book, const CommandContext& context)
     const QString path = QDir(context.folder).filePath(kRecords);
     if (Result<void> opened = book.open(path, kAddressRecordLength); !opened)
         return Failure{QStringLiteral("cannot open %1: %2").arg(path, opened.failure().text)};
+    // As the windows do: the file is left as it is.
+    if (const Result<void> fits = FitsABook(book.sizeInBytes()); !fits)
+        return Failure{QStringLiteral("%1 is not used: %2").arg(path, fits.failure().text)};
     if (!book.journalSetAside().isEmpty())
         Say(context.io.err, QStringLiteral("tolva: a journal that did not belong to %1 was set aside as %2")
                                 .arg(path, book.journalSetAside()));

@@ -190,6 +190,30 @@ TEST_F(Commands, AnExportIsNotWrittenThroughALinkOfAnotherUser)
     EXPECT_TRUE(readFile(QStringLiteral("mine.vcf")).startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
 }
 
+// A Records.Dat of more records than a book can have is no book of the program's: the windows
+// refuse it at the start, and so do the commands, rather than read (or export) it all.
+TEST_F(Commands, ABookLargerThanAnyBookIsRefusedAndLeftAsItIs)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    const qint64 size = qint64(kMostRecords + 1) * kAddressRecordLength;
+    {
+        QFile book(QStringLiteral("Records.Dat")); // sparse: it takes no room on the disk
+        ASSERT_TRUE(book.open(QIODevice::WriteOnly) && book.resize(size));
+    }
+    for (const QStringList& arguments : {QStringList{"import", "good.vcf"}, QStringList{"export", "vcard", "out.vcf"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Ran ran = Run(arguments);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_TRUE(ran.err.contains(QStringLiteral("it holds %1 bytes, more than the 32767 records of %2 bytes that an "
+                                                    "address book can have")
+                                         .arg(size)
+                                         .arg(kAddressRecordLength)))
+            << ran.err.toStdString();
+        EXPECT_EQ(cRecordFile::length(QStringLiteral("Records.Dat")), size);
+    }
+    EXPECT_FALSE(fileExists(QStringLiteral("out.vcf")));
+}
+
 TEST_F(Commands, OnlyCommandsAndHelpLeaveTheWindowsOut)
 {
     EXPECT_FALSE(IsCommandLine({}));
