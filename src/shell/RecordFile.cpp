@@ -432,6 +432,16 @@ Result<QString> cRecordFile::placeOf(const QString& name)
     return place;
 }
 
+Result<QString> cRecordFile::ownPlace(const QString& name)
+{
+    const Result<QString> place = FollowOwnLinks(name);
+    struct stat st {};
+    if (place && ::stat(PathBytes(*place).constData(), &st) == 0 && st.st_uid != ::geteuid())
+        return Failure{OwnedByAnother(*place == name ? QStringLiteral("the file") : QStringLiteral("the file %1").arg(*place),
+                                      st.st_uid)};
+    return place;
+}
+
 QString cRecordFile::beside(const QString& place, const QString& scratch)
 {
     return place.left(place.lastIndexOf(QLatin1Char('/')) + 1) + scratch;

@@ -214,6 +214,47 @@ TEST_F(Commands, ABookLargerThanAnyBookIsRefusedAndLeftAsItIs)
     EXPECT_FALSE(fileExists(QStringLiteral("out.vcf")));
 }
 
+// The calendar export reads the folder's files as the windows open them: a file or a link of
+// another user's under a data file's name is refused, so that a planted link cannot carry a file
+// of the user's into the calendar (the planner's days are exported as their text).
+TEST_F(Commands, TheCalendarExportReadsOnlyTheUsersOwnFiles)
+{
+    if (::geteuid() != 0) {
+        std::cout << "skipped: only root can make a file or link of another user's\n";
+        return;
+    }
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.filePath(QStringLiteral("secret"));
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("private words of the user's own");
+    }
+    ASSERT_TRUE(QFile::link(secret, QStringLiteral("Planner.Dat")));
+    ASSERT_EQ(::lchown("Planner.Dat", 65534, 65534), 0);
+    Ran ran = Run({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("out.ics")});
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_TRUE(ran.err.contains(QStringLiteral("Planner.Dat is not used: the link ")) &&
+                ran.err.contains(QStringLiteral("Planner.Dat belongs to another user (number 65534)")))
+        << ran.err.toStdString();
+    EXPECT_FALSE(fileExists(QStringLiteral("out.ics")));
+
+    ASSERT_TRUE(QFile::remove(QStringLiteral("Planner.Dat")));
+    writeFile(QStringLiteral("Clock.Dat"), QByteArray(100, ' '));
+    ASSERT_EQ(::chown("Clock.Dat", 65534, 65534), 0);
+    ran = Run({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("out.ics")});
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_TRUE(ran.err.contains(QStringLiteral("Clock.Dat is not used: the file belongs to another user")))
+        << ran.err.toStdString();
+    EXPECT_FALSE(fileExists(QStringLiteral("out.ics")));
+
+    // The user's own link is read.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("Clock.Dat")));
+    ASSERT_TRUE(QFile::link(secret, QStringLiteral("Planner.Dat")));
+    ran = Run({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("out.ics")});
+    EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
+}
+
 TEST_F(Commands, OnlyCommandsAndHelpLeaveTheWindowsOut)
 {
     EXPECT_FALSE(IsCommandLine({}));
