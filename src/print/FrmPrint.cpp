@@ -158,7 +158,8 @@ void FrmPrint::MnuBrowse_Click()
 
 bool FrmPrint::loadPicture(const QString& path)
 {
-    // Read as the picture is: what is no ordinary file is not waited on here either.
+    // Read as the picture is: what is no ordinary file is not waited on here either. No path (a
+    // cancel with no earlier choice) reads nothing, and the picture is cleared below.
     const Result<QByteArray> bytes = posix::ReadOrdinaryFile(path, kLargestPicture);
     if (bytes && BitmapCutShort(bytes->left(kBitmapHeadBytes), bytes->size()))
         return false;
