@@ -31,6 +31,16 @@ int RecordCountForLength(qint64 bytes)
     return int(std::clamp<qint64>(count, 1, std::numeric_limits<int>::max()));
 }
 
+Result<void> FitsABook(qint64 bytes)
+{
+    if (RecordCountForLength(bytes) <= kMostRecords)
+        return {};
+    return Failure{QStringLiteral("it holds %1 bytes, more than the %2 records of %3 bytes that an address book can have")
+                       .arg(bytes)
+                       .arg(kMostRecords)
+                       .arg(kAddressRecordLength)};
+}
+
 QString RecordNumberText(int current, int count)
 {
     return SignedText(current) + QStringLiteral(" / ") + SignedText(count);

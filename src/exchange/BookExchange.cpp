@@ -172,6 +172,19 @@ private:
     std::thread writer_;
 };
 
+// The most bytes an import reads of one file: far above any address book's cards, photos and all,
+// and still within what a desktop holds in memory.
+constexpr qint64 kImportFileMost = qint64(1) << 30;
+
+Result<QByteArray> ReadStream(FILE* in)
+{
+    QFile file;
+    QByteArray bytes = file.open(in, QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        return Failure{file.errorString()};
+    return bytes;
+}
+
 QString Cards(int n) { return n == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(n); }
 } // namespace
 
@@ -186,13 +199,12 @@ ImportFiles ReadImportFiles(const QStringList& names, FILE* in)
     QList<ImportSource> files;
     for (const QString& name : names) {
         const bool standardInput = name == QStringLiteral("-");
-        QFile file;
-        const bool opened = standardInput ? file.open(in, QIODevice::ReadOnly)
-                                          : (file.setFileName(name), file.open(QIODevice::ReadOnly));
-        QByteArray bytes = opened ? file.readAll() : QByteArray();
-        if (!opened || file.error() != QFileDevice::NoError)
-            return Failure{QStringLiteral("cannot read %1: %2").arg(name, file.errorString())};
-        files.append({standardInput ? QStringLiteral("standard input") : name, std::move(bytes)});
+        // A named file is outside input (a drop, a start with files): what is no ordinary file is not
+        // waited on or read without end. Standard input is the pipe the user set up.
+        Result<QByteArray> bytes = standardInput ? ReadStream(in) : posix::ReadOrdinaryFile(name, kImportFileMost);
+        if (!bytes)
+            return Failure{QStringLiteral("cannot read %1: %2").arg(name, bytes.failure().text)};
+        files.append({standardInput ? QStringLiteral("standard input") : name, *std::move(bytes)});
     }
     return files;
 }

@@ -65,6 +65,13 @@ Result<void> Unlink(const QString& path);
 Result<int> CreateScratch(const QString& path);
 
 bool IsOwnRegularFile(const struct stat& st);
+// Why what stands under a name cannot be used as a file, in words for the user ("it is a pipe, not
+// an ordinary file"), for a mode that is not an ordinary file's.
+QString NotOrdinary(mode_t mode);
+// The bytes of the ordinary file under the name (through links), read as outside input: a pipe is
+// refused rather than waited on, a device rather than read without end, and a file of more than
+// `most` bytes rather than held in memory.
+Result<QByteArray> ReadOrdinaryFile(const QString& path, qint64 most);
 // Where a link leads, read as the system reads it: a relative target from the link's own folder.
 Result<QString> LinkTarget(const QString& link);
 } // namespace posix

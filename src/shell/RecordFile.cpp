@@ -14,18 +14,6 @@
 using namespace posix;
 
 namespace {
-// What stands under a data file's name when it is not an ordinary file, in words for the user.
-QString KindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe, not an ordinary file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not an ordinary file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not an ordinary file");
-    return QStringLiteral("it is not an ordinary file");
-}
-
 QString OwnedByAnother(const QString& what, uid_t owner)
 {
     return QStringLiteral("%1 belongs to another user (number %2); the program keeps your data only in files "
@@ -123,7 +111,7 @@ Result<void> cRecordFile::openData()
     if (::fstat(fd_, &st) != 0 || ::stat(PathBytes(place).constData(), &atPlace) != 0)
         return LastError();
     if (!S_ISREG(st.st_mode))
-        return Failure{KindOf(st.st_mode)};
+        return Failure{NotOrdinary(st.st_mode)};
     // Someone who put a file of theirs here could read and change everything written into it.
     if (st.st_uid != ::geteuid())
         return Failure{OwnedByAnother(place == name_ ? QStringLiteral("the file") : QStringLiteral("the file %1").arg(place),
@@ -454,6 +442,16 @@ Result<QString> cRecordFile::placeOf(const QString& name)
                                       "them only; a symbolic link in place of the others keeps them together")
                            .arg(*place)
                            .arg(st.st_nlink)};
+    return place;
+}
+
+Result<QString> cRecordFile::ownPlace(const QString& name)
+{
+    const Result<QString> place = FollowOwnLinks(name);
+    struct stat st {};
+    if (place && ::stat(PathBytes(*place).constData(), &st) == 0 && st.st_uid != ::geteuid())
+        return Failure{OwnedByAnother(*place == name ? QStringLiteral("the file") : QStringLiteral("the file %1").arg(*place),
+                                      st.st_uid)};
     return place;
 }
 
