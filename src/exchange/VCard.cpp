@@ -279,7 +279,12 @@ bool ParamIs(const ContentLine& line, QByteArrayView name, QByteArrayView value)
 }
 
 // Whether the line is the property of that name (in capitals).
-bool Is(const ContentLine& line, QByteArrayView name) { return QByteArrayView(line.name) == name; }
+// Compared here rather than through the library's general comparison: it runs for every line
+// and kind of property, and most names differ in size.
+bool Is(const ContentLine& line, QByteArrayView name)
+{
+    return line.name.size() == name.size() && std::memcmp(line.name.constData(), name.data(), size_t(name.size())) == 0;
+}
 
 // 1 (most preferred) to 100 by PREF=n; TYPE=pref (3.0, bare PREF in 2.1) counts as 1; 101 for none.
 int Preference(const ContentLine& line)
@@ -324,7 +329,11 @@ QByteArray QuotedPrintableDecoded(QByteArrayView value)
 
 bool IsAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // All the bytes at once, without a stop at each: values are short, and the loop is vectorised.
+    unsigned char all = 0;
+    for (char c : bytes)
+        all |= static_cast<unsigned char>(c);
+    return all < 0x80;
 }
 
 // The text of a value's bytes in its character set. Without one, or with one this program does
@@ -359,6 +368,22 @@ template <class Each> void ForEachUnescapedPart(QStringView text, QChar separato
     each(text.sliced(start));
 }
 
+// Whether the text holds either character: one pass without a stop, which the compiler
+// vectorises, as the values are short and a library search costs more to set up than it saves.
+template <class Text> bool HoldsEither(Text text, char16_t a, char16_t b)
+{
+    bool found = false;
+    for (auto c : text) {
+        char16_t u;
+        if constexpr (std::is_same_v<Text, QStringView>)
+            u = c.unicode();
+        else
+            u = static_cast<unsigned char>(c);
+        found |= (u == a) | (u == b);
+    }
+    return found;
+}
+
 // \n and \N are line breaks; \\, \, \; and \: the character itself; any other backslash stays;
 // zero characters go. The text is a QStringView, or a QByteArrayView of Latin-1.
 template <class Text> QString UnescapedOf(Text text)
@@ -371,6 +396,13 @@ template <class Text> QString UnescapedOf(Text text)
     };
     if (text.isEmpty())
         return {};
+    // Most values hold no backslash and no zero character: they are their text as it is.
+    if (!HoldsEither(text, u'\\', u'\0')) {
+        if constexpr (std::is_same_v<Text, QStringView>)
+            return text.toString();
+        else
+            return QString::fromLatin1(text);
+    }
     QString out(text.size(), Qt::Uninitialized);
     QChar* to = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -437,7 +469,7 @@ QString JoinNonEmpty(const QStringList& parts, QStringView glue) { return JoinNo
 
 bool HasLineBreak(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    return HoldsEither(text, u'\n', u'\r');
 }
 
 // Line breaks as the notes keep them (CR LF), or as ", " on a one-line field.
@@ -460,17 +492,18 @@ QString OneLine(QString text)
 // ---- a card into a record ----------------------------------------------------------------------
 
 // Properties a card carries for other programs' bookkeeping, left out without a word.
-bool IsBookkeeping(const QByteArray& name)
+bool IsBookkeeping(const ContentLine& line)
 {
-    static const QList<QByteArray> names = {"VERSION", "PRODID", "REV", "UID", "SORT-STRING", "CLIENTPIDMAP",
-                                            "SOURCE", "NAME", "PROFILE", "MAILER", "KIND", "X-ABUID"};
-    return names.contains(name);
+    static constexpr QByteArrayView names[] = {"VERSION", "PRODID", "REV", "UID", "SORT-STRING", "CLIENTPIDMAP",
+                                               "SOURCE", "NAME", "PROFILE", "MAILER", "KIND", "X-ABUID"};
+    return std::any_of(std::begin(names), std::end(names), [&](QByteArrayView name) { return Is(line, name); });
 }
 
 bool IsBinary(const ContentLine& line)
 {
-    static const QList<QByteArray> names = {"PHOTO", "LOGO", "SOUND", "KEY"};
-    return names.contains(line.name) || ParamIs(line, "ENCODING", "B") || ParamIs(line, "ENCODING", "BASE64") ||
+    static constexpr QByteArrayView names[] = {"PHOTO", "LOGO", "SOUND", "KEY"};
+    return std::any_of(std::begin(names), std::end(names), [&](QByteArrayView name) { return Is(line, name); }) ||
+           ParamIs(line, "ENCODING", "B") || ParamIs(line, "ENCODING", "BASE64") ||
            ParamIs(line, "VALUE", "BINARY");
 }
 
@@ -491,17 +524,32 @@ QString NotesLabel(const QByteArray& name)
     return found == labels.end() ? QString() : found->second;
 }
 
-QString TypesText(const ContentLine& line)
+// The line's types after `out` as " (work, voice)": each once, in lower case, pref and internet
+// left out; nothing when no other is given. Written straight into the notes line, which needs no
+// list of them.
+void AppendTypes(QString& out, const ContentLine& line)
 {
-    QStringList shown;
+    const qsizetype start = out.size();
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> shown; // where each type lies in `out`
     for (const Param& p : line.params) {
         if (p.name != "TYPE" || p.value.compare("pref", Qt::CaseInsensitive) == 0 ||
             p.value.compare("internet", Qt::CaseInsensitive) == 0)
             continue;
-        if (const QString type = QString::fromLatin1(p.value).toLower(); !shown.contains(type))
-            shown.append(type);
+        const qsizetype at = out.size() + 2;
+        out += shown.isEmpty() ? QStringView(u" (") : QStringView(u", ");
+        for (char c : p.value)
+            out += QChar(char16_t(static_cast<unsigned char>(c))).toLower();
+        const QStringView type = QStringView(out).sliced(at);
+        const bool again = std::any_of(shown.begin(), shown.end(), [&](const auto& s) {
+            return QStringView(out).sliced(s.first, s.second) == type;
+        });
+        if (again)
+            out.truncate(at - 2);
+        else
+            shown.append({at, type.size()});
     }
-    return shown.isEmpty() ? QString() : QStringLiteral(" (") + shown.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (out.size() > start)
+        out += QLatin1Char(')');
 }
 
 QString AddressText(const QStringList& adr)
@@ -674,7 +722,7 @@ VCardReading MakeReading(int index, const CardLines& card)
     QString alarm;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const ContentLine& line = lines[i];
-        if (Is(line, "N") || Is(line, "FN") || IsBookkeeping(line.name))
+        if (Is(line, "N") || Is(line, "FN") || IsBookkeeping(line))
             continue;
         if (IsBinary(line)) {
             if (!leftOut.contains(QString::fromLatin1(line.name)))
@@ -695,8 +743,15 @@ VCardReading MakeReading(int index, const CardLines& card)
                                   : Is(line, "ORG") ? OneLine(JoinNonEmpty(Components(LineText(line), 1, QStringLiteral(", ")), QStringLiteral(", ")))
                                   : Is(line, "TEL") ? PhoneText(line)
                                                        : OneLine(UnescapedText(line));
-            if (!value.isEmpty())
-                extra.append(label % TypesText(line) % u": " % value);
+            if (!value.isEmpty()) {
+                QString text;
+                text.reserve(label.size() + 32 + value.size());
+                text += label;
+                AppendTypes(text, line);
+                text += u": ";
+                text += value;
+                extra.append(text);
+            }
         } else if (!leftOut.contains(QString::fromLatin1(line.name))) {
             leftOut.append(QString::fromLatin1(line.name));
         }
@@ -717,6 +772,8 @@ VCardReading MakeReading(int index, const CardLines& card)
     r.AlarmDate = fit.Field(QStringLiteral("Alarm date"), alarm, kAddressWidths[8], notes);
     const int room = kAddressWidths[7];
     r.Comments = fit.Field(QStringLiteral("Notes"), note, room, notes);
+    if (!extra.isEmpty())
+        r.Comments.reserve(room); // the lines go on it in place
     for (const QString& line : extra) {
         const QString fitted = fit.Fit(OneLine(line));
         const qsizetype need = (r.Comments.isEmpty() ? 0 : 2) + fitted.size();

@@ -65,8 +65,24 @@ QByteArray ToCp1252(const QString& text)
 
 void ToCp1252(QStringView text, char* out)
 {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
+    // Most text is ASCII: it goes sixteen characters at a time while they are, in loops the
+    // compiler turns into a few vector instructions.
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    constexpr int kRun = 16;
+    while (end - from >= kRun) {
+        char16_t all = 0;
+        for (int k = 0; k < kRun; ++k)
+            all |= from[k];
+        if (all >= 0x80)
+            break;
+        for (int k = 0; k < kRun; ++k)
+            out[k] = char(from[k]);
+        from += kRun;
+        out += kRun;
+    }
+    for (; from < end; ++from) {
+        const char16_t u = *from;
         if (u < 0x80) {
             *out++ = char(u);
             continue;
