@@ -354,13 +354,14 @@ QString DecodeText(QByteArrayView bytes, QByteArrayView charset)
 }
 
 // Calls `each` with every part of the text between the separators that no backslash escapes.
-template <class Each> void ForEachUnescapedPart(QStringView text, QChar separator, Each each)
+// The text is a QStringView, or a QByteArrayView of Latin-1.
+template <class Text, class Each> void ForEachUnescapedPart(Text text, char separator, Each each)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('\\'))
             ++i;
-        else if (text[i] == separator) {
+        else if (text[i] == QLatin1Char(separator)) {
             each(text.sliced(start, i - start));
             start = i + 1;
         }
@@ -424,15 +425,16 @@ template <class Text> QString UnescapedOf(Text text)
 
 QString Unescaped(QStringView text) { return UnescapedOf(text); }
 
-// The components of a structured value (N, ADR, ORG), each one's own list joined by `glue`.
-QStringList Components(const QString& value, int count, const QString& glue)
+// The components of a structured value (N, ADR, ORG), each one's own list joined by `glue`. The
+// value is a QStringView, or a QByteArrayView of Latin-1.
+template <class Text> QStringList ComponentsOf(Text value, int count, const QString& glue)
 {
     QStringList out;
     out.reserve(count);
-    ForEachUnescapedPart(value, QLatin1Char(';'), [&](QStringView part) {
+    ForEachUnescapedPart(value, ';', [&](Text part) {
         QString values;
-        ForEachUnescapedPart(part, QLatin1Char(','), [&](QStringView v) {
-            if (const QString one = Unescaped(v); !one.isEmpty()) {
+        ForEachUnescapedPart(part, ',', [&](Text v) {
+            if (const QString one = UnescapedOf(v); !one.isEmpty()) {
                 if (!values.isEmpty())
                     values += glue;
                 values += one;
@@ -655,6 +657,17 @@ QString UnescapedText(const ContentLine& line)
     return Unescaped(LineText(line));
 }
 
+// The components of the line's value, its text made one line first where `oneLine` asks. A
+// value of ASCII bytes is split where it lies, without a text of the whole value: it holds no
+// line break.
+QStringList Components(const ContentLine& line, int count, const QString& glue, bool oneLine = false)
+{
+    if (IsAscii(line.value) && !ParamIs(line, "ENCODING", "QUOTED-PRINTABLE"))
+        return ComponentsOf(line.value, count, glue);
+    const QString text = oneLine ? OneLine(LineText(line)) : LineText(line);
+    return ComponentsOf(QStringView(text), count, glue);
+}
+
 QString PhoneText(const ContentLine& line)
 {
     QString phone = OneLine(UnescapedText(line));
@@ -693,7 +706,7 @@ VCardReading MakeReading(int index, const CardLines& card)
     const qsizetype tel = Preferred(lines, "TEL");
 
     const QString fullName = fn >= 0 ? OneLine(UnescapedText(lines[fn])) : QString();
-    QStringList name = n >= 0 ? Components(OneLine(LineText(lines[n])), 5, QStringLiteral(" ")) : QStringList(5);
+    QStringList name = n >= 0 ? Components(lines[n], 5, QStringLiteral(" "), true) : QStringList(5);
     QString last = OneLine(name[0]);
     QString first = OneLine(JoinNonEmpty({name[1], name[2]}, QStringLiteral(" ")));
     if (last.isEmpty() && first.isEmpty() && !TrimBlanks(fullName).isEmpty()) {
@@ -735,12 +748,12 @@ VCardReading MakeReading(int index, const CardLines& card)
         } else if (Is(line, "X-TOLVA-ALARM-DATE")) {
             alarm = OneLine(UnescapedText(line));
         } else if (i == adr) {
-            address = Components(LineText(line), 7, QStringLiteral(", "));
+            address = Components(line, 7, QStringLiteral(", "));
         } else if (i == tel) {
             phone = PhoneText(line);
         } else if (const QString label = NotesLabel(line.name); !label.isEmpty()) {
-            const QString value = Is(line, "ADR")   ? AddressText(Components(LineText(line), 7, QStringLiteral(", ")))
-                                  : Is(line, "ORG") ? OneLine(JoinNonEmpty(Components(LineText(line), 1, QStringLiteral(", ")), QStringLiteral(", ")))
+            const QString value = Is(line, "ADR")   ? AddressText(Components(line, 7, QStringLiteral(", ")))
+                                  : Is(line, "ORG") ? OneLine(JoinNonEmpty(Components(line, 1, QStringLiteral(", ")), QStringLiteral(", ")))
                                   : Is(line, "TEL") ? PhoneText(line)
                                                        : OneLine(UnescapedText(line));
             if (!value.isEmpty()) {
