@@ -369,20 +369,44 @@ template <class Text, class Each> void ForEachUnescapedPart(Text text, char sepa
     each(text.sliced(start));
 }
 
-// Whether the text holds either character: one pass without a stop, which the compiler
-// vectorises, as the values are short and a library search costs more to set up than it saves.
-template <class Text> bool HoldsEither(Text text, char16_t a, char16_t b)
+// Whether the text holds either character. Values are short, and most hold neither: they are
+// looked over 16 bytes at a time, without the setup a library search costs for each.
+bool HoldsEither(QByteArrayView text, char a, char b)
 {
-    bool found = false;
-    for (auto c : text) {
-        char16_t u;
-        if constexpr (std::is_same_v<Text, QStringView>)
-            u = c.unicode();
-        else
-            u = static_cast<unsigned char>(c);
-        found |= (u == a) | (u == b);
+    const char* at = text.data();
+    qsizetype left = text.size();
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    for (; left >= 16; at += 16, left -= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))) != 0)
+            return true;
     }
-    return found;
+#endif
+    for (; left > 0; ++at, --left)
+        if (*at == a || *at == b)
+            return true;
+    return false;
+}
+
+bool HoldsEither(QStringView text, char16_t a, char16_t b)
+{
+    const char16_t* at = text.utf16();
+    qsizetype left = text.size();
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    for (; left >= 8; at += 8, left -= 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(x, va), _mm_cmpeq_epi16(x, vb))) != 0)
+            return true;
+    }
+#endif
+    for (; left > 0; ++at, --left)
+        if (*at == a || *at == b)
+            return true;
+    return false;
 }
 
 // \n and \N are line breaks; \\, \, \; and \: the character itself; any other backslash stays;
@@ -398,10 +422,11 @@ template <class Text> QString UnescapedOf(Text text)
     if (text.isEmpty())
         return {};
     // Most values hold no backslash and no zero character: they are their text as it is.
-    if (!HoldsEither(text, u'\\', u'\0')) {
-        if constexpr (std::is_same_v<Text, QStringView>)
+    if constexpr (std::is_same_v<Text, QStringView>) {
+        if (!HoldsEither(text, u'\\', u'\0'))
             return text.toString();
-        else
+    } else {
+        if (!HoldsEither(text, '\\', '\0'))
             return QString::fromLatin1(text);
     }
     QString out(text.size(), Qt::Uninitialized);
@@ -572,7 +597,8 @@ public:
     QString Fit(QString text)
     {
         // A zero byte in a field reads as nothing: none is stored.
-        text.remove(QChar(0));
+        if (HoldsEither(text, u'\0', u'\0'))
+            text.remove(QChar(0));
         if (Cp1252Holds(text))
             return text;
         QString out;
