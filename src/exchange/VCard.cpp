@@ -188,9 +188,8 @@ QByteArray UpperName(QByteArrayView name)
     char upper[16];
     if (name.size() <= qsizetype(sizeof upper)) {
         std::transform(name.begin(), name.end(), upper, [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
-        const QByteArrayView view(upper, name.size());
         for (const QByteArray& k : known)
-            if (k == view)
+            if (k.size() == name.size() && std::memcmp(k.constData(), upper, size_t(name.size())) == 0)
                 return k;
     }
     return name.toByteArray().toUpper();
@@ -353,15 +352,20 @@ QString DecodeText(QByteArrayView bytes, QByteArrayView charset)
     return utf8.hasError() ? FromCp1252(bytes) : text;
 }
 
+// A character of a QStringView, or a byte of a QByteArrayView of Latin-1, as its code.
+char16_t Unit(QChar c) { return c.unicode(); }
+char16_t Unit(char c) { return static_cast<unsigned char>(c); }
+
 // Calls `each` with every part of the text between the separators that no backslash escapes.
 // The text is a QStringView, or a QByteArrayView of Latin-1.
 template <class Text, class Each> void ForEachUnescapedPart(Text text, char separator, Each each)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\'))
+        const char16_t c = Unit(text[i]);
+        if (c == u'\\')
             ++i;
-        else if (text[i] == QLatin1Char(separator)) {
+        else if (c == char16_t(separator)) {
             each(text.sliced(start, i - start));
             start = i + 1;
         }
@@ -413,12 +417,7 @@ bool HoldsEither(QStringView text, char16_t a, char16_t b)
 // zero characters go. The text is a QStringView, or a QByteArrayView of Latin-1.
 template <class Text> QString UnescapedOf(Text text)
 {
-    auto at = [&](qsizetype i) -> char16_t {
-        if constexpr (std::is_same_v<Text, QStringView>)
-            return text[i].unicode();
-        else
-            return static_cast<unsigned char>(text[i]);
-    };
+    auto at = [&](qsizetype i) { return Unit(text[i]); };
     if (text.isEmpty())
         return {};
     // Most values hold no backslash and no zero character: they are their text as it is.
@@ -457,6 +456,12 @@ template <class Text> QStringList ComponentsOf(Text value, int count, const QStr
     QStringList out;
     out.reserve(count);
     ForEachUnescapedPart(value, ';', [&](Text part) {
+        // Most components hold one value: it is the component, without a list to join.
+        if (!HoldsEither(part, ',', ',')) {
+            QString one = UnescapedOf(part);
+            out.append(one.isEmpty() ? QString() : std::move(one));
+            return;
+        }
         QString values;
         ForEachUnescapedPart(part, ',', [&](Text v) {
             if (const QString one = UnescapedOf(v); !one.isEmpty()) {
