@@ -263,10 +263,17 @@ bool ParseLine(const LogicalLine& line, ContentLine& out, QList<QByteArray>& kep
     return !out.name.isEmpty();
 }
 
+// Names are compared here rather than through the library's general comparison: it runs for
+// every line and kind of property, and most names differ in size.
+bool SameName(const QByteArray& a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.data(), size_t(b.size())) == 0;
+}
+
 QByteArrayView ParamValue(const ContentLine& line, QByteArrayView name)
 {
     for (const Param& p : line.params)
-        if (p.name == name)
+        if (SameName(p.name, name))
             return p.value;
     return {};
 }
@@ -278,23 +285,24 @@ bool ParamIs(const ContentLine& line, QByteArrayView name, QByteArrayView value)
 }
 
 // Whether the line is the property of that name (in capitals).
-// Compared here rather than through the library's general comparison: it runs for every line
-// and kind of property, and most names differ in size.
-bool Is(const ContentLine& line, QByteArrayView name)
-{
-    return line.name.size() == name.size() && std::memcmp(line.name.constData(), name.data(), size_t(name.size())) == 0;
-}
+bool Is(const ContentLine& line, QByteArrayView name) { return SameName(line.name, name); }
 
 // 1 (most preferred) to 100 by PREF=n; TYPE=pref (3.0, bare PREF in 2.1) counts as 1; 101 for none.
 int Preference(const ContentLine& line)
 {
+    // The first PREF and any TYPE=pref, in one look over the parameters.
+    const Param* first = nullptr;
+    bool typePref = false;
+    for (const Param& p : line.params) {
+        if (SameName(p.name, "PREF"))
+            first = first ? first : &p;
+        else if (SameName(p.name, "TYPE") && p.value.compare("pref", Qt::CaseInsensitive) == 0)
+            typePref = true;
+    }
     bool ok = false;
-    const int pref = ParamValue(line, "PREF").toInt(&ok);
+    const int pref = first ? first->value.toInt(&ok) : 0;
     if (ok)
         return std::clamp(pref, 1, 100);
-    const bool typePref = std::any_of(line.params.begin(), line.params.end(), [](const Param& p) {
-        return p.name == "TYPE" && p.value.compare("pref", Qt::CaseInsensitive) == 0;
-    });
     return typePref ? 1 : 101;
 }
 
@@ -430,16 +438,22 @@ template <class Text> QString UnescapedOf(Text text)
     }
     QString out(text.size(), Qt::Uninitialized);
     QChar* to = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = at(i);
-        const char16_t next = i + 1 < text.size() ? at(i + 1) : u'\0';
-        if (c == u'\\' && (next == u'n' || next == u'N')) {
+        if (c != u'\\') {
+            if (c != u'\0')
+                *to++ = QChar(c);
+            continue;
+        }
+        const char16_t next = i + 1 < size ? at(i + 1) : u'\0';
+        if (next == u'n' || next == u'N') {
             *to++ = QLatin1Char('\n');
             ++i;
-        } else if (c == u'\\' && (next == u'\\' || next == u',' || next == u';' || next == u':')) {
+        } else if (next == u'\\' || next == u',' || next == u';' || next == u':') {
             *to++ = QChar(next);
             ++i;
-        } else if (c != u'\0') {
+        } else {
             *to++ = QChar(c);
         }
     }
