@@ -90,6 +90,8 @@ void FrmWellcome::Start()
 
 bool FrmWellcome::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        firstPaint_.Wait();
     // The backdrop is drawn as this exposure is handled; the book loads right after that.
     if (!bookAsked_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         bookAsked_ = true;
@@ -124,6 +126,8 @@ void FrmWellcome::ShowMaximised()
     // Without a window manager the maximised state is only a wish; the geometry makes it so.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
+    // The backdrop fills the screen: its first frame is drawn into memory made ready meanwhile.
+    firstPaint_.Start(*this);
     showMaximized();
 }
 
