@@ -90,8 +90,6 @@ void FrmWellcome::Start()
 
 bool FrmWellcome::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
-        firstPaint_.Wait();
     // The backdrop is drawn as this exposure is handled; the book loads right after that.
     if (!bookAsked_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         bookAsked_ = true;

@@ -1,24 +1,26 @@
 #include "BackingStore.h"
 
 #include <QBackingStore>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 #include <unistd.h>
 
 cBackingStoreWarmUp::~cBackingStoreWarmUp() { Wait(); }
 
 void cBackingStoreWarmUp::Start(QWidget& window)
 {
-    // Only X11's backing store makes its image at the resize and paints into that same image
-    // later; another platform's may make its buffers only as the paint begins. Once a window is
+    // Another platform's store may make its buffers only as the paint begins. Once a window is
     // on show its store holds what is drawn: it is never written into from here.
-    if (started_ || window.isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    const QString platform = QGuiApplication::platformName();
+    if (started_ || window.isVisible() || (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen")))
         return;
     started_ = true;
     window.winId();
     QBackingStore* store = window.backingStore();
-    if (!store)
+    if (!store || !window.windowHandle())
         return;
     // Qt's first paint resizes the store to the window's size, which then leaves it as it is.
     store->resize(window.size());
@@ -36,6 +38,17 @@ void cBackingStoreWarmUp::Start(QWidget& window)
         for (qsizetype at = 0; at < bytes; at += page)
             bits[at] = 0;
     });
+    window.windowHandle()->installEventFilter(this);
+}
+
+bool cBackingStoreWarmUp::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt paints as it handles the exposure, after the filters.
+    if (event->type() == QEvent::Expose) {
+        Wait();
+        watched->removeEventFilter(this);
+    }
+    return false;
 }
 
 void cBackingStoreWarmUp::Wait()
