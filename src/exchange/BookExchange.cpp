@@ -199,11 +199,14 @@ QString ImportReport::Text() const
 
 Result<QByteArray> ExportVCards(const cRecordFile& book, int storedRecords)
 {
+    // Blocks small enough to stay in the processor's cache while their cards are made: the
+    // records are mostly padding, read once and passed over.
+    constexpr int kRecordsPerBlock = 64;
     cVCardWriter writer;
     const int length = book.recordLength();
     QByteArray block;
-    for (qint64 first = 1; first <= storedRecords; first += kRecordsPerRead) {
-        const int n = int(std::min<qint64>(kRecordsPerRead, storedRecords - first + 1));
+    for (qint64 first = 1; first <= storedRecords; first += kRecordsPerBlock) {
+        const int n = int(std::min<qint64>(kRecordsPerBlock, storedRecords - first + 1));
         if (Result<void> read = book.read(first, n, block); !read)
             return Failure{QStringLiteral("%1 cannot be read: %2").arg(book.name(), read.failure().text)};
         for (int k = 0; k < n; ++k)

@@ -1,9 +1,9 @@
 #include "VCard.h"
 
+#include "exchange/Sha1.h"
 #include "shell/Codepage.h"
 #include "shell/Convert.h"
 
-#include <QCryptographicHash>
 #include <QStringBuilder>
 #include <QStringDecoder>
 #include <QUuid>
@@ -12,6 +12,10 @@
 #include <array>
 #include <cstring>
 #include <map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // ---- lines -------------------------------------------------------------------------------------
@@ -802,14 +806,22 @@ VCardFileReading ReadVCards(QByteArrayView bytes)
 // ---- writing -----------------------------------------------------------------------------------
 
 namespace {
-// Each byte of the code page in UTF-8.
-const std::array<QByteArray, 256>& Utf8OfByte()
+// A byte of the code page in UTF-8: one to three bytes.
+struct Utf8Char {
+    quint8 size;
+    char bytes[3];
+};
+
+const std::array<Utf8Char, 256>& Utf8OfByte()
 {
-    static const std::array<QByteArray, 256> table = [] {
-        std::array<QByteArray, 256> t;
+    static const std::array<Utf8Char, 256> table = [] {
+        std::array<Utf8Char, 256> t{};
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
-            t[size_t(b)] = FromCp1252(QByteArrayView(&byte, 1)).toUtf8();
+            const QByteArray utf8 = FromCp1252(QByteArrayView(&byte, 1)).toUtf8();
+            Q_ASSERT(utf8.size() >= 1 && utf8.size() <= 3);
+            t[size_t(b)].size = quint8(utf8.size());
+            std::memcpy(t[size_t(b)].bytes, utf8.constData(), size_t(utf8.size()));
         }
         return t;
     }();
@@ -820,7 +832,21 @@ const std::array<QByteArray, 256>& Utf8OfByte()
 qsizetype TextEnd(QByteArrayView field)
 {
     qsizetype end = field.size();
-    // Most of a field is padding: whole words of blanks are passed at a time.
+    // Most of a field is padding (most of all the notes): it is passed 64 bytes at a time, then
+    // whole words of blanks, then bytes.
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    auto blank16 = [&](qsizetype at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data() + at)), blanks);
+    };
+    while (end >= 64) {
+        const __m128i all = _mm_and_si128(_mm_and_si128(blank16(end - 64), blank16(end - 48)),
+                                          _mm_and_si128(blank16(end - 32), blank16(end - 16)));
+        if (_mm_movemask_epi8(all) != 0xFFFF)
+            break;
+        end -= 64;
+    }
+#endif
     constexpr quint64 kBlanks = 0x2020202020202020ull;
     while (end >= 8) {
         quint64 word;
@@ -842,90 +868,133 @@ constexpr std::array<bool, 256> kPlain = [] {
     return plain;
 }();
 
-// A field's text (up to TextEnd) onto the line, in UTF-8 and escaped as a text value: backslash,
-// comma and semicolon behind a backslash, each line break (CR LF, or a lone CR or LF) as \n.
-void AppendText(QByteArray& out, QByteArrayView text)
-{
-    const qsizetype end = text.size();
-    const auto& utf8 = Utf8OfByte();
-    for (qsizetype i = 0; i < end; ++i) {
-        qsizetype run = i;
-        while (run < end && kPlain[static_cast<unsigned char>(text[run])])
-            ++run;
-        if (run > i) {
-            out.append(text.data() + i, run - i);
-            i = run;
-            if (i == end)
-                break;
-        }
-        const char c = text[i];
-        switch (c) {
-        case '\0':
-            break;
-        case '\\':
-        case ',':
-        case ';':
-            out.append('\\').append(c);
-            break;
-        case '\r':
-            if (i + 1 < end && text[i + 1] == '\n')
-                ++i;
-            [[fallthrough]];
-        case '\n':
-            out.append("\\n");
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x80)
-                out.append(c);
-            else
-                out.append(utf8[static_cast<unsigned char>(c)]);
-        }
-    }
-}
+// The most octets a line holds, the blank that starts a folded one included.
+constexpr int kLineOctets = 75;
 
-// The line with its CR LF, folded so that no line is longer than 75 octets and no character of
-// several bytes is split: each further line starts with a blank.
-void AppendFolded(QByteArray& out, QByteArrayView line)
-{
-    qsizetype at = 0;
-    qsizetype room = 75;
-    while (line.size() - at > room) {
-        qsizetype cut = at + room;
-        while (cut > at && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-            --cut;
-        out.append(line.sliced(at, cut - at)).append("\r\n ");
-        at = cut;
-        room = 74;
+// Content lines written straight into place, folded as they are written: no line is longer than
+// 75 octets, each further line starts with a blank, and a character of several bytes is never
+// split (a line takes as many whole characters as fit). The caller makes room for what it writes.
+class cLineWriter {
+public:
+    explicit cLineWriter(char* to) : to_(to) {}
+    char* end() const { return to_; }
+
+    // A new line, with its name and colon.
+    void Begin(QByteArrayView name)
+    {
+        column_ = 0;
+        Plain(name.data(), name.size());
     }
-    out.append(line.sliced(at)).append("\r\n");
-}
+    // A character of the value's own syntax (a separator), written as it is.
+    void Mark(char c)
+    {
+        Fold(1);
+        *to_++ = c;
+        ++column_;
+    }
+    // A field's text in UTF-8 and escaped as a text value: backslash, comma and semicolon behind a
+    // backslash, each line break (CR LF, or a lone CR or LF) as \n; zero bytes are left out.
+    void Text(QByteArrayView text)
+    {
+        const auto& utf8 = Utf8OfByte();
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        while (at < end) {
+            const char* run = at;
+            while (run < end && kPlain[static_cast<unsigned char>(*run)])
+                ++run;
+            Plain(at, run - at);
+            if (run == end)
+                break;
+            at = run + 1;
+            switch (const char c = *run) {
+            case '\0':
+                break;
+            case '\\':
+            case ',':
+            case ';':
+                Mark('\\');
+                Mark(c);
+                break;
+            case '\r':
+                if (at < end && *at == '\n')
+                    ++at;
+                [[fallthrough]];
+            case '\n':
+                Mark('\\');
+                Mark('n');
+                break;
+            default: {
+                const Utf8Char& character = utf8[static_cast<unsigned char>(c)];
+                Fold(character.size);
+                std::memcpy(to_, character.bytes, sizeof character.bytes); // the bytes after it are written over
+                to_ += character.size;
+                column_ += character.size;
+            }
+            }
+        }
+    }
+    void End()
+    {
+        std::memcpy(to_, "\r\n", 2);
+        to_ += 2;
+    }
+
+private:
+    // Bytes that are each a character of their own, as many on each line as fit.
+    void Plain(const char* from, qsizetype size)
+    {
+        while (size > 0) {
+            Fold(1);
+            const qsizetype fits = std::min<qsizetype>(size, kLineOctets - column_);
+            std::memcpy(to_, from, size_t(fits));
+            to_ += fits;
+            from += fits;
+            size -= fits;
+            column_ += int(fits);
+        }
+    }
+    // Folds the line when a character of `size` octets does not fit on it.
+    void Fold(int size)
+    {
+        if (column_ + size <= kLineOctets)
+            return;
+        std::memcpy(to_, "\r\n ", 3);
+        to_ += 3;
+        column_ = 1;
+    }
+
+    char* to_;
+    int column_ = 0;
+};
+
+// The most octets a card takes: each byte of a record gives no more than three (a character of
+// the code page in UTF-8, an escape, a line break's \n), the names are written twice, and a fold
+// adds three for every 74. Twice three times the record, with room for the lines' names, holds it.
+constexpr qsizetype kMostCard = 2 * 3 * qsizetype(kAddressRecordLength) + 1024;
+
+constexpr char kCardHead[] = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:";
+constexpr qsizetype kUidText = 36;
+constexpr char kCardEnd[] = "END:VCARD\r\n";
 
 // Any fixed name space serves: it only keeps our UIDs apart from other programs' name-based ones.
 const QUuid kUidSpace = QUuid::fromString(u"6b1d3f0e-52a4-4c1e-9a57-1c0f7e553a21");
 
-// The name-based UID (RFC 4122 version 5, as QUuid::createUuidV5 makes it) of `name` in our name
-// space, in its text form without braces, onto `out`; `sha1` is a hash object used again for every
-// card rather than made anew.
-void AppendUid(QByteArray& out, QByteArrayView name, QCryptographicHash& sha1)
+// The name-based UID (RFC 4122 version 5, as QUuid::createUuidV5 makes it) from the SHA-1 of our
+// name space and the name, in its text form without braces, at `to`.
+void WriteUid(char* to, const cSha1::Digest& digest)
 {
-    static const QByteArray space = kUidSpace.toRfc4122();
-    sha1.reset();
-    sha1.addData(space);
-    sha1.addData(name);
     std::array<unsigned char, 16> uid;
-    std::memcpy(uid.data(), sha1.resultView().data(), uid.size());
+    std::memcpy(uid.data(), digest.data(), uid.size());
     uid[6] = static_cast<unsigned char>((uid[6] & 0x0F) | 0x50); // version 5
     uid[8] = static_cast<unsigned char>((uid[8] & 0x3F) | 0x80); // the RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";
-    char text[36];
-    char* to = text;
     for (size_t i = 0; i < uid.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             *to++ = '-';
         *to++ = kHex[uid[i] >> 4];
         *to++ = kHex[uid[i] & 0x0F];
     }
-    out.append(text, sizeof text);
 }
 
 struct FieldAt {
@@ -942,6 +1011,18 @@ FieldAt Field(int index)
 }
 } // namespace
 
+cSha1::Digest cVCardWriter::NameHash(QByteArrayView lines, int before)
+{
+    static const QByteArray space = kUidSpace.toRfc4122();
+    uidHash_.Add(space);
+    uidHash_.Add(lines);
+    if (before > 0) {
+        uidHash_.Add("#");
+        uidHash_.Add(QByteArray::number(before));
+    }
+    return uidHash_.Finish();
+}
+
 void cVCardWriter::Add(QByteArrayView record)
 {
     static const std::array<FieldAt, 9> fields = [] {
@@ -957,64 +1038,74 @@ void cVCardWriter::Add(QByteArrayView record)
         const QByteArrayView field = record.sliced(fields[i].offset, fields[i].width);
         text[i] = field.first(TextEnd(field));
     }
-    // The line and the card's body are built in the same buffers for every card.
-    auto start = [this](QByteArrayView name) {
-        line_.resize(0);
-        line_.append(name);
-    };
-
-    body_.resize(0);
-    start("FN:");
-    AppendText(line_, text[First]);
-    if (!text[First].isEmpty() && !text[Last].isEmpty())
-        line_.append(' ');
-    AppendText(line_, text[Last]);
-    AppendFolded(body_, line_);
-    start("N:");
-    AppendText(line_, text[Last]);
-    line_.append(';');
-    AppendText(line_, text[First]);
-    line_.append(";;;");
-    AppendFolded(body_, line_);
-    if (!text[Address1].isEmpty() || !text[Address2].isEmpty() || !text[State].isEmpty() || !text[Zip].isEmpty()) {
-        start("ADR:;;");
-        for (int i : {Address1, Address2, State, Zip}) {
-            AppendText(line_, text[size_t(i)]);
-            line_.append(';');
-        }
-        AppendFolded(body_, line_);
-    }
-    for (auto [i, name] : {std::pair{int(Phone), "TEL:"}, {int(Comments), "NOTE:"}, {int(Alarm), "X-TOLVA-ALARM-DATE:"}}) {
-        if (text[size_t(i)].isEmpty())
-            continue;
-        start(name);
-        AppendText(line_, text[size_t(i)]);
-        AppendFolded(body_, line_);
-    }
 
     // Room for a card of any record is made ahead, by doubling the array where it lies: the
     // system moves its pages, so that megabytes of cards are not copied into fresh memory again
     // and again as they grow.
-    constexpr qsizetype kRoomAhead = 64 * 1024;
-    if (cards_.capacity() - cards_.size() < kRoomAhead)
-        cards_.reserve(std::max(2 * cards_.capacity(), kRoomAhead));
+    const qsizetype start = cards_.size();
+    if (cards_.capacity() - start < kMostCard)
+        cards_.reserve(std::max(2 * cards_.capacity(), 16 * kMostCard));
+    cards_.resize(start + kMostCard);
+    char* const card = cards_.data() + start;
+    std::memcpy(card, kCardHead, sizeof kCardHead - 1);
+    char* const uid = card + sizeof kCardHead - 1;
+    std::memcpy(uid + kUidText, "\r\n", 2);
+    char* const body = uid + kUidText + 2;
+
+    cLineWriter line(body);
+    line.Begin("FN:");
+    line.Text(text[First]);
+    if (!text[First].isEmpty() && !text[Last].isEmpty())
+        line.Mark(' ');
+    line.Text(text[Last]);
+    line.End();
+    line.Begin("N:");
+    line.Text(text[Last]);
+    line.Mark(';');
+    line.Text(text[First]);
+    for (int i = 0; i < 3; ++i)
+        line.Mark(';');
+    line.End();
+    if (!text[Address1].isEmpty() || !text[Address2].isEmpty() || !text[State].isEmpty() || !text[Zip].isEmpty()) {
+        line.Begin("ADR:");
+        line.Mark(';');
+        line.Mark(';');
+        for (int i : {Address1, Address2, State, Zip}) {
+            line.Text(text[size_t(i)]);
+            line.Mark(';');
+        }
+        line.End();
+    }
+    for (auto [i, name] : {std::pair{int(Phone), "TEL:"}, {int(Comments), "NOTE:"}, {int(Alarm), "X-TOLVA-ALARM-DATE:"}}) {
+        if (text[size_t(i)].isEmpty())
+            continue;
+        line.Begin(name);
+        line.Text(text[size_t(i)]);
+        line.End();
+    }
+    const QByteArrayView lines(body, line.end() - body);
+    std::memcpy(line.end(), kCardEnd, sizeof kCardEnd - 1);
+    const qsizetype size = line.end() + sizeof kCardEnd - 1 - card;
+    Q_ASSERT(size <= kMostCard);
 
     // The UID comes from the card's own lines, so the same book always gives the same UIDs; a
-    // card equal to one before it is told apart by how many came before.
-    const size_t hash = qHash(QByteArrayView(body_));
-    const auto head = byHash_.constFind(hash);
+    // card equal to one before it is told apart by how many came before. Equal cards are found
+    // by the hash of their lines, which the UID needs in any case.
+    cSha1::Digest digest = NameHash(lines, 0);
+    size_t key;
+    std::memcpy(&key, digest.data(), sizeof key);
+    const auto head = byHash_.constFind(key);
     qsizetype same = head == byHash_.cend() ? -1 : head.value();
-    while (same >= 0 && QByteArrayView(cards_).sliced(seen_[size_t(same)].at, seen_[size_t(same)].size) != QByteArrayView(body_))
+    while (same >= 0 && QByteArrayView(cards_).sliced(seen_[size_t(same)].at, seen_[size_t(same)].size) != lines)
         same = seen_[size_t(same)].next;
-    const int before = same >= 0 ? seen_[size_t(same)].count++ : 0;
-    cards_.append("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:");
-    AppendUid(cards_, before == 0 ? body_ : body_ + '#' + QByteArray::number(before), uidHash_);
-    cards_.append("\r\n");
-    if (same < 0) {
-        seen_.push_back({cards_.size(), body_.size(), 1, head == byHash_.cend() ? -1 : head.value()});
-        byHash_.insert(hash, qsizetype(seen_.size()) - 1);
+    if (same >= 0) {
+        digest = NameHash(lines, seen_[size_t(same)].count++);
+    } else {
+        seen_.push_back({body - cards_.constData(), lines.size(), 1, head == byHash_.cend() ? -1 : head.value()});
+        byHash_.insert(key, qsizetype(seen_.size()) - 1);
     }
-    cards_.append(body_).append("END:VCARD\r\n");
+    WriteUid(uid, digest);
+    cards_.resize(start + size);
 }
 
 QByteArray cVCardWriter::TakeCards()

@@ -30,10 +30,10 @@
 // reading the cards back gives the same record bytes.
 
 #include "addressbook/AddressRecord.h"
+#include "exchange/Sha1.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QCryptographicHash>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -69,9 +69,14 @@ public:
     QByteArray TakeCards();
 
 private:
+    // The SHA-1 of the name a card's UID is made from: the lines, and "#n" for the n-th card equal
+    // to one before it.
+    cSha1::Digest NameHash(QByteArrayView lines, int before);
+
     // How often each card's lines came before, so that two equal records still get two UIDs. They
-    // are found by their hash and compared with the lines of the first such card where they lie
-    // in cards_, which keeps no second copy of them; cards whose lines share a hash are chained.
+    // are found by their hash (the first bytes of their name's SHA-1) and compared with the lines
+    // of the first such card where they lie in cards_, which keeps no second copy of them; cards
+    // whose lines share a hash are chained.
     struct Seen {
         qsizetype at;
         qsizetype size;
@@ -80,10 +85,8 @@ private:
     };
     QHash<size_t, qsizetype> byHash_; // the last card seen with the hash
     std::vector<Seen> seen_;
-    QCryptographicHash uidHash_{QCryptographicHash::Sha1};
+    cSha1 uidHash_;
     QByteArray cards_;
-    QByteArray line_;
-    QByteArray body_;
 };
 
 QByteArray WriteVCards(QByteArrayView records);

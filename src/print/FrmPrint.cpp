@@ -158,7 +158,8 @@ void FrmPrint::MnuBrowse_Click()
 bool FrmPrint::loadPicture(const QString& path)
 {
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && BitmapCutShort(file.read(kBitmapHeadBytes), file.size()))
+    // No path (a cancel with no earlier choice) clears the picture: there is no file to look into.
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly) && BitmapCutShort(file.read(kBitmapHeadBytes), file.size()))
         return false;
     return ImgShow->LoadPicture(path);
 }

@@ -216,10 +216,17 @@ TEST(VCardWrite, LinesAreFoldedAt75OctetsBetweenCharacters)
     const QByteArray cards = WriteVCards(Book());
     EXPECT_TRUE(cards.endsWith("END:VCARD\r\n"));
     EXPECT_FALSE(QByteArray(cards).replace("\r\n", "").contains('\n')) << "a line ends without CR";
-    for (const QByteArray& line : cards.split('\n')) {
+    const QList<QByteArray> lines = cards.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
         EXPECT_LE(line.size(), 76) << line.constData(); // with its CR
         // Each line is whole UTF-8 by itself: no character was split by a fold.
         EXPECT_EQ(QString::fromUtf8(line).toUtf8(), line);
+        // A line is folded only where the next character does not fit on it.
+        if (i + 1 < lines.size() && lines[i + 1].startsWith(' ')) {
+            const QByteArray next = QString::fromUtf8(lines[i + 1].mid(1)).left(1).toUtf8();
+            EXPECT_GT(line.size() - 1 + next.size(), 75) << line.constData();
+        }
     }
     EXPECT_TRUE(cards.contains("\r\n éé")) << "the first name of é is folded";
     EXPECT_TRUE(cards.contains("VERSION:4.0\r\n"));
