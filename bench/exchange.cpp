@@ -3,7 +3,9 @@
 // Records.Dat) is printed as a ratio to copying the Records.Dat it makes and syncing the copy, the
 // export of that book (into a file) as a ratio to reading Records.Dat with cat. Each ratio is the
 // median of the runs' own ratios, each run measuring both sides back to back on the same files,
-// so that a change in the load of a shared machine between runs does not move it.
+// so that a change in the load of a shared machine between runs does not move it. Two more figures
+// show where the import's time goes: its reading and parsing alone (the cards made into record
+// bytes, no book), and its journaled append alone (the same bytes written a block at a time).
 
 #include "BenchSupport.h"
 #include "exchange/BookExchange.h"
@@ -77,6 +79,23 @@ void WriteFile(const QString& name, const QByteArray& bytes)
         std::exit(1);
     }
 }
+// The import's append alone: as many blank records as the import adds, a block at a time, through
+// the journaled write into a new file.
+void AppendBlank(const QString& name)
+{
+    QFile::remove(name);
+    cRecordFile file;
+    const QByteArray block(qsizetype(kRecordsPerRead) * kAddressRecordLength, ' ');
+    bool done = file.open(name, kAddressRecordLength) && file.beginWrite(1, kCards);
+    for (int first = 1; done && first <= kCards; first += kRecordsPerRead) {
+        const int n = std::min(kRecordsPerRead, kCards - first + 1);
+        done = bool(file.writeMore(QByteArrayView(block).first(qsizetype(n) * kAddressRecordLength)));
+    }
+    if (!done || !file.endWrite()) {
+        std::fprintf(stderr, "the append went wrong\n");
+        std::exit(1);
+    }
+}
 } // namespace
 
 int main()
@@ -88,7 +107,7 @@ int main()
     WriteFile(cardsFile, BuildCards());
     const QString book = QStringLiteral("Records.Dat");
 
-    std::vector<double> import, cpSync, cat, exportMs, importRatio, exportRatio;
+    std::vector<double> import, parse, append, cpSync, cat, exportMs, importRatio, exportRatio;
     for (int run = 0; run <= kRuns; ++run) { // run 0 warms the caches and is not counted
         QFile::remove(book);
         ImportReport report;
@@ -107,6 +126,16 @@ int main()
             Run({"/bin/sync", "Copy.Dat"});
         });
         QFile::remove(QStringLiteral("Copy.Dat"));
+        qsizetype parsed = 0;
+        const double parseMs = Millis([&] {
+            const ImportFiles files = ReadImportFiles({cardsFile});
+            if (files)
+                ReadVCards(files->first().bytes, [&](const VCardReading& card) { parsed += card.record.Encode().size(); });
+        });
+        const double appendMs = Millis([&] { AppendBlank(QStringLiteral("Append.Dat")); });
+        QFile::remove(QStringLiteral("Append.Dat"));
+        if (parsed != cRecordFile::length(book))
+            return 1;
         const double catMs = Millis([] { Run({"/bin/cat", "Records.Dat"}); });
         qsizetype exported = 0;
         const double exportOne = Millis([&] {
@@ -124,6 +153,8 @@ int main()
         if (run == 0)
             continue;
         import.push_back(importMs);
+        parse.push_back(parseMs);
+        append.push_back(appendMs);
         cpSync.push_back(cpSyncMs);
         cat.push_back(catMs);
         exportMs.push_back(exportOne);
@@ -137,6 +168,8 @@ int main()
     std::printf("cat Records.Dat                    %8.2f ms\n", Median(cat));
     std::printf("import into an empty folder        %8.2f ms   %.2fx cp and sync (aim: within 2x)\n", Median(import),
                 Median(importRatio));
+    std::printf("  of which reading the cards       %8.2f ms (alone, no book)\n", Median(parse));
+    std::printf("  of which the journaled append    %8.2f ms (alone, blank records)\n", Median(append));
     std::printf("export the book                    %8.2f ms   %.2fx cat (aim: within 3x)\n", Median(exportMs),
                 Median(exportRatio));
     return 0;

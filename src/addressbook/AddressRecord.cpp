@@ -8,8 +8,15 @@
 
 QByteArray AddressRecord::Encode() const
 {
-    return EncodeRecord({LastName, FirstName, Address1, Address2, State, Zip, PhoneNumber, Comments, AlarmDate},
-                        kAddressWidths);
+    QByteArray out(kAddressRecordLength, Qt::Uninitialized);
+    EncodeInto(out.data());
+    return out;
+}
+
+void AddressRecord::EncodeInto(char* out) const
+{
+    const QStringView fields[] = {LastName, FirstName, Address1, Address2, State, Zip, PhoneNumber, Comments, AlarmDate};
+    EncodeRecord(fields, kAddressWidths, out);
 }
 
 AddressRecord AddressRecord::Decode(const QByteArray& bytes)
@@ -22,6 +29,16 @@ int RecordCountForLength(qint64 bytes)
 {
     const qint64 count = RoundHalfEven(double(bytes) / kAddressRecordLength);
     return int(std::clamp<qint64>(count, 1, std::numeric_limits<int>::max()));
+}
+
+Result<void> FitsABook(qint64 bytes)
+{
+    if (RecordCountForLength(bytes) <= kMostRecords)
+        return {};
+    return Failure{QStringLiteral("it holds %1 bytes, more than the %2 records of %3 bytes that an address book can have")
+                       .arg(bytes)
+                       .arg(kMostRecords)
+                       .arg(kAddressRecordLength)};
 }
 
 QString RecordNumberText(int current, int count)

@@ -33,6 +33,8 @@ struct AddressRecord {
     QString AlarmDate;
 
     QByteArray Encode() const;
+    // The same into `out`, which has room for kAddressRecordLength bytes.
+    void EncodeInto(char* out) const;
     // The fields as stored: zero bytes dropped, blanks kept.
     static AddressRecord Decode(const QByteArray& bytes);
 };
@@ -40,6 +42,10 @@ struct AddressRecord {
 // The number of records in a file of that many bytes: a trailing part of more than half a record
 // counts as one, and an empty file still has its one (blank) record.
 int RecordCountForLength(qint64 bytes);
+// Whether a Records.Dat of that many bytes can be an address book: no book this program writes
+// holds more than kMostRecords records, and reading a bigger file would only hold the program up.
+// The failure says why, for the user.
+Result<void> FitsABook(qint64 bytes);
 // " 3 /  10" for record 3 of 10.
 QString RecordNumberText(int current, int count);
 

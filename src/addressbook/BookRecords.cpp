@@ -83,13 +83,8 @@ bool FrmRizuzAzuz::OpenRecords()
     if (host.ended())
         return false; // an end request came while the box stood
     const qint64 size = recordFile.sizeInBytes();
-    if (RecordCountForLength(size) > kMostRecords) {
-        // No book this program writes is that big; reading it would only hold the start-up up.
-        host.DataFileRefused(recordFile, QStringLiteral("it holds %1 bytes, more than the %2 records of %3 bytes that "
-                                                        "an address book can have")
-                                             .arg(size)
-                                             .arg(kMostRecords)
-                                             .arg(recordLength));
+    if (const Result<void> fits = FitsABook(size); !fits) {
+        host.DataFileRefused(recordFile, fits.failure().text);
         return false;
     }
     records.Open(size);

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 // A record as its content: each field without zero bytes and without the blanks that pad it, so
@@ -42,42 +46,105 @@ QSet<QByteArray> ContentsOf(const cRecordFile& book, int count)
 }
 
 // The new records of an import on their way into the book, a block at a time, all in one journaled
-// write: it is begun with the first record and made durable at the end, so that a kill or a failure
-// leaves the book as it was, and the records are never all in memory together.
+// write: it is begun with the first block and made durable at the end, so that a kill or a failure
+// leaves the book as it was, and the records are never all in memory together. A thread of its own
+// writes the blocks, in order, and makes them durable every few megabytes while the cards after
+// them are read, so that the disk works beside the reading and little is left for the end. Between
+// the first block and Finish() only that thread touches the book.
 class cAppend {
 public:
     cAppend(cRecordFile& book, qint64 first, qint64 most) : book_(book), first_(first), most_(most) {}
+    ~cAppend() { StopWriter(); }
+    cAppend(const cAppend&) = delete;
+    cAppend& operator=(const cAppend&) = delete;
 
     // After a failed write the records go nowhere: the import still counts them for its report.
     void Add(QByteArrayView record)
     {
-        if (!written_)
-            return;
         if (block_.isEmpty())
-            block_.reserve(qsizetype(kRecordsPerRead) * book_.recordLength());
+            block_.reserve(BlockBytes());
         block_.append(record);
-        if (block_.size() >= qsizetype(kRecordsPerRead) * book_.recordLength())
-            Flush();
+        if (block_.size() >= BlockBytes())
+            Hand();
     }
 
     // Writes what is left and ends the write (called once a record was added).
     Result<void> Finish()
     {
-        if (written_ && Flush())
+        if (!block_.isEmpty())
+            Hand();
+        StopWriter();
+        if (written_)
             Check(book_.endWrite());
         return written_;
     }
 
 private:
-    bool Flush()
+    // Blocks waiting for the writer: enough (6 MB) for the reading to go on through a sync, few
+    // enough to hold little memory.
+    static constexpr size_t kQueued = 8;
+    // How much is written between two syncs of the write.
+    static constexpr qsizetype kSyncEvery = qsizetype(8) << 20;
+
+    qsizetype BlockBytes() const { return qsizetype(kRecordsPerRead) * book_.recordLength(); }
+
+    // Queues the block for the writer, once there is room, and goes on in the memory of one it wrote.
+    void Hand()
     {
+        if (!writer_.joinable())
+            writer_ = std::thread([this] { Write(); });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return queued_.size() < kQueued; });
+        queued_.push_back(std::move(block_));
+        block_ = std::exchange(spare_, QByteArray());
+        changed_.notify_all();
+    }
+
+    void StopWriter()
+    {
+        if (!writer_.joinable())
+            return;
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+    }
+
+    // The writer thread: each block in turn, until the queue is empty and no more will come.
+    void Write()
+    {
+        qsizetype unsynced = 0;
+        for (;;) {
+            QByteArray block;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return !queued_.empty() || ending_; });
+                if (queued_.empty())
+                    return;
+                block = std::move(queued_.front());
+                queued_.pop_front();
+            }
+            changed_.notify_all();
+            if (WriteBlock(block) && (unsynced += block.size()) >= kSyncEvery) {
+                unsynced = 0;
+                Check(book_.syncWritten());
+            }
+            block.resize(0); // its memory serves a later block
+            const std::lock_guard lock(mutex_);
+            spare_ = std::move(block);
+        }
+    }
+
+    bool WriteBlock(const QByteArray& block)
+    {
+        if (!written_)
+            return false;
         if (!begun_ && !Check(book_.beginWrite(first_, most_)))
             return false;
         begun_ = true;
-        if (!Check(book_.writeMore(block_)))
-            return false;
-        block_.resize(0); // the block's memory serves the next one
-        return true;
+        return Check(book_.writeMore(block));
     }
 
     // Keeps the first failure, which ends the write, in words that name the book.
@@ -91,10 +158,32 @@ private:
     cRecordFile& book_;
     qint64 first_;
     qint64 most_;
+    QByteArray block_; // the block being filled
+
+    // The writer's: read by others only once it has ended.
     bool begun_ = false;
-    QByteArray block_;
     Result<void> written_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<QByteArray> queued_;
+    QByteArray spare_; // the memory of a block written
+    bool ending_ = false;
+    std::thread writer_;
 };
+
+// The most bytes an import reads of one file: far above any address book's cards, photos and all,
+// and still within what a desktop holds in memory.
+constexpr qint64 kImportFileMost = qint64(1) << 30;
+
+Result<QByteArray> ReadStream(FILE* in)
+{
+    QFile file;
+    QByteArray bytes = file.open(in, QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        return Failure{file.errorString()};
+    return bytes;
+}
 
 QString Cards(int n) { return n == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(n); }
 } // namespace
@@ -110,13 +199,12 @@ ImportFiles ReadImportFiles(const QStringList& names, FILE* in)
     QList<ImportSource> files;
     for (const QString& name : names) {
         const bool standardInput = name == QStringLiteral("-");
-        QFile file;
-        const bool opened = standardInput ? file.open(in, QIODevice::ReadOnly)
-                                          : (file.setFileName(name), file.open(QIODevice::ReadOnly));
-        QByteArray bytes = opened ? file.readAll() : QByteArray();
-        if (!opened || file.error() != QFileDevice::NoError)
-            return Failure{QStringLiteral("cannot read %1: %2").arg(name, file.errorString())};
-        files.append({standardInput ? QStringLiteral("standard input") : name, std::move(bytes)});
+        // A named file is outside input (a drop, a start with files): what is no ordinary file is not
+        // waited on or read without end. Standard input is the pipe the user set up.
+        Result<QByteArray> bytes = standardInput ? ReadStream(in) : posix::ReadOrdinaryFile(name, kImportFileMost);
+        if (!bytes)
+            return Failure{QStringLiteral("cannot read %1: %2").arg(name, bytes.failure().text)};
+        files.append({standardInput ? QStringLiteral("standard input") : name, *std::move(bytes)});
     }
     return files;
 }
@@ -128,6 +216,7 @@ ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<Impo
     const int room = std::max(0, kMostRecords - storedRecords);
     cAppend append(book, storedRecords + 1, room);
     int adding = 0;
+    QByteArray bytes(kAddressRecordLength, Qt::Uninitialized); // each card's record in turn
     for (qsizetype f = 0; f < files.size(); ++f) {
         const ImportSource& source = files[f];
         // The contents this file adds, for the files after it: a later file's equal card is the same.
@@ -140,7 +229,7 @@ ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<Impo
                 outcome = ImportReport::Outcome::Damaged;
                 ++report.damaged;
             } else {
-                const QByteArray bytes = card.record.Encode();
+                card.record.EncodeInto(bytes.data());
                 const bool compared = !held.isEmpty() || laterFiles;
                 const QByteArray content = compared ? Content(bytes) : QByteArray();
                 if (compared && held.contains(content)) {

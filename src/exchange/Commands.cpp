@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace {
 const QString kRecords = QStringLiteral("Records.Dat");
@@ -46,7 +47,7 @@ QString HelpText()
 }
 
 // Whether the command got the folder for itself, and why not.
-Result<void> Taken(cFolderLock::Take take, const QString& folder)
+Result<void> Taken(cFolderLock::Take take, const cFolderLock& lock, const QString& folder)
 {
     switch (take) {
     case cFolderLock::Take::Taken:
@@ -56,6 +57,8 @@ Result<void> Taken(cFolderLock::Take take, const QString& folder)
     case cFolderLock::Take::CommandRunning:
         return Failure{QStringLiteral("another tolva command is working on the data folder %1; try again when it is done")
                            .arg(folder)};
+    case cFolderLock::Take::NoLockPlace:
+        return *lock.noPlace();
     case cFolderLock::Take::NoFolder:
         break;
     }
@@ -68,6 +71,9 @@ Result<void> OpenBook(cRecordFile& book, const CommandContext& context)
     const QString path = QDir(context.folder).filePath(kRecords);
     if (Result<void> opened = book.open(path, kAddressRecordLength); !opened)
         return Failure{QStringLiteral("cannot open %1: %2").arg(path, opened.failure().text)};
+    // As the windows do: the file is left as it is.
+    if (const Result<void> fits = FitsABook(book.sizeInBytes()); !fits)
+        return Failure{QStringLiteral("%1 is not used: %2").arg(path, fits.failure().text)};
     if (!book.journalSetAside().isEmpty())
         Say(context.io.err, QStringLiteral("tolva: a journal that did not belong to %1 was set aside as %2")
                                 .arg(path, book.journalSetAside()));
@@ -102,7 +108,7 @@ int RunImport(const CommandContext& context)
     const cFolderLock::Take take = lock.TakeForCommand();
     if (take == cFolderLock::Take::WindowsRunning)
         return HandOverToWindows(context, *files);
-    if (const Result<void> taken = Taken(take, context.folder); !taken) {
+    if (const Result<void> taken = Taken(take, lock, context.folder); !taken) {
         Say(context.io.err, QStringLiteral("tolva: %1; nothing was imported").arg(taken.failure().text));
         return 2;
     }
@@ -125,8 +131,15 @@ Result<void> WriteOutput(const QString& name, const QByteArray& bytes, FILE* out
             return Failure{QStringLiteral("cannot write to standard output")};
         return {};
     }
+    // A name that holds something already is followed as a data file's is: through the user's own
+    // links only, and a file of several names is not split from its others.
+    struct stat st {};
+    const Result<QString> place = ::lstat(QFile::encodeName(name).constData(), &st) == 0 ? cRecordFile::placeOf(name)
+                                                                                          : Result<QString>(name);
+    if (!place)
+        return Failure{QStringLiteral("cannot write %1: %2").arg(name, place.failure().text)};
     // Written beside the file and put in its place whole: a failure leaves what was there.
-    QSaveFile file(name);
+    QSaveFile file(*place);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return Failure{QStringLiteral("cannot write %1: %2").arg(name, file.errorString())};
     return {};
@@ -183,7 +196,7 @@ int RunExport(const CommandContext& context, const std::function<Result<QByteArr
     // The folder is held while the bytes are made, and let go before they are written out.
     const Result<QByteArray> bytes = [&]() -> Result<QByteArray> {
         cFolderLock lock(context.folder);
-        if (Result<void> taken = Taken(lock.TakeForCommand(), context.folder); !taken)
+        if (Result<void> taken = Taken(lock.TakeForCommand(), lock, context.folder); !taken)
             return taken.failure();
         return make();
     }();

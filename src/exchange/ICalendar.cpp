@@ -307,8 +307,13 @@ Result<QByteArray> ReadDataFile(const QString& path, qint64 most, bool refuseLar
     const auto unreadable = [&name](int error) {
         return Failure{QStringLiteral("%1 cannot be read: %2.").arg(name, Failure::FromErrno(error).text), error};
     };
+    // As the windows open it: a link or a file someone else placed under the name could carry any
+    // file of the user's into the calendar.
+    const Result<QString> place = cRecordFile::ownPlace(path);
+    if (!place)
+        return Failure{QStringLiteral("%1 is not used: %2.").arg(name, place.failure().text)};
     // O_NONBLOCK: a pipe placed under the name must not stop the export; it is refused below.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(*place).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return QByteArray();

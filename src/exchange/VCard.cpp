@@ -116,10 +116,7 @@ private:
     {
         if (at_ >= bytes_.size())
             return false;
-        const char* const data = bytes_.data();
-        qsizetype end = at_;
-        while (end < bytes_.size() && data[end] != '\r' && data[end] != '\n')
-            ++end;
+        const qsizetype end = std::min(Next(nextCr_, '\r'), Next(nextLf_, '\n'));
         line = {++number_, bytes_.sliced(at_, end - at_)};
         at_ = end;
         if (at_ < bytes_.size() && bytes_[at_] == '\r')
@@ -129,8 +126,21 @@ private:
         return true;
     }
 
+    // Where the next `c` lies from the current line on, through memchr; `found` keeps where it
+    // was found last, which serves every line up to it. The size when there is none.
+    qsizetype Next(qsizetype& found, char c) const
+    {
+        if (found < at_) {
+            const void* hit = std::memchr(bytes_.data() + at_, c, size_t(bytes_.size() - at_));
+            found = hit ? static_cast<const char*>(hit) - bytes_.data() : bytes_.size();
+        }
+        return found;
+    }
+
     QByteArrayView bytes_;
     qsizetype at_ = 0;
+    qsizetype nextCr_ = -1;
+    qsizetype nextLf_ = -1;
     int number_ = 0;
     std::optional<LogicalLine> ahead_;
     QByteArray joined_;

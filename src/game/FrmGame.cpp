@@ -257,7 +257,8 @@ void FrmGame::Form_Load()
     LblStats->setText(StatsHeader());
     LblState->setText(TableHeader());
     for (int n = 0; n < int(digits_.size()); ++n)
-        digits_[size_t(n)].load(PictureFile(ScoreFile(n))); // a missing file leaves no picture
+        // Read as every other picture is; a missing file leaves no picture.
+        digits_[size_t(n)] = QPixmap::fromImage(cImage::ReadPicture(PictureFile(ScoreFile(n))));
     season_ = LoadSeason(footballRecord);
     Draw();
     show();

@@ -1,13 +1,14 @@
 #include "FrmPrint.h"
 
 #include "BitmapCheck.h"
+#include "shell/ImageBox.h"
 #include "shell/Platform.h"
+#include "shell/PosixFile.h"
 #include "shell/Ui.h"
 #include "shell/WindowHost.h"
 
 #include <QDrag>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
@@ -157,9 +158,10 @@ void FrmPrint::MnuBrowse_Click()
 
 bool FrmPrint::loadPicture(const QString& path)
 {
-    QFile file(path);
-    // No path (a cancel with no earlier choice) clears the picture: there is no file to look into.
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly) && BitmapCutShort(file.read(kBitmapHeadBytes), file.size()))
+    // Read as the picture is: what is no ordinary file is not waited on here either. No path (a
+    // cancel with no earlier choice) reads nothing, and the picture is cleared below.
+    const Result<QByteArray> bytes = posix::ReadOrdinaryFile(path, kLargestPicture);
+    if (bytes && BitmapCutShort(bytes->left(kBitmapHeadBytes), bytes->size()))
         return false;
     return ImgShow->LoadPicture(path);
 }

@@ -6,14 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-// The user's runtime folder, where no one else can place a file; the temporary folder without one.
-QString RuntimeFolder()
+Result<QString> RuntimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return runtime;
+    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("tolva-%1").arg(::getuid()));
+    const QByteArray path = QFile::encodeName(own);
+    ::mkdir(path.constData(), 0700); // one made earlier stays: it is checked below like any other
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+        return Failure{QStringLiteral("XDG_RUNTIME_DIR is not set, and %1, where the program then keeps its locks, is "
+                                      "not a folder of yours alone")
+                           .arg(own)};
+    return own;
 }
 
+namespace {
 std::unique_ptr<QLockFile> LockOf(const QString& base, const char* role)
 {
     auto lock = std::make_unique<QLockFile>(base + QLatin1String(role));
@@ -25,17 +34,21 @@ std::unique_ptr<QLockFile> LockOf(const QString& base, const char* role)
 QString FolderKey(const QString& folder)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    const Result<QString> runtime = RuntimeFolder();
+    if (!runtime || ::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return {};
-    return QDir(RuntimeFolder())
+    return QDir(*runtime)
         .filePath(QStringLiteral("tolva-%1-folder-%2-%3").arg(::getuid()).arg(quint64(st.st_dev)).arg(quint64(st.st_ino)));
 }
 
 cFolderLock::cFolderLock(const QString& folder)
 {
     const QString base = FolderKey(folder);
-    if (base.isEmpty())
+    if (base.isEmpty()) {
+        if (const Result<QString> runtime = RuntimeFolder(); !runtime)
+            noPlace_ = runtime.failure();
         return;
+    }
     windows_ = LockOf(base, ".lock");
     command_ = LockOf(base, "-command.lock");
 }
@@ -45,7 +58,7 @@ cFolderLock::~cFolderLock() = default;
 cFolderLock::Take cFolderLock::TakeForCommand()
 {
     if (!windows_)
-        return Take::NoFolder;
+        return noPlace_ ? Take::NoLockPlace : Take::NoFolder;
     if (!command_->tryLock(0))
         return Take::CommandRunning;
     if (!windows_->tryLock(0)) {

@@ -1,12 +1,15 @@
 #include "ImageBox.h"
 
 #include "Metafile.h"
+#include "PosixFile.h"
 #include "Ui.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 cImage::cImage(QWidget* parent, bool stretch) : QWidget(parent), stretch_(stretch)
 {
@@ -28,14 +31,17 @@ bool cImage::LoadPicture(const QString& path)
 
 QImage cImage::ReadPicture(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<QByteArray> bytes = posix::ReadOrdinaryFile(path, kLargestPicture);
+    if (!bytes)
         return {};
     // Qt reads icons and bitmaps; metafiles are played by a reader of their own.
-    if (IsMetafile(file.peek(64)))
-        return file.size() <= kLargestMetafile ? MetafileImage(file.readAll()) : QImage();
-    file.close();
-    QImageReader reader(path);
+    if (IsMetafile(bytes->first(std::min<qsizetype>(bytes->size(), 64))))
+        return bytes->size() <= kLargestMetafile ? MetafileImage(*bytes) : QImage();
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The name's ending says which reader to try first, as it does for a file read by its name.
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
     QImage image;
     if (!reader.read(&image))
         return {};

@@ -6,6 +6,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+// The largest picture file read: Qt builds no image larger than this either.
+inline constexpr qint64 kLargestPicture = qint64(256) << 20;
+
 class cImage : public QWidget {
     Q_OBJECT
 public:
@@ -14,7 +17,8 @@ public:
     // Loads a picture file (icon, bitmap, metafile, ...); false, with the picture unchanged, when
     // the file is missing or cannot be read as a picture. An empty path clears the picture.
     bool LoadPicture(const QString& path);
-    // The picture a file holds; a null image when it is missing or holds none that can be read.
+    // The picture a file holds; a null image when it is missing or holds none that can be read, or
+    // when what stands under the name is no ordinary file (a pipe is not waited on).
     static QImage ReadPicture(const QString& path);
     void SetPicture(const QPixmap& picture);
     void ClearPicture() { SetPicture(QPixmap()); }

@@ -31,6 +31,7 @@ Result<void> Injected(FileOp op, const QString& path)
     case FileOp::Write:
         return Failure::FromErrno(ENOSPC);
     case FileOp::Sync:
+    case FileOp::Writeback:
     case FileOp::Read:
         return Failure::FromErrno(EIO);
     default:
@@ -101,6 +102,23 @@ Result<void> SyncFile(int fd, const QString& path)
     return {};
 }
 
+Result<void> StartWriteback(int fd, off_t offset, qint64 size, const QString& path)
+{
+    if (Result<void> injected = Injected(FileOp::Writeback, path); !injected)
+        return injected;
+#ifdef __linux__
+    // Without SYNC_FILE_RANGE_WAIT_AFTER the call neither waits for the disk nor takes a writeback
+    // error away from the fsync that follows.
+    if (::sync_file_range(fd, offset, off_t(size), SYNC_FILE_RANGE_WRITE) != 0)
+        return LastError();
+#else
+    static_cast<void>(fd);
+    static_cast<void>(offset);
+    static_cast<void>(size);
+#endif
+    return {};
+}
+
 Result<void> SyncFolderOf(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
@@ -138,6 +156,39 @@ Result<int> CreateScratch(const QString& path)
 }
 
 bool IsOwnRegularFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
+
+QString NotOrdinary(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe, not an ordinary file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not an ordinary file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not an ordinary file");
+    return QStringLiteral("it is not an ordinary file");
+}
+
+Result<QByteArray> ReadOrdinaryFile(const QString& path, qint64 most)
+{
+    // O_NONBLOCK: opening a pipe with no writer would wait for one; O_NOCTTY: a terminal under the
+    // name must not become the program's.
+    const int fd = ::open(PathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    struct stat st {};
+    Result<QByteArray> bytes = QByteArray();
+    if (::fstat(fd, &st) != 0)
+        bytes = LastError();
+    else if (!S_ISREG(st.st_mode))
+        bytes = Failure{NotOrdinary(st.st_mode)};
+    else if (st.st_size > most)
+        bytes = Failure{QStringLiteral("it is larger than %1 MiB, more than the program reads of a file").arg(most >> 20),
+                        EFBIG};
+    else
+        bytes = ReadAll(fd, st.st_size, path);
+    ::close(fd);
+    return bytes;
+}
 
 Result<QString> LinkTarget(const QString& link)
 {

@@ -12,7 +12,8 @@
 #include <sys/types.h>
 
 // Where the file operations can be made to fail, for the tests of what a failed save leaves.
-enum class FileOp { Open, Write, Sync, Rename, Remove, Read };
+// Writeback is the hint that starts writing bytes to the disk ahead of the sync that waits for them.
+enum class FileOp { Open, Write, Sync, Rename, Remove, Read, Writeback };
 
 // Makes file operations fail while it lives: the one way to inject a fault. Guards nest; each
 // puts back the faults that were in force before it.
@@ -48,6 +49,11 @@ Result<void> ReadAt(int fd, char* into, qint64 size, off_t offset, qint64* done)
 // The first `size` bytes of the file open as `fd` under `path`, fewer when it ends first.
 Result<QByteArray> ReadAll(int fd, qint64 size, const QString& path);
 Result<void> SyncFile(int fd, const QString& path);
+// Starts writing the range's bytes to the disk without waiting for them, so that the SyncFile that
+// ends a long write finds little left to do. Only a hint: a failure of the writeback itself is
+// still reported by that SyncFile (this call does not consume it), so a caller may ignore this
+// result.
+Result<void> StartWriteback(int fd, off_t offset, qint64 size, const QString& path);
 // Makes the folder holding the path durable, and with it the names in it.
 Result<void> SyncFolderOf(const QString& path);
 // Removes the name; one that is not there is no failure.
@@ -59,6 +65,13 @@ Result<void> Unlink(const QString& path);
 Result<int> CreateScratch(const QString& path);
 
 bool IsOwnRegularFile(const struct stat& st);
+// Why what stands under a name cannot be used as a file, in words for the user ("it is a pipe, not
+// an ordinary file"), for a mode that is not an ordinary file's.
+QString NotOrdinary(mode_t mode);
+// The bytes of the ordinary file under the name (through links), read as outside input: a pipe is
+// refused rather than waited on, a device rather than read without end, and a file of more than
+// `most` bytes rather than held in memory.
+Result<QByteArray> ReadOrdinaryFile(const QString& path, qint64 most);
 // Where a link leads, read as the system reads it: a relative target from the link's own folder.
 Result<QString> LinkTarget(const QString& link);
 } // namespace posix

@@ -2,6 +2,7 @@
 
 #include "DesktopNotifications.h"
 #include "EventSounds.h"
+#include "FolderLock.h"
 #include "X11.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -309,12 +309,12 @@ void QtPlatform::HoldInstanceLock()
     if (lock_)
         return;
     // The user's first copy holds the lock for as long as it runs; a later copy finds it taken.
-    // It lies in the user's own runtime folder, where no one else can put a file in its place;
-    // the shared temporary folder only when there is none, under the user's number.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("tolva-%1.lock").arg(getuid())));
+    // It lies in the user's own runtime folder, where no one else can put a file in its place.
+    // Without one, no lock tells of another copy.
+    const Result<QString> folder = RuntimeFolder();
+    if (!folder)
+        return;
+    lock_ = std::make_unique<QLockFile>(QDir(*folder).filePath(QStringLiteral("tolva-%1.lock").arg(getuid())));
     lock_->setStaleLockTime(0);
     previous_ = !lock_->tryLock(0);
 }

@@ -2,17 +2,26 @@
 
 #include "Codepage.h"
 
+#include <QVarLengthArray>
+#include <cstring>
+
 QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths)
 {
-    // Blanks throughout, each field's text over the start of its place.
-    QByteArray out(RecordLength(widths), ' ');
-    qsizetype at = 0;
-    for (size_t i = 0; i < widths.size(); ++i) {
-        if (qsizetype(i) < fields.size())
-            ToCp1252(QStringView(fields[qsizetype(i)]).left(widths[i]), out.data() + at);
-        at += widths[i];
-    }
+    QByteArray out(RecordLength(widths), Qt::Uninitialized);
+    const QVarLengthArray<QStringView, 16> views(fields.begin(), fields.end());
+    EncodeRecord(views, widths, out.data());
     return out;
+}
+
+void EncodeRecord(std::span<const QStringView> fields, FieldWidths widths, char* out)
+{
+    // Blanks throughout, each field's text over the start of its place.
+    std::memset(out, ' ', size_t(RecordLength(widths)));
+    for (size_t i = 0; i < widths.size(); ++i) {
+        if (i < fields.size())
+            ToCp1252(fields[i].left(widths[i]), out);
+        out += widths[i];
+    }
 }
 
 QStringList DecodeRecord(const QByteArray& bytes, FieldWidths widths)

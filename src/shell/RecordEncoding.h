@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QStringView>
 #include <span>
 
 // The widths of a record's fields, in order; they add up to the record length.
@@ -11,6 +12,9 @@ using FieldWidths = std::span<const int>;
 
 // The record's bytes: each field cut to its width or padded with blanks, in the code page.
 QByteArray EncodeRecord(const QStringList& fields, FieldWidths widths);
+// The same into `out`, which has room for the record's bytes: a record made again and again needs
+// no new memory for each.
+void EncodeRecord(std::span<const QStringView> fields, FieldWidths widths, char* out);
 // The record's fields as stored (zero bytes dropped, blanks kept); a short buffer reads as if
 // padded with zero bytes.
 QStringList DecodeRecord(const QByteArray& bytes, FieldWidths widths);

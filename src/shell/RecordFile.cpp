@@ -14,18 +14,6 @@
 using namespace posix;
 
 namespace {
-// What stands under a data file's name when it is not an ordinary file, in words for the user.
-QString KindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe, not an ordinary file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not an ordinary file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not an ordinary file");
-    return QStringLiteral("it is not an ordinary file");
-}
-
 QString OwnedByAnother(const QString& what, uid_t owner)
 {
     return QStringLiteral("%1 belongs to another user (number %2); the program keeps your data only in files "
@@ -123,7 +111,7 @@ Result<void> cRecordFile::openData()
     if (::fstat(fd_, &st) != 0 || ::stat(PathBytes(place).constData(), &atPlace) != 0)
         return LastError();
     if (!S_ISREG(st.st_mode))
-        return Failure{KindOf(st.st_mode)};
+        return Failure{NotOrdinary(st.st_mode)};
     // Someone who put a file of theirs here could read and change everything written into it.
     if (st.st_uid != ::geteuid())
         return Failure{OwnedByAnother(place == name_ ? QStringLiteral("the file") : QStringLiteral("the file %1").arg(place),
@@ -260,7 +248,20 @@ Result<void> cRecordFile::writeMore(QByteArrayView records)
         return abandonWrite(Failure::FromErrno(EINVAL));
     if (Result<void> written = WriteAll(fd_, records.data(), records.size(), off_t(pending_->at), name_); !written)
         return abandonWrite(written.failure());
+    // The disk starts on this block while the caller makes the next one, so that endWrite's sync
+    // has little left to wait for. A hint that fails changes nothing: the sync still writes the
+    // block and reports what goes wrong with it.
+    static_cast<void>(StartWriteback(fd_, off_t(pending_->at), records.size(), name_));
     pending_->at += records.size();
+    return {};
+}
+
+Result<void> cRecordFile::syncWritten()
+{
+    if (!pending_)
+        return Failure::FromErrno(EINVAL);
+    if (Result<void> synced = SyncFile(fd_, name_); !synced)
+        return abandonWrite(synced.failure());
     return {};
 }
 
@@ -441,6 +442,16 @@ Result<QString> cRecordFile::placeOf(const QString& name)
                                       "them only; a symbolic link in place of the others keeps them together")
                            .arg(*place)
                            .arg(st.st_nlink)};
+    return place;
+}
+
+Result<QString> cRecordFile::ownPlace(const QString& name)
+{
+    const Result<QString> place = FollowOwnLinks(name);
+    struct stat st {};
+    if (place && ::stat(PathBytes(*place).constData(), &st) == 0 && st.st_uid != ::geteuid())
+        return Failure{OwnedByAnother(*place == name ? QStringLiteral("the file") : QStringLiteral("the file %1").arg(*place),
+                                      st.st_uid)};
     return place;
 }
 

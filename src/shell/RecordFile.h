@@ -67,6 +67,9 @@ public:
     // single block.
     Result<void> beginWrite(qint64 n, qint64 mostRecords);
     Result<void> writeMore(QByteArrayView records);
+    // Makes the records handed so far durable while the write goes on, so that endWrite has less
+    // left to wait for; a failure ends the write as a failed writeMore does.
+    Result<void> syncWritten();
     Result<void> endWrite();
     // Puts the records in place of the whole file without a journal, for a file whose old bytes
     // must not be kept anywhere: they are built in the scratch file beside it (scratchName), which
@@ -95,6 +98,10 @@ public:
     // It fails when no new file can take its place whole: a link of another user's, or a file of
     // more names than one (hard links), which a new file would split.
     static Result<QString> placeOf(const QString& name);
+    // Where the file under `name` lies, through the user's own links, for a reader that takes only
+    // what the program itself would open: it fails at a link, or a file, of another user's. What
+    // it leads to need not exist.
+    static Result<QString> ownPlace(const QString& name);
     // The name `scratch` in the folder of the file at `place`.
     static QString beside(const QString& place, const QString& scratch);
 

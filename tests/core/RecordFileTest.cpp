@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr std::array<int, 3> kWidths{5, 3, 2};
@@ -391,6 +392,39 @@ TEST_F(RecordFileTest, AWriteInBlocksIsOneWrite)
     EXPECT_TRUE(reopened.journalSetAside().isEmpty());
     EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
     EXPECT_FALSE(fileExists(journal));
+}
+
+// Each block asks the disk to start on it at once; should that ask fail, the write goes on as
+// before, and the sync at its end is what tells whether the records reached the disk. A sync along
+// the way that fails ends the write as a failed block does.
+TEST_F(RecordFileTest, TheDisksWorkAlongAWriteInBlocks)
+{
+    writeFile(kTest, QByteArray("oldoldold1"));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    int hints = 0;
+    faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+        hints += op == FileOp::Writeback && path == kTest;
+        return op == FileOp::Writeback;
+    }});
+    ASSERT_TRUE(file.beginWrite(2, 3));
+    EXPECT_TRUE(file.writeMore(QByteArray("newnewnew2newnewnew3")));
+    EXPECT_TRUE(file.writeMore(QByteArray("newnewnew4")));
+    EXPECT_TRUE(file.endWrite());
+    EXPECT_EQ(hints, 2);
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1newnewnew2newnewnew3newnewnew4"));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(kTest)));
+
+    // Only that sync fails: putting the old records back syncs again.
+    faults.emplace(FileFaults::Plan{.fail = [failed = false](FileOp op, const QString& path) mutable {
+        return op == FileOp::Sync && path == kTest && !std::exchange(failed, true);
+    }});
+    ASSERT_TRUE(file.beginWrite(2, 3));
+    ASSERT_TRUE(file.writeMore(QByteArray("xxxxxxxxx2")));
+    EXPECT_FALSE(file.syncWritten());
+    EXPECT_FALSE(file.writeMore(QByteArray("xxxxxxxxx3"))) << "the write has ended";
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1newnewnew2newnewnew3newnewnew4"));
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(kTest)));
 }
 
 TEST_F(RecordFileTest, ScratchFilesKeepNoJournal)

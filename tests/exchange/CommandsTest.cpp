@@ -9,9 +9,15 @@
 #include "support/AppFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <future>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray kGood = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Good;A;;;\r\nEND:VCARD\r\n";
@@ -94,6 +100,159 @@ TEST_F(Commands, StatusesAndMessages)
     cRecordFile book;
     ASSERT_TRUE(book.open(QStringLiteral("data/Records.Dat"), kAddressRecordLength));
     EXPECT_EQ(readFile(QStringLiteral("out.vcf")), ExportVCards(book, 1));
+}
+
+// What stands under an import file's name is outside input: only an ordinary file is read. A pipe
+// is not waited on (it would hold a drop or a start on the windows for good), a device is not read
+// without end, and a file too large to hold in memory is not tried; the book is not touched.
+TEST_F(Commands, AnImportReadsOnlyOrdinaryFilesOfAReasonableSize)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    ASSERT_EQ(::mkfifo("pipe.vcf", 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), QStringLiteral("device.vcf")));
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("folder.vcf")));
+    {
+        QFile huge(QStringLiteral("huge.vcf")); // sparse: it takes no room on the disk
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 40));
+    }
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"pipe.vcf", "cannot read pipe.vcf: it is a pipe, not an ordinary file"},
+        {"device.vcf", "cannot read device.vcf: it is a device, not an ordinary file"},
+        {"folder.vcf", "cannot read folder.vcf: it is not an ordinary file"},
+        {"huge.vcf", "cannot read huge.vcf: it is larger than 1024 MiB, more than the program reads of a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto command = std::async(std::launch::async, [&] {
+            return Run({QStringLiteral("import"), QStringLiteral("good.vcf"), QString::fromLatin1(c.name)});
+        });
+        if (command.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            QFile writer(QStringLiteral("pipe.vcf")); // lets a reader waiting on the pipe go
+            static_cast<void>(writer.open(QIODevice::WriteOnly));
+            writer.close();
+            ADD_FAILURE() << "the import waited on what stands under the name";
+        }
+        const Ran ran = command.get();
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_TRUE(ran.err.contains(QString::fromLatin1(c.says))) << ran.err.toStdString();
+        EXPECT_TRUE(ran.err.contains(QStringLiteral("nothing was imported"))) << ran.err.toStdString();
+        EXPECT_FALSE(fileExists(QStringLiteral("Records.Dat")));
+    }
+}
+
+// The export's target, as a data file, is followed only through the user's own links: a link that
+// someone else placed under the name (in a folder others can write to) would have the export
+// overwrite whatever file of the user's it leads to. A file of two names is not split either.
+TEST_F(Commands, AnExportIsNotWrittenThroughALinkOfAnotherUser)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    ASSERT_EQ(Run({QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 0);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("profile"));
+    const QByteArray kept = "the user's own file\n";
+    const auto makeVictim = [&] {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+    };
+
+    makeVictim();
+    ASSERT_TRUE(QFile::link(victim, QStringLiteral("theirs.vcf")));
+    if (::geteuid() != 0 || ::lchown("theirs.vcf", 65534, 65534) != 0)
+        std::cout << "skipped another user's link: only root can make it\n";
+    else {
+        const Ran ran = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("theirs.vcf")});
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_TRUE(ran.err.contains(QStringLiteral("cannot write theirs.vcf: the link theirs.vcf belongs to another user")))
+            << ran.err.toStdString();
+        EXPECT_TRUE(QFileInfo(QStringLiteral("theirs.vcf")).isSymLink());
+    }
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept);
+    }
+
+    ASSERT_TRUE(::link(QFile::encodeName(victim).constData(), "twice.vcf") == 0);
+    const Ran twice = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("twice.vcf")});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_TRUE(twice.err.contains(QStringLiteral("has 2 names (hard links)"))) << twice.err.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("twice.vcf")), kept);
+
+    // The user's own link is followed: the file it leads to takes the export, and the link stays.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("twice.vcf")));
+    ASSERT_TRUE(QFile::link(victim, QStringLiteral("mine.vcf")));
+    const Ran mine = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("mine.vcf")});
+    EXPECT_EQ(mine.status, 0) << mine.err.toStdString();
+    EXPECT_TRUE(QFileInfo(QStringLiteral("mine.vcf")).isSymLink());
+    EXPECT_TRUE(readFile(QStringLiteral("mine.vcf")).startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+}
+
+// A Records.Dat of more records than a book can have is no book of the program's: the windows
+// refuse it at the start, and so do the commands, rather than read (or export) it all.
+TEST_F(Commands, ABookLargerThanAnyBookIsRefusedAndLeftAsItIs)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    const qint64 size = qint64(kMostRecords + 1) * kAddressRecordLength;
+    {
+        QFile book(QStringLiteral("Records.Dat")); // sparse: it takes no room on the disk
+        ASSERT_TRUE(book.open(QIODevice::WriteOnly) && book.resize(size));
+    }
+    for (const QStringList& arguments : {QStringList{"import", "good.vcf"}, QStringList{"export", "vcard", "out.vcf"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Ran ran = Run(arguments);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_TRUE(ran.err.contains(QStringLiteral("it holds %1 bytes, more than the 32767 records of %2 bytes that an "
+                                                    "address book can have")
+                                         .arg(size)
+                                         .arg(kAddressRecordLength)))
+            << ran.err.toStdString();
+        EXPECT_EQ(cRecordFile::length(QStringLiteral("Records.Dat")), size);
+    }
+    EXPECT_FALSE(fileExists(QStringLiteral("out.vcf")));
+}
+
+// The calendar export reads the folder's files as the windows open them: a file or a link of
+// another user's under a data file's name is refused, so that a planted link cannot carry a file
+// of the user's into the calendar (the planner's days are exported as their text).
+TEST_F(Commands, TheCalendarExportReadsOnlyTheUsersOwnFiles)
+{
+    if (::geteuid() != 0) {
+        std::cout << "skipped: only root can make a file or link of another user's\n";
+        return;
+    }
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.filePath(QStringLiteral("secret"));
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("private words of the user's own");
+    }
+    ASSERT_TRUE(QFile::link(secret, QStringLiteral("Planner.Dat")));
+    ASSERT_EQ(::lchown("Planner.Dat", 65534, 65534), 0);
+    Ran ran = Run({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("out.ics")});
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_TRUE(ran.err.contains(QStringLiteral("Planner.Dat is not used: the link ")) &&
+                ran.err.contains(QStringLiteral("Planner.Dat belongs to another user (number 65534)")))
+        << ran.err.toStdString();
+    EXPECT_FALSE(fileExists(QStringLiteral("out.ics")));
+
+    ASSERT_TRUE(QFile::remove(QStringLiteral("Planner.Dat")));
+    writeFile(QStringLiteral("Clock.Dat"), QByteArray(100, ' '));
+    ASSERT_EQ(::chown("Clock.Dat", 65534, 65534), 0);
+    ran = Run({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("out.ics")});
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_TRUE(ran.err.contains(QStringLiteral("Clock.Dat is not used: the file belongs to another user")))
+        << ran.err.toStdString();
+    EXPECT_FALSE(fileExists(QStringLiteral("out.ics")));
+
+    // The user's own link is read.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("Clock.Dat")));
+    ASSERT_TRUE(QFile::link(secret, QStringLiteral("Planner.Dat")));
+    ran = Run({QStringLiteral("export"), QStringLiteral("ical"), QStringLiteral("out.ics")});
+    EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
 }
 
 TEST_F(Commands, OnlyCommandsAndHelpLeaveTheWindowsOut)

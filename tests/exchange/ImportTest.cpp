@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 const QString kBook = QStringLiteral("Records.Dat");
@@ -180,6 +181,29 @@ TEST_F(Import, AFullDiskAfterTheFirstBlockOfRecordsLeavesTheBookAsItWas)
     cRecordFile book;
     ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
     EXPECT_EQ(book.sizeInBytes(), before.size());
+    EXPECT_FALSE(fileExists(cRecordFile::journalName(kBook)));
+}
+
+TEST_F(Import, AFailedSyncPartWayThroughABigImportLeavesTheBookAsItWas)
+{
+    // A big import is made durable a part at a time as it goes; the first such sync fails.
+    const QByteArray before = Named(QStringLiteral("Kept")).Encode();
+    writeFile(kBook, before);
+    {
+        FileFaults failing({.fail = [synced = false](FileOp op, const QString& path) mutable {
+            return op == FileOp::Sync && path == kBook && !std::exchange(synced, true);
+        }});
+        const ImportReport report = ImportInto({{QStringLiteral("a.vcf"), Cards(1, 4000)}});
+        EXPECT_EQ(report.added, 0);
+        // The user hears why: the sync's own failure.
+        EXPECT_TRUE(report.Text().startsWith(QStringLiteral("Nothing was imported: Records.Dat cannot be written: %1")
+                                                 .arg(QString::fromLocal8Bit(std::strerror(EIO)))))
+            << report.Text().toStdString();
+    }
+    cRecordFile book;
+    ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
+    EXPECT_EQ(book.sizeInBytes(), before.size());
+    EXPECT_EQ(book.read(1), before);
     EXPECT_FALSE(fileExists(cRecordFile::journalName(kBook)));
 }
 

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <set>
+#include <sys/stat.h>
 
 using namespace football;
 using ::testing::ElementsAre;
@@ -272,9 +273,13 @@ TEST_F(GameTest, AFileThatCannotBeOpenedEndsTheProgramWithAMessage)
     EXPECT_THAT(takeShown(), ElementsAre(IsBox({.title = "File Problem!", .textHas = {"Football.Dat"}})));
 }
 
+// A picture that is missing, or a pipe under its name (which is not waited on), leaves no picture.
 TEST_F(GameTest, MissingPicturesLeaveTheGamePlayable)
 {
     QTemporaryDir empty;
+    for (const QString& name : {QStringLiteral("No000.ico"), QStringLiteral("No001.ico"), QStringLiteral("No006.ico"),
+                                QStringLiteral("Face1.ico")})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(empty.path()).filePath(name)).constData(), 0600), 0);
     platform.folder = empty.path();
     chooseTeam(6);
     tick("TmrRoll");

@@ -9,6 +9,7 @@
 #include "support/Metafiles.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +22,12 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using ::testing::_;
 using ::testing::ElementsAre;
@@ -409,6 +416,36 @@ TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
                                                        .icon = MsgIcon::Exclamation})));
         EXPECT_EQ(shownColour(), QColor(Qt::red));
         EXPECT_EQ(image().geometry(), Pixels(QRect(0, 0, 2245, 1568)));
+    }
+
+    // What is no ordinary file under a picture's name is refused at once: a pipe with no writer is
+    // not waited on (the window would hang for good), a device is not read without end.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.bmp"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("endless.bmp"))));
+    for (const char* name : {"pipe.bmp", "endless.bmp"}) {
+        SCOPED_TRACE(name);
+        // Should the window wait on the pipe, its other end is opened again and again after a
+        // while: the test then fails rather than hangs.
+        std::atomic<bool> returned = false;
+        std::thread writer([&] {
+            for (int i = 0; !returned; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (i < 100)
+                    continue;
+                if (const int fd = ::open(QFile::encodeName(path(QStringLiteral("pipe.bmp"))).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    ::close(fd);
+            }
+        });
+        QElapsedTimer took;
+        took.start();
+        platform.answerOpenFile(path(QString::fromLatin1(name)));
+        platform.answerMessage(MsgResult::Ok);
+        item("MnuBrowse").trigger();
+        returned = true;
+        writer.join();
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "Image Problem!", .textHas = {QString::fromLatin1(name)}})));
+        EXPECT_EQ(shownColour(), QColor(Qt::red));
     }
 
     // The good file deleted behind the window's back: cancelling Browse reports it the same way.

@@ -1,15 +1,21 @@
 // Whether another copy of the program runs for this user: a lock in the user's own runtime
 // folder tells, and nothing that lies in the shared temporary folder can stand in for it.
 
+#include "shell/FolderLock.h"
 #include "shell/QtPlatform.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -49,4 +55,75 @@ TEST(OtherCopy, OnlyTheUsersOwnLockTellsOfAnotherCopy)
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+}
+
+// A session without a runtime folder: the locks and the hand-over's socket go into a folder of the
+// user's own that the program makes in the temporary folder. Names straight in the shared
+// temporary folder could be taken by anyone first: a pipe there held the program at its start and
+// a command for good, and a lock of another machine's kept every command out. A folder of that
+// name that is not the user's alone is not used; the commands then say why.
+TEST(OtherCopy, WithoutARuntimeFolderTheLocksLieInAFolderOfTheUsersOwn)
+{
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(data.path()).constData(), &folder), 0);
+    const QString shared = QDir::tempPath();
+    const QString own = QDir(shared).filePath(QStringLiteral("tolva-%1").arg(getuid()));
+    const QString sharedKey =
+        QDir(shared).filePath(QStringLiteral("tolva-%1-folder-%2-%3").arg(getuid()).arg(folder.st_dev).arg(folder.st_ino));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sharedKey + QStringLiteral("-command.lock")).constData(), 0600), 0);
+    {
+        QFile elsewhere(sharedKey + QStringLiteral(".lock"));
+        ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
+        elsewhere.write("1\ntolva\nanother-machine\n");
+    }
+    // Should the command wait on the pipe, its other end is opened again and again after a while:
+    // the test then fails rather than hangs.
+    std::atomic<bool> returned = false;
+    std::thread writer([&] {
+        for (int i = 0; !returned; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (i < 100)
+                continue;
+            if (const int fd = ::open(QFile::encodeName(sharedKey + QStringLiteral("-command.lock")).constData(),
+                                      O_WRONLY | O_NONBLOCK);
+                fd >= 0)
+                ::close(fd);
+        }
+    });
+    QElapsedTimer took;
+    took.start();
+    {
+        cFolderLock command(data.path());
+        EXPECT_EQ(command.TakeForCommand(), cFolderLock::Take::Taken);
+        returned = true;
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_TRUE(FolderKey(data.path()).startsWith(own + QLatin1Char('/')));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        QtPlatform platform;
+        EXPECT_FALSE(platform.previousInstance());
+        EXPECT_TRUE(QFile::exists(QDir(own).filePath(QStringLiteral("tolva-%1.lock").arg(getuid()))));
+    }
+    returned = true;
+    writer.join();
+
+    // A folder under that name that others can enter, or another user's, holds no lock of ours.
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+    {
+        cFolderLock command(data.path());
+        EXPECT_EQ(command.TakeForCommand(), cFolderLock::Take::NoLockPlace);
+        EXPECT_TRUE(QDir(own).isEmpty());
+    }
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    ::unlink(QFile::encodeName(sharedKey + QStringLiteral("-command.lock")).constData());
+    QFile::remove(sharedKey + QStringLiteral(".lock"));
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
 }
