@@ -62,9 +62,12 @@ welcome=$(column "$tolva_runs" 2) minimal=$(column "$minimal_runs" 2) maximised=
 welcome_map=$(column "$tolva_runs" 1) minimal_map=$(column "$minimal_runs" 1)
 tolva=$(column "$tolva_runs" 4)
 book_after=$(awk 'NF { print $4 - $2 }' <<<"$tolva_runs" | median)
+# From the map to the first frame: the drawing itself, and for a whole screen the server's copy of it.
+drawn_after() { awk 'NF { print $2 - $1 }' <<<"$1" | median; }
 echo "start-up: tolva's welcome screen drawn after ${welcome} ms, minimal Qt window with a line of text ${minimal} ms, ratio $(ratio "$welcome" "$minimal") (aim: within 1.2)"
 echo "          the minimal window maximised as the welcome screen is: ${maximised} ms, ratio of the welcome screen to it $(ratio "$welcome" "$maximised")"
 echo "          mapped, before anything is drawn: welcome screen ${welcome_map} ms, minimal window ${minimal_map} ms, ratio $(ratio "$welcome_map" "$minimal_map")"
+echo "          from the map to the first frame: welcome screen $(drawn_after "$tolva_runs") ms, minimal window $(drawn_after "$minimal_runs") ms, maximised $(drawn_after "$maximised_runs") ms"
 echo "          the address book follows the welcome screen by ${book_after} ms (designed: 100 ms), ${tolva} ms after the start"
 
 (cd "$work/data" && exec "$build/bench/bench_minimal_window") >/dev/null 2>&1 &

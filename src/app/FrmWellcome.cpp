@@ -124,6 +124,8 @@ void FrmWellcome::ShowMaximised()
     // Without a window manager the maximised state is only a wish; the geometry makes it so.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
+    // The backdrop fills the screen: its first frame is drawn into memory made ready meanwhile.
+    firstPaint_.Start(*this);
     showMaximized();
 }
 

@@ -2,6 +2,7 @@
 // The welcome screen: a maximised backdrop that keeps itself beneath the other windows, carries
 // the address book's alarm notice and the Programs menu.
 
+#include "shell/BackingStore.h"
 #include "shell/Form.h"
 
 class App;
@@ -66,4 +67,5 @@ private:
     // The registry itself, for Exit's storing of every window.
     App& app;
     bool bookAsked_ = false; // the load after the first drawing is on its way
+    cBackingStoreWarmUp firstPaint_;
 };

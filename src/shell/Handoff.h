@@ -13,9 +13,11 @@
 #include "exchange/BookExchange.h"
 
 #include <QList>
-#include <QLocalServer>
+#include <QObject>
 #include <QString>
 #include <functional>
+
+class QSocketNotifier;
 
 inline constexpr qint64 kHandoffMostBytes = 64 * 1024 * 1024;
 inline constexpr int kHandoffTimeoutMs = 10'000;
@@ -23,7 +25,9 @@ inline constexpr int kHandoffTimeoutMs = 10'000;
 // The socket's name for the data folder; empty when the folder is none.
 QString HandoffSocketName(const QString& folder);
 
-// The running program's end.
+// The running program's end. Plain POSIX sockets watched by the event loop, not Qt Network: that
+// module and the libraries it pulls in would be loaded at every start, before the first window,
+// for a socket that is only listened on once the welcome screen is on show.
 class cHandoffServer : public QObject {
 public:
     // `receive` runs on this thread with the files of each message taken, from the event loop
@@ -33,14 +37,21 @@ public:
     // Listens, or says why it cannot. Call it only while holding the folder's lock: a socket of
     // that name is taken to be left over from a run that ended without removing it.
     Result<void> Listen();
+    // Stops listening and removes the socket.
+    ~cHandoffServer() override;
 
 private:
+    class Connection;
     void Accept();
+    // What the sender has sent so far: nothing yet to answer, or the answer and the files.
+    void Take(Connection& connection);
 
     QString folder_;
     Receive receive_;
     int timeoutMs_;
-    QLocalServer server_;
+    int listening_ = -1;
+    QString socketPath_;
+    QSocketNotifier* acceptor_ = nullptr;
 };
 
 // The sending end: hands the files to the program running on the folder and waits for its answer.

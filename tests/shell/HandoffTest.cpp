@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTest>
 #include <QtEndian>
