@@ -830,8 +830,13 @@ VCardReading MakeReading(int index, const CardLines& card)
     r.AlarmDate = fit.Field(QStringLiteral("Alarm date"), alarm, kAddressWidths[8], notes);
     const int room = kAddressWidths[7];
     r.Comments = fit.Field(QStringLiteral("Notes"), note, room, notes);
-    if (!extra.isEmpty())
-        r.Comments.reserve(room); // the lines go on it in place
+    if (!extra.isEmpty()) {
+        // The lines go on it in place: room for them, as near as their length tells, is made once.
+        qsizetype most = r.Comments.size();
+        for (const QString& line : extra)
+            most += 2 + line.size();
+        r.Comments.reserve(std::min<qsizetype>(most, room));
+    }
     for (const QString& line : extra) {
         const QString fitted = fit.Fit(OneLine(line));
         const qsizetype need = (r.Comments.isEmpty() ? 0 : 2) + fitted.size();
