@@ -36,6 +36,27 @@ struct ContentLine {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Names are compared here rather than through the library's general comparison: it runs for
+// every line and kind of property, and most names differ in size.
+bool SameName(const QByteArray& a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.data(), size_t(b.size())) == 0;
+}
+
+// Where the byte first (or last) stands in the text; -1 when it does not. The C library's search:
+// the parts of a line are short, and the library's general one costs more to set up.
+qsizetype IndexOf(QByteArrayView text, char c)
+{
+    const void* hit = text.isEmpty() ? nullptr : std::memchr(text.data(), c, size_t(text.size()));
+    return hit ? static_cast<const char*>(hit) - text.data() : -1;
+}
+
+qsizetype LastIndexOf(QByteArrayView text, char c)
+{
+    const void* hit = text.isEmpty() ? nullptr : memrchr(text.data(), c, size_t(text.size()));
+    return hit ? static_cast<const char*>(hit) - text.data() : -1;
+}
+
 // Where the value starts: the first colon outside double quotes; -1 when there is none.
 qsizetype ValueColon(QByteArrayView line)
 {
@@ -212,21 +233,21 @@ void AddParams(QByteArrayView part, ContentLine& line, QList<QByteArray>& kept)
     const QByteArrayView param = part.trimmed();
     if (param.isEmpty())
         return;
-    const qsizetype eq = param.indexOf('=');
+    const qsizetype eq = IndexOf(param, '=');
     const QByteArray key = eq < 0 ? QByteArray() : UpperName(param.first(eq).trimmed());
     const QByteArrayView values = eq < 0 ? param : param.sliced(eq + 1);
     ForEachOutsideQuotes(values, ',', [&](QByteArrayView value) {
         QByteArrayView v = value.trimmed();
         if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
             v = v.sliced(1, v.size() - 2);
-        if (v.contains('^')) {
+        if (IndexOf(v, '^') >= 0) {
             kept.append(CaretUnescaped(v));
             v = kept.last();
         }
         const QByteArray name = key.isEmpty() ? BareParamName(v.toByteArray().toUpper()) : key;
         // Types are often written as one quoted list: TYPE="work,voice,pref".
-        if (name == "TYPE" && v.contains(','))
-            for (qsizetype comma; (comma = v.indexOf(',')) >= 0; v = v.sliced(comma + 1))
+        if (SameName(name, "TYPE") && IndexOf(v, ',') >= 0)
+            for (qsizetype comma; (comma = IndexOf(v, ',')) >= 0; v = v.sliced(comma + 1))
                 line.params.append({name, v.first(comma)});
         line.params.append({name, v});
     });
@@ -254,20 +275,13 @@ bool ParseLine(const LogicalLine& line, ContentLine& out, QList<QByteArray>& kep
         }
         head = false;
         QByteArrayView name = part.trimmed();
-        if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
+        if (const qsizetype dot = LastIndexOf(name, '.'); dot >= 0)
             name = name.sliced(dot + 1); // the group ("item1.") ties lines together for Apple's labels only
         if (!name.isEmpty())
             out.name = UpperName(name);
     });
     out.value = text.sliced(colon + 1);
     return !out.name.isEmpty();
-}
-
-// Names are compared here rather than through the library's general comparison: it runs for
-// every line and kind of property, and most names differ in size.
-bool SameName(const QByteArray& a, QByteArrayView b)
-{
-    return a.size() == b.size() && std::memcmp(a.constData(), b.data(), size_t(b.size())) == 0;
 }
 
 QByteArrayView ParamValue(const ContentLine& line, QByteArrayView name)
@@ -554,9 +568,9 @@ bool IsBinary(const ContentLine& line)
 }
 
 // The labels of the notes lines, for what has no field of its own.
-QString NotesLabel(const QByteArray& name)
+QString NotesLabel(const ContentLine& line)
 {
-    static const std::map<QByteArray, QString> labels = {
+    static const std::pair<QByteArrayView, QString> labels[] = {
         {"TEL", QStringLiteral("Phone")},        {"EMAIL", QStringLiteral("E-mail")},
         {"ADR", QStringLiteral("Address")},      {"ORG", QStringLiteral("Organisation")},
         {"TITLE", QStringLiteral("Job title")},  {"ROLE", QStringLiteral("Role")},
@@ -566,8 +580,10 @@ QString NotesLabel(const QByteArray& name)
         {"GEO", QStringLiteral("Position")},     {"TZ", QStringLiteral("Time zone")},
         {"GENDER", QStringLiteral("Gender")},    {"LANG", QStringLiteral("Language")},
         {"RELATED", QStringLiteral("Related")}};
-    const auto found = labels.find(name);
-    return found == labels.end() ? QString() : found->second;
+    for (const auto& [name, label] : labels)
+        if (Is(line, name))
+            return label;
+    return {};
 }
 
 // The line's types after `out` as " (work, voice)": each once, in lower case, pref and internet
@@ -796,7 +812,7 @@ VCardReading MakeReading(int index, const CardLines& card)
             address = Components(line, 7, QStringLiteral(", "));
         } else if (i == tel) {
             phone = PhoneText(line);
-        } else if (const QString label = NotesLabel(line.name); !label.isEmpty()) {
+        } else if (const QString label = NotesLabel(line); !label.isEmpty()) {
             const QString value = Is(line, "ADR")   ? AddressText(Components(line, 7, QStringLiteral(", ")))
                                   : Is(line, "ORG") ? OneLine(JoinNonEmpty(Components(line, 1, QStringLiteral(", ")), QStringLiteral(", ")))
                                   : Is(line, "TEL") ? PhoneText(line)
