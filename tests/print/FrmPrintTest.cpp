@@ -7,6 +7,7 @@
 #include "app/FrmHelp.h"
 #include "shell/Ui.h"
 #include "support/Metafiles.h"
+#include "support/PipeWatchdog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,11 +23,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <atomic>
 #include <chrono>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using ::testing::_;
@@ -424,25 +424,13 @@ TEST_F(PrintWindow, AFileThatIsNoPictureIsReportedAndChangesNothing)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("endless.bmp"))));
     for (const char* name : {"pipe.bmp", "endless.bmp"}) {
         SCOPED_TRACE(name);
-        // Should the window wait on the pipe, its other end is opened again and again after a
-        // while: the test then fails rather than hangs.
-        std::atomic<bool> returned = false;
-        std::thread writer([&] {
-            for (int i = 0; !returned; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                if (i < 100)
-                    continue;
-                if (const int fd = ::open(QFile::encodeName(path(QStringLiteral("pipe.bmp"))).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
-                    ::close(fd);
-            }
-        });
+        std::optional<PipeWatchdog> watchdog(std::in_place, path(QStringLiteral("pipe.bmp")));
         QElapsedTimer took;
         took.start();
         platform.answerOpenFile(path(QString::fromLatin1(name)));
         platform.answerMessage(MsgResult::Ok);
         item("MnuBrowse").trigger();
-        returned = true;
-        writer.join();
+        watchdog.reset();
         EXPECT_LT(took.elapsed(), 5000);
         EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "Image Problem!", .textHas = {QString::fromLatin1(name)}})));
         EXPECT_EQ(shownColour(), QColor(Qt::red));

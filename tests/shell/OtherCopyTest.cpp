@@ -3,6 +3,7 @@
 
 #include "shell/FolderLock.h"
 #include "shell/QtPlatform.h"
+#include "support/PipeWatchdog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,12 +11,11 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <atomic>
 #include <chrono>
+#include <optional>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -80,26 +80,12 @@ TEST(OtherCopy, WithoutARuntimeFolderTheLocksLieInAFolderOfTheUsersOwn)
         ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
         elsewhere.write("1\ntolva\nanother-machine\n");
     }
-    // Should the command wait on the pipe, its other end is opened again and again after a while:
-    // the test then fails rather than hangs.
-    std::atomic<bool> returned = false;
-    std::thread writer([&] {
-        for (int i = 0; !returned; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (i < 100)
-                continue;
-            if (const int fd = ::open(QFile::encodeName(sharedKey + QStringLiteral("-command.lock")).constData(),
-                                      O_WRONLY | O_NONBLOCK);
-                fd >= 0)
-                ::close(fd);
-        }
-    });
+    std::optional<PipeWatchdog> watchdog(std::in_place, sharedKey + QStringLiteral("-command.lock"));
     QElapsedTimer took;
     took.start();
     {
         cFolderLock command(data.path());
         EXPECT_EQ(command.TakeForCommand(), cFolderLock::Take::Taken);
-        returned = true;
         EXPECT_LT(took.elapsed(), 5000);
         EXPECT_TRUE(FolderKey(data.path()).startsWith(own + QLatin1Char('/')));
         struct stat st {};
@@ -110,8 +96,7 @@ TEST(OtherCopy, WithoutARuntimeFolderTheLocksLieInAFolderOfTheUsersOwn)
         EXPECT_FALSE(platform.previousInstance());
         EXPECT_TRUE(QFile::exists(QDir(own).filePath(QStringLiteral("tolva-%1.lock").arg(getuid()))));
     }
-    returned = true;
-    writer.join();
+    watchdog.reset();
 
     // A folder under that name that others can enter, or another user's, holds no lock of ours.
     ASSERT_TRUE(QDir(own).removeRecursively());
