@@ -215,17 +215,29 @@ void cForm::ShowOnTop()
     raise();
 }
 
+bool cForm::OnScreen() const
+{
+    // Qt's exposure alone says too much: it holds from the last map until the unmap that a hide
+    // makes has come back from the X server, and a window shown again at once looks exposed.
+    const QWindow* handle = windowHandle();
+    return isVisible() && handle && handle->isExposed() && X11Mapped(*handle).value_or(true);
+}
+
 void cForm::BringUp()
 {
     // A window manager that keeps the focus from being taken by a program's request (xfwm4 does,
     // when the request bears the time of the key that made it) still gives it to a window as it
-    // comes up: a window already on show but not active comes up afresh.
-    if (isVisible() && !isActiveWindow())
+    // comes up: a window already on the screen but not active comes up afresh. Only one on the
+    // screen: a window whose show is still on its way (the game shows itself as it loads, just
+    // before the menu brings it up) would be withdrawn before the window manager had taken it in,
+    // and openbox, now and then, then leaves it withdrawn for good when its second map comes.
+    const bool onScreen = OnScreen();
+    if (onScreen && !isActiveWindow())
         hide();
     // xfwm4 may keep the focus where it was as a window is mapped (it did, now and then, with the
     // address book brought back through the welcome screen's Programs menu), and a request made
     // before the map is gone by then: the window asks once more as it comes on show.
-    activateWhenMapped_ = !isVisible();
+    activateWhenMapped_ = !onScreen || !isVisible();
     ShowOnTop();
     activateWindow();
 }

@@ -77,6 +77,8 @@ private:
     QPoint CentredFramePlace(const QMargins& frame) const;
     QMargins OwnFrame() const;
     QMargins FrameMargins() const;
+    // Shown, and put on the screen by the desktop (a window manager has answered its show).
+    bool OnScreen() const;
 
     QWidget* client_;
     bool loaded_ = false;

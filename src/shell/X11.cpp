@@ -46,3 +46,16 @@ void AskWindowManagerToActivate(const QWindow& window)
     xcb_flush(connection);
     std::free(tree);
 }
+
+std::optional<bool> X11Mapped(const QWindow& window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return std::nullopt;
+    const xcb_window_t id = xcb_window_t(window.winId());
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr);
+    const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(attributes);
+    return mapped;
+}

@@ -14,6 +14,7 @@
 #include "support/AppFixture.h"
 #include "support/Controls.h"
 #include "support/Boxes.h"
+#include "support/MenuSwitch.h"
 #include "support/Controls.h"
 
 #include <QCoreApplication>
@@ -104,6 +105,28 @@ TEST_F(WelcomeScreen, TheFirstProgramsSwitchCreatesEveryProgramWindowHidden)
     Control<QAction>(screen, "MnuAddress").trigger();
     EXPECT_TRUE(app().rizuzAzuz().isVisible());
     EXPECT_FALSE(app().lottery().isVisible());
+}
+
+// Each Programs entry brings its window up with the welcome screen behind it, created by the entry
+// or hidden before, and shows it once: never withdrawn on its way up.
+TEST_F(WelcomeScreen, EachProgramsEntryBringsItsWindowUpOnce)
+{
+    app().Start();
+    FrmWellcome& screen = app().wellcome();
+    Tick(Control<QTimer>(screen, "Timer1"));
+    const auto item = [&](const char* name) { return &Control<QAction>(screen, name); };
+    // In this order each window is hidden (or not made yet) when its entry is chosen.
+    const MenuSwitch entries[] = {{item("MnuLottery"), &App::lottery},
+                                  {item("MnuPlanner"), &App::planner},
+                                  {item("MnuClock"), &App::clock},
+                                  {item("MnuFinance"), &App::finance},
+                                  {item("MnuAddress"), &App::rizuzAzuz}};
+    for (int round = 1; round <= 2; ++round)
+        for (const MenuSwitch& entry : entries) {
+            SCOPED_TRACE(entry.item->text().toStdString() + " in round " + std::to_string(round));
+            ExpectBroughtUp(app(), entry);
+            EXPECT_TRUE(screen.isVisible());
+        }
 }
 
 TEST_F(WelcomeScreen, ColoursPickAPaletteColourRoundedHalfToEven)

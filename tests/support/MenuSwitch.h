@@ -29,8 +29,10 @@ struct MenuSwitch {
     std::function<cForm&(App&)> target;
 };
 
-// Shows `from`, chooses the entry and checks that `from` is hidden and the chosen window shown;
-// then hides the chosen window again, so the next entry starts from `from` alone.
+// Chooses the entry and checks that the chosen window is shown, and never hidden on its way up.
+cForm& ExpectBroughtUp(App& app, const MenuSwitch& entry);
+// Shows `from`, chooses the entry and checks that `from` is hidden and the chosen window brought
+// up; then hides the chosen window again, so the next entry starts from `from` alone.
 void ExpectSwitch(App& app, cForm& from, const MenuSwitch& entry);
 // The same for each entry in turn.
 void ExpectSwitches(App& app, cForm& from, std::initializer_list<MenuSwitch> entries);
