@@ -286,20 +286,35 @@ QString ImportReport::Text() const
     return lines.join(QLatin1Char('\n'));
 }
 
+Result<void> ExportVCards(const cRecordFile& book, int storedRecords, const ExportPieces& write)
+{
+    // Runs small enough to stay in the processor's cache while their cards are made: the
+    // records are mostly padding, read once and passed over.
+    constexpr int kRecordsPerRun = 64;
+    QByteArray records;
+    VCardRun run;
+    cSha1 hash;
+    cVCardUids uids;
+    for (qint64 first = 1; first <= storedRecords; first += kRecordsPerRun) {
+        const int n = int(std::min<qint64>(kRecordsPerRun, storedRecords - first + 1));
+        if (Result<void> read = book.read(first, n, records); !read)
+            return Failure{QStringLiteral("%1 cannot be read: %2").arg(book.name(), read.failure().text)};
+        WriteVCardRun(records, run, hash);
+        uids.Number(run);
+        if (Result<void> written = write(run.cards); !written)
+            return written;
+    }
+    return {};
+}
+
 Result<QByteArray> ExportVCards(const cRecordFile& book, int storedRecords)
 {
-    // Blocks small enough to stay in the processor's cache while their cards are made: the
-    // records are mostly padding, read once and passed over.
-    constexpr int kRecordsPerBlock = 64;
-    cVCardWriter writer;
-    const int length = book.recordLength();
-    QByteArray block;
-    for (qint64 first = 1; first <= storedRecords; first += kRecordsPerBlock) {
-        const int n = int(std::min<qint64>(kRecordsPerBlock, storedRecords - first + 1));
-        if (Result<void> read = book.read(first, n, block); !read)
-            return Failure{QStringLiteral("%1 cannot be read: %2").arg(book.name(), read.failure().text)};
-        for (int k = 0; k < n; ++k)
-            writer.Add(QByteArrayView(block).sliced(qsizetype(k) * length, length));
-    }
-    return writer.TakeCards();
+    QByteArray cards;
+    const Result<void> exported = ExportVCards(book, storedRecords, [&](QByteArrayView piece) -> Result<void> {
+        cards.append(piece);
+        return {};
+    });
+    if (!exported)
+        return exported.failure();
+    return cards;
 }
