@@ -141,8 +141,13 @@ public:
         if (!file_)
             if (Result<void> opened = Open(); !opened)
                 return opened;
-        if (file_->write(piece.data(), piece.size()) != piece.size())
-            return Failed();
+        // A write cut short (the disk filled) is tried again for the rest, whose failure says why.
+        for (qsizetype done = 0; done < piece.size();) {
+            const qint64 written = file_->write(piece.data() + done, piece.size() - done);
+            if (written <= 0)
+                return Failed();
+            done += written;
+        }
         return {};
     }
 
