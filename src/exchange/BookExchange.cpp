@@ -392,10 +392,11 @@ QString ImportReport::Text() const
 
 Result<void> ExportVCards(const cRecordFile& book, int storedRecords, const ExportPieces& write)
 {
-    // Runs small enough to stay in the processor's cache while their cards are made (the records
-    // are mostly padding, read once and passed over), and few in memory at once, which then
-    // serves every run after them instead of a fresh array for the whole file.
-    constexpr int kRecordsPerRun = 64;
+    // Runs big enough that writing their cards outweighs handing them to a thread (a wake-up takes
+    // tens of microseconds on a virtual machine, a run's cards some hundreds), small enough to
+    // stay in the processor's cache, and few in memory at once, which then serves every run after
+    // them instead of a fresh array for the whole file.
+    constexpr int kRecordsPerRun = 128;
     // A few threads make the cards several times faster; more find the calling thread's reading
     // and writing the bottleneck.
     constexpr qint64 kMostThreads = 4;

@@ -14,10 +14,11 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 const QString kBook = QStringLiteral("Records.Dat");
-constexpr int kRecords = 700;
+constexpr int kRecords = 1500;
 
 // Records over many runs: escapes, line breaks and letters of the code page, blank records padded
 // with blanks or zero bytes (the same card), and records equal to records far before them.
@@ -122,17 +123,24 @@ TEST_F(Export, AProcessThatGetsNoThreadExportsTheSame)
     EXPECT_EQ(cards, whole_);
 }
 
-// A read that fails in the middle ends the export with its failure: what was handed on before it
-// is the start of the export, and nothing comes after it.
+// A read that fails in the middle (the book's last run) ends the export with its failure: what
+// was handed on before it is the start of the export, and nothing comes after it.
 TEST_F(Export, AReadFailingInTheMiddleEndsIt)
 {
     int reads = 0;
-    const FileFaults faults({.fail = [&](FileOp op, const QString& path) { return op == FileOp::Read && path == kBook && ++reads == 10; }});
+    int failAt = 0; // none: a first export counts the reads
+    const FileFaults faults({.fail = [&](FileOp op, const QString& path) {
+        return op == FileOp::Read && path == kBook && ++reads == failAt;
+    }});
     QByteArray cards;
+    ASSERT_TRUE(ExportInto(cards));
+    ASSERT_GT(reads, 2);
+    failAt = std::exchange(reads, 0);
+    cards.clear();
     const Result<void> exported = ExportInto(cards);
     ASSERT_FALSE(exported);
     EXPECT_EQ(exported.failure().text, QStringLiteral("Records.Dat cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(EIO))));
-    EXPECT_EQ(reads, 10);
+    EXPECT_EQ(reads, failAt);
     EXPECT_LT(cards.size(), whole_.size());
     EXPECT_TRUE(whole_.startsWith(cards));
 }
