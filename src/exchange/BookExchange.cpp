@@ -397,8 +397,8 @@ Result<void> ExportVCards(const cRecordFile& book, int storedRecords, const Expo
     // stay in the processor's cache, and few in memory at once, which then serves every run after
     // them instead of a fresh array for the whole file.
     constexpr int kRecordsPerRun = 128;
-    // A few threads make the cards several times faster; more find the calling thread's reading
-    // and writing the bottleneck.
+    // A few threads share the writing of the cards; more would only wait on the calling thread,
+    // whose reading of the records and writing of the cards is the bottleneck then.
     constexpr qint64 kMostThreads = 4;
     const qint64 runs = (qint64(storedRecords) + kRecordsPerRun - 1) / kRecordsPerRun;
     const qint64 cores = std::thread::hardware_concurrency();
