@@ -163,11 +163,11 @@ void FrmRizuzAzuz::MnuColours_Click()
     FrmBook->setPalette(palette);
 }
 
-void FrmRizuzAzuz::MnuAbout_Click() { host.window(WindowKind::About).ShowOnTop(); }
+void FrmRizuzAzuz::MnuAbout_Click() { host.window(WindowKind::About).BringUp(); }
 
 void FrmRizuzAzuz::MnuPrint_Click()
 {
-    host.window(WindowKind::Print).ShowOnTop();
+    host.window(WindowKind::Print).BringUp();
     PrintCurrentAddress();
 }
 

@@ -157,7 +157,7 @@ void App::ShowHelp(const QString& title, const QStringList& paragraphs)
 {
     FrmHelp& window = help();
     window.SetText(title, paragraphs);
-    window.ShowOnTop();
+    window.BringUp();
 }
 
 namespace {

@@ -37,8 +37,15 @@ void FrmAbout::Form_Load()
     Lbl1->setText(ProductText());
 }
 
+void FrmAbout::showEvent(QShowEvent* event)
+{
+    returnTo_.Remember(*this);
+    cForm::showEvent(event);
+}
+
 void FrmAbout::Command1_Click()
 {
     host.Unload(WindowKind::About);
     host.window(WindowKind::Wellcome).SendToBack();
+    returnTo_.GiveBack(host);
 }

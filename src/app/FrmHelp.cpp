@@ -39,10 +39,17 @@ void FrmHelp::SetText(const QString& title, const QStringList& paragraphs)
     LblAddress->setText(paragraphs.join(QStringLiteral("\r\n")));
 }
 
+void FrmHelp::showEvent(QShowEvent* event)
+{
+    returnTo_.Remember(*this);
+    cForm::showEvent(event);
+}
+
 void FrmHelp::Command1_Click()
 {
     hide();
     LblAddressHeader->clear();
     LblAddress->clear();
     host.window(WindowKind::Wellcome).SendToBack();
+    returnTo_.GiveBack(host);
 }

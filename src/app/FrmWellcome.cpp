@@ -188,7 +188,7 @@ void FrmWellcome::MnuHelper_Click()
 
 void FrmWellcome::MnuAbout_Click()
 {
-    host.window(WindowKind::About).ShowOnTop();
+    host.window(WindowKind::About).BringUp();
     SendToBack();
 }
 

@@ -132,15 +132,17 @@ private:
     }
 
     // The digits before the point. A grouping mark counts only where the digits around it form
-    // well-made groups of three ("1,000", "12,345,678"); anywhere else the number ends at it, so
-    // "12,5" under English settings is 12, never 125.
+    // well-made groups of three ("1,000", "12,345,678") behind a lead that does not start with a
+    // nought; anywhere else the number ends at it, so "12,5" under English settings is 12, never
+    // 125, and "0.125" under German settings is the fraction it says, never 125.
     bool IntegerPart(std::string& plain)
     {
         plain += '0'; // so that ".5" reads as 0.5
         const std::size_t before = plain.size();
         const bool any = Digits(plain);
         const std::size_t lead = plain.size() - before;
-        if (!any || !marks_ || marks_->group.isEmpty() || !at(marks_->group) || !WellGrouped(lead))
+        if (!any || plain[before] == '0' || !marks_ || marks_->group.isEmpty() || !at(marks_->group) ||
+            !WellGrouped(lead))
             return any;
         while (at(marks_->group)) {
             i_ += marks_->group.size();

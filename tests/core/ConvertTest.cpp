@@ -65,6 +65,11 @@ TEST(NumberReading, InEnglishAndGermanSettings)
         {"-1,000", -1000, -1000, -1, -1},
         {"1,000 EUR", 1000, none, 1, none},
         {"1.5,3", 1.5, none, 1.5, none},
+        // A group never starts with a nought: "0.125" and "0,125" are fractions in both settings.
+        {"0.125", 0.125, 0.125, 0.125, 0.125},
+        {"0,125", 0, none, 0.125, 0.125},
+        {"-0.250", -0.25, -0.25, -0.25, -0.25},
+        {"01.000", 1, 1, 1, 1},
         {",5", 0, none, 0.5, 0.5},
         {"5.", 5, 5, 5, 5},
         {"1e3", 1000, 1000, 1000, 1000},

@@ -127,13 +127,28 @@ box_from() {
   expect_in_use "$window"
 }
 
-# Alt+H shows the help window; its OK button closes it.
+# Alt+H shows the help window in use; its OK button's letter closes it, and the window that asked
+# is in use again.
 help_from() {
   xdotool key alt+h
   wait_window "$HELP"
-  click "$HELP" 0 5520 1215 375
+  expect_in_use "$HELP"
+  xdotool key alt+o
   wait_until "the help window to close" hidden "$HELP"
-  click_into "$1"
+  expect_in_use "$1"
+}
+
+# The File menu's last entry (Up from the first) shows the about window in use; its Ok button's
+# letter closes it, and the window that asked is in use again.
+about_from() {
+  xdotool key "alt+$2"
+  wait_until "the menu" eval 'menu_of "$1"'
+  xdotool key Up Return
+  wait_window "About Box"
+  expect_in_use "About Box"
+  xdotool key alt+o
+  wait_until "the about window to close" hidden "About Box"
+  expect_in_use "$1"
 }
 
 # ---- the windows
@@ -143,6 +158,15 @@ welcome_screen() {
   own_menu "$WELCOME" p
   own_menu "$WELCOME" o
   own_menu "$WELCOME" h
+  # Help > Help: the help window is in use, and after its OK the welcome screen again.
+  xdotool key alt+h
+  wait_until "the Help menu" eval '[[ -n $(open_menus) ]]'
+  xdotool key Return
+  wait_window "$HELP"
+  expect_in_use "$HELP"
+  xdotool key alt+o
+  wait_until "the help window to close" hidden "$HELP"
+  expect_in_use "$WELCOME"
 }
 
 # The book's menu letters, and its buttons' boxes: Previous on the first record, Delete and
@@ -162,8 +186,13 @@ address_book() {
   xdotool type --delay 15 "ly"
   wait_texts "$BOOK" text "${LAST_NAME[@]:0:2}" "Kimberly"
   help_from "$BOOK"
+  about_from "$BOOK" f
+  xdotool type --delay 15 " J"
+  wait_texts "$BOOK" text "${LAST_NAME[@]:0:2}" "Kimberly J"
+  xdotool key BackSpace BackSpace
   xdotool key alt+r
   wait_window "$PRINT"
+  expect_in_use "$PRINT"
 }
 
 # The print window's menus, its file dialog (Image > Browse) and its printer dialog (Print).

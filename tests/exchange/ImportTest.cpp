@@ -41,6 +41,17 @@ protected:
         EXPECT_TRUE(book.open(kBook, kAddressRecordLength));
         return ImportVCards(book, StoredRecords(book), files);
     }
+
+    // The book as the program finds it at its next start: the one record it held before, whole,
+    // and no journal left to play back.
+    void ExpectBookAsItWas(const QByteArray& before) const
+    {
+        cRecordFile book;
+        ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
+        EXPECT_EQ(book.sizeInBytes(), before.size());
+        EXPECT_EQ(book.read(1), before);
+        EXPECT_FALSE(fileExists(cRecordFile::journalName(kBook)));
+    }
 };
 } // namespace
 
@@ -156,12 +167,8 @@ TEST_F(Import, AFailedWriteLeavesTheBookAsItWas)
             EXPECT_TRUE(report.Text().startsWith(QStringLiteral("Nothing was imported: Records.Dat cannot be written")))
                 << report.Text().toStdString();
         }
-        // As the program finds it at its next start (a sync that keeps failing leaves its journal).
-        cRecordFile book;
-        ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
-        EXPECT_EQ(book.sizeInBytes(), before.size());
-        EXPECT_EQ(book.read(1), before);
-        EXPECT_FALSE(fileExists(cRecordFile::journalName(kBook)));
+        // Opened again, a journal that a failing sync left is played back.
+        ExpectBookAsItWas(before);
     }
 }
 
@@ -178,10 +185,7 @@ TEST_F(Import, AFullDiskAfterTheFirstBlockOfRecordsLeavesTheBookAsItWas)
         EXPECT_TRUE(report.Text().startsWith(QStringLiteral("Nothing was imported: Records.Dat cannot be written")))
             << report.Text().toStdString();
     }
-    cRecordFile book;
-    ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
-    EXPECT_EQ(book.sizeInBytes(), before.size());
-    EXPECT_FALSE(fileExists(cRecordFile::journalName(kBook)));
+    ExpectBookAsItWas(before);
 }
 
 TEST_F(Import, AFailedSyncPartWayThroughABigImportLeavesTheBookAsItWas)
@@ -200,11 +204,7 @@ TEST_F(Import, AFailedSyncPartWayThroughABigImportLeavesTheBookAsItWas)
                                                  .arg(QString::fromLocal8Bit(std::strerror(EIO)))))
             << report.Text().toStdString();
     }
-    cRecordFile book;
-    ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
-    EXPECT_EQ(book.sizeInBytes(), before.size());
-    EXPECT_EQ(book.read(1), before);
-    EXPECT_FALSE(fileExists(cRecordFile::journalName(kBook)));
+    ExpectBookAsItWas(before);
 }
 
 namespace {

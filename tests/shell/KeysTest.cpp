@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -259,4 +260,40 @@ TEST_F(AfterABox, ALateChoiceAndABoxRightAfterStillEndInTheWindowThatAsked)
     ASSERT_TRUE(QTest::qWaitFor([&] { return windowManager.choseLate; })) << "the window manager's late choice never came";
     EXPECT_TRUE(BecomesActive(book));
     EXPECT_EQ(QApplication::focusWidget(), &address1);
+}
+
+using OwnedWindows = AppFixture;
+
+// The help and about windows come up in use over the window that asked for them, and once their
+// OK has closed them that window is in use again, with the focus where it was: left to itself the
+// window manager handed the activation to the welcome screen behind everything (xfwm4), or never
+// gave it to the help window at all (openbox, a bare X server).
+TEST_F(OwnedWindows, TheWindowThatAskedIsInUseAgainAfterHelpAndAbout)
+{
+    FrmWellcome& screen = app().wellcome();
+    ShowActive(screen);
+    FrmRizuzAzuz& book = app().rizuzAzuz();
+    FrmClock& clock = app().clock();
+    const struct {
+        cForm& asker;
+        const char* entry;
+        const char* window; // the title of the window it brings up
+    } cases[] = {{book, "MnuHelp", "Help!"},        {clock, "MnuHelp", "Help!"}, {screen, "MnuHelper", "Help!"},
+                 {book, "MnuA", "About Box"},        {screen, "MnuAbout", "About Box"}};
+    for (const auto& c : cases) {
+        const std::string name = c.asker.windowTitle().toStdString() + " " + c.entry;
+        ShowActive(c.asker);
+        QWidget* const focus = QApplication::focusWidget();
+        Control<QAction>(c.asker, c.entry).trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return QApplication::activeWindow() && QApplication::activeWindow()->windowTitle().trimmed() == QLatin1String(c.window);
+        })) << name << ": the window in use is " << (QApplication::activeWindow() ? Title(QApplication::activeWindow()) : "none");
+        QWidget* const owned = QApplication::activeWindow();
+        Control<QPushButton>(*owned, "Command1").click();
+        EXPECT_TRUE(BecomesActive(c.asker)) << name << ": the window in use is "
+                                            << (QApplication::activeWindow() ? Title(QApplication::activeWindow()) : "none");
+        EXPECT_EQ(QApplication::focusWidget(), focus) << name;
+        if (&c.asker != &screen)
+            c.asker.hide();
+    }
 }
