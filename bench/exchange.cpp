@@ -5,7 +5,9 @@
 // median of the runs' own ratios, each run measuring both sides back to back on the same files,
 // so that a change in the load of a shared machine between runs does not move it. Two more figures
 // show where the import's time goes: its reading and parsing alone (the cards made into record
-// bytes, no book), and its journaled append alone (the same bytes written a block at a time).
+// bytes, no book), and its journaled append alone (the same bytes written a block at a time); two
+// the export's: its cards made without a file, and the first export of the process, whose memory
+// is fresh (run 0, which warms the caches and is not counted in the medians).
 
 #include "BenchSupport.h"
 #include "exchange/BookExchange.h"
@@ -72,7 +74,8 @@ int main()
     WriteFile(cardsFile, BuildCards());
     const QString book = QStringLiteral("Records.Dat");
 
-    std::vector<double> import, parse, append, cpSync, cat, exportMs, importRatio, exportRatio;
+    std::vector<double> import, parse, append, cpSync, cat, exportMs, make, importRatio, exportRatio;
+    double firstExport = 0;
     for (int run = 0; run <= kRuns; ++run) { // run 0 warms the caches and is not counted
         QFile::remove(book);
         ImportReport report;
@@ -105,18 +108,36 @@ int main()
         qsizetype exported = 0;
         const double exportOne = Millis([&] {
             cRecordFile file;
-            if (!file.open(book, kAddressRecordLength))
+            QFile out(QStringLiteral("out.vcf"));
+            if (!file.open(book, kAddressRecordLength) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
                 return;
-            const Result<QByteArray> out = ExportVCards(file, StoredRecords(file));
-            if (!out)
-                return;
-            WriteFile(QStringLiteral("out.vcf"), *out);
-            exported = out->size();
+            const Result<void> done = ExportVCards(file, StoredRecords(file), [&](QByteArrayView piece) -> Result<void> {
+                if (out.write(piece.data(), piece.size()) != piece.size())
+                    return Failure{out.errorString()};
+                exported += piece.size();
+                return {};
+            });
+            if (!done || !out.flush())
+                exported = 0;
         });
         if (exported == 0)
             return 1;
-        if (run == 0)
+        qsizetype made = 0;
+        const double makeMs = Millis([&] {
+            cRecordFile file;
+            if (file.open(book, kAddressRecordLength))
+                static_cast<void>(ExportVCards(file, StoredRecords(file), [&](QByteArrayView piece) -> Result<void> {
+                    made += piece.size();
+                    return {};
+                }));
+        });
+        if (made != exported)
+            return 1;
+        if (run == 0) {
+            firstExport = exportOne;
             continue;
+        }
+        make.push_back(makeMs);
         import.push_back(importMs);
         parse.push_back(parseMs);
         append.push_back(appendMs);
@@ -137,5 +158,7 @@ int main()
     std::printf("  of which the journaled append    %8.2f ms (alone, blank records)\n", Median(append));
     std::printf("export the book                    %8.2f ms   %.2fx cat (aim: within 3x)\n", Median(exportMs),
                 Median(exportRatio));
+    std::printf("  of which making the cards        %8.2f ms (alone, no file)\n", Median(make));
+    std::printf("  the first export in the process  %8.2f ms (not counted above)\n", firstExport);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 // A record as its content: each field without zero bytes and without the blanks that pad it, so
@@ -172,6 +173,109 @@ private:
     std::thread writer_;
 };
 
+// The threads that write the cards of runs of records while the calling thread reads the runs
+// after them and hands on the ones before, in order: the record file is read by the calling thread
+// alone. Run r lies in place r % places(): the calling thread reads its records there (Records),
+// hands it over (Hand) and takes its cards (Written) before run r + places() takes the place. As
+// many threads as the system gives, up to the number asked for; with none, the calling thread
+// writes each run's cards itself as it hands it over, and the export is the same.
+class cCardWriters {
+public:
+    explicit cCardWriters(int threads)
+    {
+        for (int i = 0; i < threads; ++i) {
+            try {
+                threads_.emplace_back([this] { Work(); });
+            } catch (const std::exception&) {
+                break; // the system gives no more: the threads there are do the work
+            }
+        }
+        // Two runs a thread: one to write, one waiting for it.
+        places_.resize(std::max<size_t>(1, 2 * threads_.size()));
+    }
+    ~cCardWriters()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true; // what is still queued is not wanted (the export failed)
+        }
+        handed_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    cCardWriters(const cCardWriters&) = delete;
+    cCardWriters& operator=(const cCardWriters&) = delete;
+
+    qint64 places() const { return qint64(places_.size()); }
+    QByteArray& Records(qint64 run) { return Place(run).records; }
+
+    void Hand(qint64 run)
+    {
+        Run& place = Place(run);
+        if (threads_.empty()) {
+            WriteVCardRun(place.records, place.cards, hash_);
+            place.written = true;
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            place.written = false;
+            queued_.push_back(&place);
+        }
+        handed_.notify_one();
+    }
+
+    // The run's cards, once they are written.
+    VCardRun& Written(qint64 run)
+    {
+        Run& place = Place(run);
+        std::unique_lock lock(mutex_);
+        written_.wait(lock, [&] { return place.written; });
+        return place.cards;
+    }
+
+private:
+    struct Run {
+        QByteArray records;
+        VCardRun cards;
+        bool written = false;
+    };
+
+    Run& Place(qint64 run) { return places_[size_t(run % places())]; }
+
+    void Work()
+    {
+        cSha1 hash;
+        for (;;) {
+            Run* run = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                handed_.wait(lock, [this] { return ending_ || !queued_.empty(); });
+                if (ending_)
+                    return;
+                run = queued_.front();
+                queued_.pop_front();
+            }
+            WriteVCardRun(run->records, run->cards, hash);
+            {
+                const std::lock_guard lock(mutex_);
+                run->written = true;
+            }
+            written_.notify_one();
+        }
+    }
+
+    std::vector<Run> places_;
+    cSha1 hash_; // the calling thread's, when there are no threads
+
+    std::mutex mutex_;
+    std::condition_variable handed_;
+    std::condition_variable written_;
+    std::deque<Run*> queued_;
+    bool ending_ = false;
+    std::vector<std::thread> threads_;
+};
+
 // The most bytes an import reads of one file: far above any address book's cards, photos and all,
 // and still within what a desktop holds in memory.
 constexpr qint64 kImportFileMost = qint64(1) << 30;
@@ -286,20 +390,49 @@ QString ImportReport::Text() const
     return lines.join(QLatin1Char('\n'));
 }
 
+Result<void> ExportVCards(const cRecordFile& book, int storedRecords, const ExportPieces& write)
+{
+    // Runs big enough that writing their cards outweighs handing them to a thread (a wake-up takes
+    // tens of microseconds on a virtual machine, a run's cards some hundreds), small enough to
+    // stay in the processor's cache, and few in memory at once, which then serves every run after
+    // them instead of a fresh array for the whole file.
+    constexpr int kRecordsPerRun = 128;
+    // A few threads share the writing of the cards; more would only wait on the calling thread,
+    // whose reading of the records and writing of the cards is the bottleneck then.
+    constexpr qint64 kMostThreads = 4;
+    const qint64 runs = (qint64(storedRecords) + kRecordsPerRun - 1) / kRecordsPerRun;
+    const qint64 cores = std::thread::hardware_concurrency();
+    cCardWriters writers(int(std::max<qint64>(0, std::min({kMostThreads, cores - 1, runs - 1}))));
+    cVCardUids uids;
+    const auto handOn = [&](qint64 run) {
+        VCardRun& cards = writers.Written(run);
+        uids.Number(cards);
+        return write(cards.cards);
+    };
+    for (qint64 run = 0; run < runs; ++run) {
+        if (run >= writers.places())
+            if (Result<void> written = handOn(run - writers.places()); !written)
+                return written;
+        const qint64 first = run * kRecordsPerRun + 1;
+        const qint64 n = std::min<qint64>(kRecordsPerRun, storedRecords - first + 1);
+        if (Result<void> read = book.read(first, n, writers.Records(run)); !read)
+            return Failure{QStringLiteral("%1 cannot be read: %2").arg(book.name(), read.failure().text)};
+        writers.Hand(run);
+    }
+    for (qint64 run = std::max<qint64>(0, runs - writers.places()); run < runs; ++run)
+        if (Result<void> written = handOn(run); !written)
+            return written;
+    return {};
+}
+
 Result<QByteArray> ExportVCards(const cRecordFile& book, int storedRecords)
 {
-    // Blocks small enough to stay in the processor's cache while their cards are made: the
-    // records are mostly padding, read once and passed over.
-    constexpr int kRecordsPerBlock = 64;
-    cVCardWriter writer;
-    const int length = book.recordLength();
-    QByteArray block;
-    for (qint64 first = 1; first <= storedRecords; first += kRecordsPerBlock) {
-        const int n = int(std::min<qint64>(kRecordsPerBlock, storedRecords - first + 1));
-        if (Result<void> read = book.read(first, n, block); !read)
-            return Failure{QStringLiteral("%1 cannot be read: %2").arg(book.name(), read.failure().text)};
-        for (int k = 0; k < n; ++k)
-            writer.Add(QByteArrayView(block).sliced(qsizetype(k) * length, length));
-    }
-    return writer.TakeCards();
+    QByteArray cards;
+    const Result<void> exported = ExportVCards(book, storedRecords, [&](QByteArrayView piece) -> Result<void> {
+        cards.append(piece);
+        return {};
+    });
+    if (!exported)
+        return exported.failure();
+    return cards;
 }

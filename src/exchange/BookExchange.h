@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 
 // The records Records.Dat holds: none in an empty file (the book still shows a blank record 1 there),
 // else the count the book shows.
@@ -61,6 +62,12 @@ struct ImportReport {
 // added, as the file has them. The book takes no more than kMostRecords.
 ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<ImportSource>& files);
 
-// Every stored record as a vCard 4.0 card, in record order; a record that cannot be read fails
-// the export rather than go out blank.
+// Where an export's bytes go, a piece at a time and in order; a failure ends the export, which
+// fails with it.
+using ExportPieces = std::function<Result<void>(QByteArrayView)>;
+
+// Every stored record as a vCard 4.0 card, in record order, handed to `write` a run of cards at a
+// time; a record that cannot be read fails the export rather than go out blank.
+Result<void> ExportVCards(const cRecordFile& book, int storedRecords, const ExportPieces& write);
+// The same into one array.
 Result<QByteArray> ExportVCards(const cRecordFile& book, int storedRecords);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -124,43 +125,89 @@ int RunImport(const CommandContext& context)
     return report.damaged > 0 || report.noRoom > 0 ? 1 : 0;
 }
 
-Result<void> WriteOutput(const QString& name, const QByteArray& bytes, FILE* out)
-{
-    if (name == QStringLiteral("-")) {
-        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) != size_t(bytes.size()) || std::fflush(out) != 0)
-            return Failure{QStringLiteral("cannot write to standard output")};
+// Where an export's bytes go as they are made. Standard output takes them at the end, once the
+// folder is let go: a pipe may wait on its reader. A file takes them as they come, beside its
+// name, and is put in its place whole at the end: a failure leaves what was there.
+class cExportTarget {
+public:
+    cExportTarget(const QString& name, FILE* out) : name_(name), out_(out) {}
+
+    Result<void> Add(QByteArrayView piece)
+    {
+        if (name_ == QStringLiteral("-")) {
+            held_.append(piece);
+            return {};
+        }
+        if (!file_)
+            if (Result<void> opened = Open(); !opened)
+                return opened;
+        // A write cut short (the disk filled) is tried again for the rest, whose failure says why.
+        for (qsizetype done = 0; done < piece.size();) {
+            const qint64 written = file_->write(piece.data() + done, piece.size() - done);
+            if (written <= 0)
+                return Failed();
+            done += written;
+        }
         return {};
     }
-    // A name that holds something already is followed as a data file's is: through the user's own
-    // links only, and a file of several names is not split from its others.
-    struct stat st {};
-    const Result<QString> place = ::lstat(QFile::encodeName(name).constData(), &st) == 0 ? cRecordFile::placeOf(name)
-                                                                                          : Result<QString>(name);
-    if (!place)
-        return Failure{QStringLiteral("cannot write %1: %2").arg(name, place.failure().text)};
-    // Written beside the file and put in its place whole: a failure leaves what was there.
-    QSaveFile file(*place);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Failure{QStringLiteral("cannot write %1: %2").arg(name, file.errorString())};
-    return {};
-}
+
+    Result<void> Finish()
+    {
+        if (name_ == QStringLiteral("-")) {
+            if (std::fwrite(held_.constData(), 1, size_t(held_.size()), out_) != size_t(held_.size()) ||
+                std::fflush(out_) != 0)
+                return Failure{QStringLiteral("cannot write to standard output")};
+            return {};
+        }
+        if (!file_) // an export of nothing is an empty file
+            if (Result<void> opened = Open(); !opened)
+                return opened;
+        if (!file_->commit())
+            return Failed();
+        return {};
+    }
+
+private:
+    Result<void> Open()
+    {
+        // A name that holds something already is followed as a data file's is: through the user's
+        // own links only, and a file of several names is not split from its others.
+        struct stat st {};
+        const Result<QString> place = ::lstat(QFile::encodeName(name_).constData(), &st) == 0
+                                          ? cRecordFile::placeOf(name_)
+                                          : Result<QString>(name_);
+        if (!place)
+            return Failure{QStringLiteral("cannot write %1: %2").arg(name_, place.failure().text)};
+        file_.emplace(*place);
+        if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return Failed();
+        return {};
+    }
+
+    Failure Failed() const { return Failure{QStringLiteral("cannot write %1: %2").arg(name_, file_->errorString())}; }
+
+    QString name_;
+    FILE* out_;
+    QByteArray held_; // for standard output
+    std::optional<QSaveFile> file_;
+};
 
 int RunExportVCard(const CommandContext& context)
 {
-    return RunExport(context, [&]() -> Result<QByteArray> {
+    return RunExport(context, [&](const ExportPieces& write) -> Result<void> {
         const QString path = QDir(context.folder).filePath(kRecords);
         if (!QFileInfo::exists(path))
             return Failure{QStringLiteral("%1 holds no address book (%2)").arg(context.folder, kRecords)};
         cRecordFile book;
         if (Result<void> opened = OpenBook(book, context); !opened)
             return opened.failure();
-        return ExportVCards(book, StoredRecords(book));
+        return ExportVCards(book, StoredRecords(book), write);
     });
 }
 
 int RunExportICal(const CommandContext& context)
 {
-    return RunExport(context, [&]() -> Result<QByteArray> {
+    return RunExport(context, [&](const ExportPieces& write) -> Result<void> {
         // Times in the user's own zone, as the windows show them.
         const CalendarExport calendar = ExportCalendar(context.folder, QTimeZone::systemTimeZone());
         if (!calendar) {
@@ -171,7 +218,7 @@ int RunExportICal(const CommandContext& context)
         }
         for (const QString& note : calendar->notes)
             Say(context.io.err, QStringLiteral("tolva: %1").arg(note));
-        return calendar->bytes;
+        return write(calendar->bytes);
     });
 }
 } // namespace
@@ -189,19 +236,19 @@ const QList<CommandEntry>& CommandTable()
     return table;
 }
 
-int RunExport(const CommandContext& context, const std::function<Result<QByteArray>()>& make)
+int RunExport(const CommandContext& context, const std::function<Result<void>(const ExportPieces&)>& make)
 {
     if (context.operands.size() != 1)
         return UsageError(context.io, QStringLiteral("export writes one file (- for standard output)"));
-    // The folder is held while the bytes are made, and let go before they are written out.
-    const Result<QByteArray> bytes = [&]() -> Result<QByteArray> {
+    cExportTarget target(context.operands[0], context.io.out);
+    // The folder is held while the bytes are made, and let go before they are put out whole.
+    const Result<void> made = [&]() -> Result<void> {
         cFolderLock lock(context.folder);
         if (Result<void> taken = Taken(lock.TakeForCommand(), lock, context.folder); !taken)
             return taken.failure();
-        return make();
+        return make([&](QByteArrayView piece) { return target.Add(piece); });
     }();
-    const Result<void> exported = bytes ? WriteOutput(context.operands[0], *bytes, context.io.out)
-                                        : Result<void>(bytes.failure());
+    const Result<void> exported = made ? target.Finish() : made;
     if (!exported) {
         Say(context.io.err, QStringLiteral("tolva: %1; nothing was exported").arg(exported.failure().text));
         return 2;

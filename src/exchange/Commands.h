@@ -5,6 +5,7 @@
 // refused. Messages go to standard error; the status is 0 when all went well, 1 when cards were not
 // added (damaged, or the book full), 2 on a usage or file error.
 
+#include "exchange/BookExchange.h"
 #include "shell/Result.h"
 
 #include <QByteArray>
@@ -43,6 +44,7 @@ bool IsCommandLine(const QStringList& arguments);
 int RunCommandLine(const QStringList& arguments, const CommandStreams& io);
 
 // The run of an export command: takes the folder, has `make` build the file's bytes from the data
-// files in context.folder, lets the folder go and writes the bytes to the operand, the one file
-// name it takes. A failure of either is told and exports nothing.
-int RunExport(const CommandContext& context, const std::function<Result<QByteArray>()>& make);
+// files in context.folder, handing them to its `write` as they are made, lets the folder go and
+// puts the bytes out as the operand, the one file name it takes. A failure of either is told and
+// exports nothing.
+int RunExport(const CommandContext& context, const std::function<Result<void>(const ExportPieces& write)>& make);

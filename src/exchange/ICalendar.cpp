@@ -6,6 +6,7 @@
 #include "planner/WeekCheck.h"
 #include "shell/Convert.h"
 #include "shell/RecordFile.h"
+#include "shell/SystemLibrary.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,8 +22,60 @@
 #include <unistd.h>
 
 namespace {
+// libical's functions, from the library opened at the first export: only the export command
+// writes iCalendar, and loading the library with the program would cost every start of the
+// windows part of the time their first screen takes to come up.
+struct Ical {
+    cSystemLibrary library{"libical.so.3"};
+    SYSTEM_LIBRARY_FUNCTION(icalcomponent_add_component);
+    SYSTEM_LIBRARY_FUNCTION(icalcomponent_add_property);
+    SYSTEM_LIBRARY_FUNCTION(icalcomponent_as_ical_string_r);
+    SYSTEM_LIBRARY_FUNCTION(icalcomponent_free);
+    SYSTEM_LIBRARY_FUNCTION(icalcomponent_get_first_property);
+    SYSTEM_LIBRARY_FUNCTION(icalcomponent_new_clone);
+    SYSTEM_LIBRARY_FUNCTION(icalcomponent_new_valarm);
+    SYSTEM_LIBRARY_FUNCTION(icalcomponent_new_vcalendar);
+    SYSTEM_LIBRARY_FUNCTION(icalcomponent_new_vevent);
+    SYSTEM_LIBRARY_FUNCTION(icaldurationtype_null_duration);
+    SYSTEM_LIBRARY_FUNCTION(icalerror_strerror);
+    SYSTEM_LIBRARY_FUNCTION(icalmemory_free_buffer);
+    SYSTEM_LIBRARY_FUNCTION(icalparameter_new_tzid);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_add_parameter);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_action);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_calscale);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_description);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_dtend);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_dtstamp);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_dtstart);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_prodid);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_rrule);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_summary);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_transp);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_trigger);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_uid);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_new_version);
+    SYSTEM_LIBRARY_FUNCTION(icalproperty_set_tzid);
+    SYSTEM_LIBRARY_FUNCTION(icalrecurrencetype_clear);
+    SYSTEM_LIBRARY_FUNCTION(icaltime_null_date);
+    SYSTEM_LIBRARY_FUNCTION(icaltime_null_time);
+    SYSTEM_LIBRARY_FUNCTION(icaltime_set_timezone);
+    SYSTEM_LIBRARY_FUNCTION(icaltimezone_get_builtin_timezone);
+    SYSTEM_LIBRARY_FUNCTION(icaltimezone_get_component);
+    SYSTEM_LIBRARY_FUNCTION(icaltimezone_get_utc_timezone);
+    SYSTEM_LIBRARY_FUNCTION(icaltimezone_truncate_vtimezone);
+    SYSTEM_LIBRARY_FUNCTION(icalerrno_return);
+};
+
+// The library, opened at the first call; CalendarFile checks that it has every function before
+// anything else uses it.
+const Ical& ical()
+{
+    static const Ical library;
+    return library;
+}
+
 struct ComponentFree {
-    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+    void operator()(icalcomponent* component) const { ical().icalcomponent_free(component); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
@@ -62,8 +115,8 @@ Zone ZoneFor(const QTimeZone& zone, QStringList& notes)
     Zone z{.qt = zone};
     if (!zone.isValid() || AlwaysUtc(zone))
         return z;
-    z.ical = icaltimezone_get_builtin_timezone(zone.id().constData());
-    if (z.ical && icaltimezone_get_component(z.ical)) {
+    z.ical = ical().icaltimezone_get_builtin_timezone(zone.id().constData());
+    if (z.ical && ical().icaltimezone_get_component(z.ical)) {
         // Known by its own name rather than the library's prefixed one.
         z.tzid = zone.id();
         return z;
@@ -77,7 +130,7 @@ Zone ZoneFor(const QTimeZone& zone, QStringList& notes)
 
 icaltimetype IcalDate(const QDate& date)
 {
-    icaltimetype t = icaltime_null_date();
+    icaltimetype t = ical().icaltime_null_date();
     t.year = date.year();
     t.month = date.month();
     t.day = date.day();
@@ -87,14 +140,14 @@ icaltimetype IcalDate(const QDate& date)
 icaltimetype IcalUtc(const QDateTime& moment)
 {
     const QDateTime utc = moment.toUTC();
-    icaltimetype t = icaltime_null_time();
+    icaltimetype t = ical().icaltime_null_time();
     t.year = utc.date().year();
     t.month = utc.date().month();
     t.day = utc.date().day();
     t.hour = utc.time().hour();
     t.minute = utc.time().minute();
     t.second = utc.time().second();
-    return icaltime_set_timezone(&t, icaltimezone_get_utc_timezone());
+    return ical().icaltime_set_timezone(&t, ical().icaltimezone_get_utc_timezone());
 }
 
 // DTSTART of a time of day on a date in the zone: the wall-clock time under the zone's TZID, or the
@@ -102,16 +155,16 @@ icaltimetype IcalUtc(const QDateTime& moment)
 icalproperty* StartAt(const Zone& zone, const QDate& date, const QTime& time)
 {
     if (!zone.ical)
-        return icalproperty_new_dtstart(IcalUtc(QDateTime(date, time, zone.qt)));
-    icaltimetype t = icaltime_null_time();
+        return ical().icalproperty_new_dtstart(IcalUtc(QDateTime(date, time, zone.qt)));
+    icaltimetype t = ical().icaltime_null_time();
     t.year = date.year();
     t.month = date.month();
     t.day = date.day();
     t.hour = time.hour();
     t.minute = time.minute();
     t.second = time.second();
-    icalproperty* start = icalproperty_new_dtstart(t);
-    icalproperty_add_parameter(start, icalparameter_new_tzid(zone.tzid.constData()));
+    icalproperty* start = ical().icalproperty_new_dtstart(t);
+    ical().icalproperty_add_parameter(start, ical().icalparameter_new_tzid(zone.tzid.constData()));
     return start;
 }
 
@@ -119,11 +172,11 @@ icalproperty* StartAt(const Zone& zone, const QDate& date, const QTime& time)
 // would only make the file longer.
 Component TimezoneComponent(const Zone& zone, const QDate& earliest)
 {
-    Component vtimezone(icalcomponent_new_clone(icaltimezone_get_component(zone.ical)));
-    icaltimezone_truncate_vtimezone(vtimezone.get(), IcalUtc(QDateTime(earliest.addDays(-1), QTime(0, 0), QTimeZone::utc())),
-                                    icaltime_null_time(), 0);
-    icalproperty* tzid = icalcomponent_get_first_property(vtimezone.get(), ICAL_TZID_PROPERTY);
-    icalproperty_set_tzid(tzid, zone.tzid.constData());
+    Component vtimezone(ical().icalcomponent_new_clone(ical().icaltimezone_get_component(zone.ical)));
+    const QDateTime from(earliest.addDays(-1), QTime(0, 0), QTimeZone::utc());
+    ical().icaltimezone_truncate_vtimezone(vtimezone.get(), IcalUtc(from), ical().icaltime_null_time(), 0);
+    icalproperty* tzid = ical().icalcomponent_get_first_property(vtimezone.get(), ICAL_TZID_PROPERTY);
+    ical().icalproperty_set_tzid(tzid, zone.tzid.constData());
     return vtimezone;
 }
 
@@ -151,36 +204,36 @@ QByteArray Uid(const Event& e)
 
 Component EventComponent(const Event& e, const Zone& zone, const icaltimetype& stamp)
 {
-    Component event(icalcomponent_new_vevent());
+    Component event(ical().icalcomponent_new_vevent());
     icalcomponent* v = event.get();
-    icalcomponent_add_property(v, icalproperty_new_uid(Uid(e).constData()));
-    icalcomponent_add_property(v, icalproperty_new_dtstamp(stamp));
+    ical().icalcomponent_add_property(v, ical().icalproperty_new_uid(Uid(e).constData()));
+    ical().icalcomponent_add_property(v, ical().icalproperty_new_dtstamp(stamp));
     if (e.time.isNull()) {
-        icalcomponent_add_property(v, icalproperty_new_dtstart(IcalDate(e.date)));
-        icalcomponent_add_property(v, icalproperty_new_dtend(IcalDate(e.date.addDays(1))));
+        ical().icalcomponent_add_property(v, ical().icalproperty_new_dtstart(IcalDate(e.date)));
+        ical().icalcomponent_add_property(v, ical().icalproperty_new_dtend(IcalDate(e.date.addDays(1))));
         // A day's note or an alarm date keeps no time of the day busy.
-        icalcomponent_add_property(v, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        ical().icalcomponent_add_property(v, ical().icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     } else {
-        icalcomponent_add_property(v, StartAt(zone, e.date, e.time));
+        ical().icalcomponent_add_property(v, StartAt(zone, e.date, e.time));
     }
     if (e.daily) {
         icalrecurrencetype daily;
-        icalrecurrencetype_clear(&daily);
+        ical().icalrecurrencetype_clear(&daily);
         daily.freq = ICAL_DAILY_RECURRENCE;
-        icalcomponent_add_property(v, icalproperty_new_rrule(daily));
+        ical().icalcomponent_add_property(v, ical().icalproperty_new_rrule(daily));
     }
-    icalcomponent_add_property(v, icalproperty_new_summary(Utf8(e.summary).constData()));
+    ical().icalcomponent_add_property(v, ical().icalproperty_new_summary(Utf8(e.summary).constData()));
     if (!e.description.isEmpty())
-        icalcomponent_add_property(v, icalproperty_new_description(Utf8(e.description).constData()));
+        ical().icalcomponent_add_property(v, ical().icalproperty_new_description(Utf8(e.description).constData()));
     if (e.alarm) {
-        icalcomponent* alarm = icalcomponent_new_valarm();
-        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(alarm, icalproperty_new_description(Utf8(e.summary).constData()));
+        icalcomponent* alarm = ical().icalcomponent_new_valarm();
+        ical().icalcomponent_add_property(alarm, ical().icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        ical().icalcomponent_add_property(alarm, ical().icalproperty_new_description(Utf8(e.summary).constData()));
         icaltriggertype atStart{};
-        atStart.time = icaltime_null_time();
-        atStart.duration = icaldurationtype_null_duration();
-        icalcomponent_add_property(alarm, icalproperty_new_trigger(atStart));
-        icalcomponent_add_component(v, alarm);
+        atStart.time = ical().icaltime_null_time();
+        atStart.duration = ical().icaldurationtype_null_duration();
+        ical().icalcomponent_add_property(alarm, ical().icalproperty_new_trigger(atStart));
+        ical().icalcomponent_add_component(v, alarm);
     }
     return event;
 }
@@ -349,6 +402,9 @@ Result<QByteArray> ReadDataFile(const QString& path, qint64 most, bool refuseLar
 
 CalendarExport CalendarFile(const CalendarData& data, const QTimeZone& zone, const QDateTime& now, const QLocale& locale)
 {
+    if (!ical().library.Complete())
+        return Failure{QStringLiteral("The iCalendar library cannot be used: %1.")
+                           .arg(QString::fromLocal8Bit(ical().library.Problem()))};
     Calendar out;
     const Zone z = ZoneFor(zone, out.notes);
     const QTimeZone wallZone = z.qt.isValid() ? z.qt : QTimeZone::utc();
@@ -358,16 +414,17 @@ CalendarExport CalendarFile(const CalendarData& data, const QTimeZone& zone, con
     PlannerEvents(data, events, out.notes);
     RecordEvents(data, locale, events, out.notes);
 
-    Component calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Tolva PIM//Tolva PIM 1.0//EN"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    Component calendar(ical().icalcomponent_new_vcalendar());
+    ical().icalcomponent_add_property(calendar.get(), ical().icalproperty_new_version("2.0"));
+    ical().icalcomponent_add_property(calendar.get(),
+                                      ical().icalproperty_new_prodid("-//Tolva PIM//Tolva PIM 1.0//EN"));
+    ical().icalcomponent_add_property(calendar.get(), ical().icalproperty_new_calscale("GREGORIAN"));
     if (z.ical) {
         QDate earliest = now.toTimeZone(wallZone).date();
         for (const Event& e : events)
             if (!e.time.isNull())
                 earliest = std::min(earliest, e.date);
-        icalcomponent_add_component(calendar.get(), TimezoneComponent(z, earliest).release());
+        ical().icalcomponent_add_component(calendar.get(), TimezoneComponent(z, earliest).release());
     }
     const icaltimetype stamp = IcalUtc(now);
     QSet<QByteArray> uids;
@@ -379,15 +436,15 @@ CalendarExport CalendarFile(const CalendarData& data, const QTimeZone& zone, con
             continue;
         }
         uids.insert(uid);
-        icalcomponent_add_component(calendar.get(), EventComponent(e, z, stamp).release());
+        ical().icalcomponent_add_component(calendar.get(), EventComponent(e, z, stamp).release());
     }
 
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
+    char* text = ical().icalcomponent_as_ical_string_r(calendar.get());
     if (!text)
         return Failure{QStringLiteral("The calendar could not be written: %1.")
-                           .arg(QString::fromUtf8(icalerror_strerror(icalerrno)))};
+                           .arg(QString::fromUtf8(ical().icalerror_strerror(*ical().icalerrno_return())))};
     out.bytes = QByteArray(text);
-    icalmemory_free_buffer(text);
+    ical().icalmemory_free_buffer(text);
     return out;
 }
 

@@ -68,7 +68,9 @@ struct Calendar {
 using CalendarExport = Result<Calendar>;
 
 // The file for data already read. `now` gives DTSTAMP and the first day of the daily alarms;
-// `locale` is the one the record's alarm dates were written in.
+// `locale` is the one the record's alarm dates were written in. The file is written with the
+// system's iCalendar library (libical), opened at the first call rather than loaded with the
+// program; the error where it cannot be opened or lacks a function says why.
 CalendarExport CalendarFile(const CalendarData& data, const QTimeZone& zone, const QDateTime& now,
                             const QLocale& locale = QLocale());
 

@@ -1155,21 +1155,24 @@ FieldAt Field(int index)
         offset += kAddressWidths[i];
     return {offset, kAddressWidths[index]};
 }
-} // namespace
 
-cSha1::Digest cVCardWriter::NameHash(QByteArrayView lines, int before)
+// The SHA-1 of the name a card's UID is made from: our name space, the card's lines, and "#n" for
+// the n-th card equal to one before it.
+cSha1::Digest NameHash(cSha1& hash, QByteArrayView lines, int before)
 {
     static const QByteArray space = kUidSpace.toRfc4122();
-    uidHash_.Add(space);
-    uidHash_.Add(lines);
+    hash.Add(space);
+    hash.Add(lines);
     if (before > 0) {
-        uidHash_.Add("#");
-        uidHash_.Add(QByteArray::number(before));
+        hash.Add("#");
+        hash.Add(QByteArray::number(before));
     }
-    return uidHash_.Finish();
+    return hash.Finish();
 }
 
-void cVCardWriter::Add(QByteArrayView record)
+// Writes the card of one record at `card`, which has room for kMostCard octets, with the UID of
+// a card no card before it equals; returns where its parts lie, from `card` on.
+VCardRun::Card WriteCard(QByteArrayView record, char* const card, cSha1& hash)
 {
     static const std::array<FieldAt, 9> fields = [] {
         std::array<FieldAt, 9> f;
@@ -1185,14 +1188,6 @@ void cVCardWriter::Add(QByteArrayView record)
         text[i] = field.first(TextEnd(field));
     }
 
-    // Room for a card of any record is made ahead, by doubling the array where it lies: the
-    // system moves its pages, so that megabytes of cards are not copied into fresh memory again
-    // and again as they grow.
-    const qsizetype start = cards_.size();
-    if (cards_.capacity() - start < kMostCard)
-        cards_.reserve(std::max(2 * cards_.capacity(), 16 * kMostCard));
-    cards_.resize(start + kMostCard);
-    char* const card = cards_.data() + start;
     std::memcpy(card, kCardHead, sizeof kCardHead - 1);
     char* const uid = card + sizeof kCardHead - 1;
     std::memcpy(uid + kUidText, "\r\n", 2);
@@ -1234,37 +1229,48 @@ void cVCardWriter::Add(QByteArrayView record)
     const qsizetype size = line.end() + sizeof kCardEnd - 1 - card;
     Q_ASSERT(size <= kMostCard);
 
-    // The UID comes from the card's own lines, so the same book always gives the same UIDs; a
-    // card equal to one before it is told apart by how many came before. Equal cards are found
-    // by the hash of their lines, which the UID needs in any case.
-    cSha1::Digest digest = NameHash(lines, 0);
-    size_t key;
-    std::memcpy(&key, digest.data(), sizeof key);
-    const auto head = byHash_.constFind(key);
-    qsizetype same = head == byHash_.cend() ? -1 : head.value();
-    while (same >= 0 && QByteArrayView(cards_).sliced(seen_[size_t(same)].at, seen_[size_t(same)].size) != lines)
-        same = seen_[size_t(same)].next;
-    if (same >= 0) {
-        digest = NameHash(lines, seen_[size_t(same)].count++);
-    } else {
-        seen_.push_back({body - cards_.constData(), lines.size(), 1, head == byHash_.cend() ? -1 : head.value()});
-        byHash_.insert(key, qsizetype(seen_.size()) - 1);
-    }
+    // The UID comes from the card's own lines, so the same book always gives the same UIDs.
+    const cSha1::Digest digest = NameHash(hash, lines, 0);
     WriteUid(uid, digest);
-    cards_.resize(start + size);
+    return {uid - card, body - card, lines.size(), digest};
+}
+} // namespace
+
+void WriteVCardRun(QByteArrayView records, VCardRun& run, cSha1& hash)
+{
+    run.cards.resize(0);
+    run.index.clear();
+    for (qsizetype at = 0; at + kAddressRecordLength <= records.size(); at += kAddressRecordLength) {
+        // Room for a card of any record is made ahead, by doubling the array where it lies: the
+        // system moves its pages, so that the cards are not copied into fresh memory again and
+        // again as they grow.
+        const qsizetype start = run.cards.size();
+        if (run.cards.capacity() - start < kMostCard)
+            run.cards.reserve(std::max(2 * run.cards.capacity(), 16 * kMostCard));
+        run.cards.resize(start + kMostCard);
+        VCardRun::Card card = WriteCard(records.sliced(at, kAddressRecordLength), run.cards.data() + start, hash);
+        card.uid += start;
+        card.lines += start;
+        run.cards.resize(card.lines + card.size + qsizetype(sizeof kCardEnd) - 1); // the card ends after its lines
+        run.index.push_back(card);
+    }
 }
 
-QByteArray cVCardWriter::TakeCards()
+void cVCardUids::Number(VCardRun& run)
 {
-    byHash_.clear();
-    seen_.clear();
-    return std::exchange(cards_, QByteArray());
+    for (const VCardRun::Card& card : run.index) {
+        int& before = seen_[{card.digest}];
+        if (before > 0)
+            WriteUid(run.cards.data() + card.uid, NameHash(hash_, QByteArrayView(run.cards).sliced(card.lines, card.size), before));
+        ++before;
+    }
 }
 
 QByteArray WriteVCards(QByteArrayView records)
 {
-    cVCardWriter writer;
-    for (qsizetype at = 0; at + kAddressRecordLength <= records.size(); at += kAddressRecordLength)
-        writer.Add(records.sliced(at, kAddressRecordLength));
-    return writer.TakeCards();
+    VCardRun run;
+    cSha1 hash;
+    WriteVCardRun(records, run, hash);
+    cVCardUids().Number(run);
+    return run.cards;
 }

@@ -38,6 +38,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -60,33 +61,50 @@ VCardFileReading ReadVCards(QByteArrayView bytes);
 // big file are never all in memory together. Returns the problems about the file as a whole.
 QStringList ReadVCards(QByteArrayView bytes, const std::function<void(const VCardReading&)>& take);
 
-// Writes cards for records in the Records.Dat layout, any number at a time, into one array.
-class cVCardWriter {
-public:
-    // The card of one stored record (kAddressRecordLength bytes) goes after the cards before it.
-    void Add(QByteArrayView record);
-    // All the cards written, which ends the writer's work.
-    QByteArray TakeCards();
-
-private:
-    // The SHA-1 of the name a card's UID is made from: the lines, and "#n" for the n-th card equal
-    // to one before it.
-    cSha1::Digest NameHash(QByteArrayView lines, int before);
-
-    // How often each card's lines came before, so that two equal records still get two UIDs. They
-    // are found by their hash (the first bytes of their name's SHA-1) and compared with the lines
-    // of the first such card where they lie in cards_, which keeps no second copy of them; cards
-    // whose lines share a hash are chained.
-    struct Seen {
-        qsizetype at;
+// The cards of a run of records in the Records.Dat layout, written apart from the runs before and
+// after it, so that runs can be written side by side. Each card gets the UID of a card no card
+// before it equals; cVCardUids then gives each card that equals an earlier one (in this run or an
+// earlier one) a UID of its own.
+struct VCardRun {
+    struct Card {
+        qsizetype uid;   // where its UID's text lies in `cards`
+        qsizetype lines; // where the lines its UID is made from lie, and how long they are
         qsizetype size;
-        int count;
-        qsizetype next; // the card seen before with the same hash; -1 for none
+        cSha1::Digest digest; // of the name its UID was made from, the lines alone
     };
-    QHash<size_t, qsizetype> byHash_; // the last card seen with the hash
-    std::vector<Seen> seen_;
-    cSha1 uidHash_;
-    QByteArray cards_;
+    QByteArray cards;
+    std::vector<Card> index;
 };
 
+// Writes the cards of the records (whole records, kAddressRecordLength bytes each) into `run`,
+// in place of what it held, keeping its memory for the next run. `hash` is the caller's own, so
+// that runs can be written on several threads.
+void WriteVCardRun(QByteArrayView records, VCardRun& run, cSha1& hash);
+
+// The UIDs of cards equal to cards before them, given in the order of the records: each run is
+// handed to Number() after the runs before it. A card's UID comes from its lines, and the n-th
+// card equal to an earlier one takes "#n" after them, so that equal records still get UIDs of
+// their own. Equal cards are known by the SHA-1 digest of their lines, which their UIDs come
+// from in any case.
+class cVCardUids {
+public:
+    void Number(VCardRun& run);
+
+private:
+    struct Key {
+        cSha1::Digest digest;
+        bool operator==(const Key&) const = default;
+        // The digest's first bytes serve as the hash: they are as good as any.
+        friend size_t qHash(const Key& key, size_t seed) noexcept
+        {
+            size_t first;
+            std::memcpy(&first, key.digest.data(), sizeof first);
+            return first ^ seed;
+        }
+    };
+    QHash<Key, int> seen_; // how many equal cards came so far
+    cSha1 hash_;
+};
+
+// The cards of all the records, at once.
 QByteArray WriteVCards(QByteArrayView records);

@@ -15,18 +15,12 @@ struct Gio {
     SYSTEM_LIBRARY_FUNCTION(g_settings_schema_unref);
     SYSTEM_LIBRARY_FUNCTION(g_settings_new);
     SYSTEM_LIBRARY_FUNCTION(g_settings_get_boolean);
-
-    bool complete() const
-    {
-        return g_settings_schema_source_get_default && g_settings_schema_source_lookup && g_settings_schema_has_key &&
-               g_settings_schema_unref && g_settings_new && g_settings_get_boolean;
-    }
 };
 
 const Gio* GioLibrary()
 {
     static const Gio gio;
-    return gio.complete() ? &gio : nullptr;
+    return gio.library.Complete() ? &gio : nullptr;
 }
 
 // The setting, or nothing where its schema is not installed (g_settings_new would abort on a

@@ -41,19 +41,12 @@ struct Canberra {
     SYSTEM_LIBRARY_FUNCTION(ca_proplist_create);
     SYSTEM_LIBRARY_FUNCTION(ca_proplist_sets);
     SYSTEM_LIBRARY_FUNCTION(ca_proplist_destroy);
-
-    bool complete() const
-    {
-        return ca_context_create && ca_context_change_props && ca_context_open && ca_context_destroy &&
-               ca_context_play_full && ca_context_cancel && ca_proplist_create && ca_proplist_sets &&
-               ca_proplist_destroy;
-    }
 };
 
 const Canberra* CanberraLibrary()
 {
     static const Canberra canberra;
-    return canberra.complete() ? &canberra : nullptr;
+    return canberra.library.Complete() ? &canberra : nullptr;
 }
 
 // How long the program goes on with the bell after the sound server could not be reached,

@@ -7,13 +7,16 @@
 #include "shell/FolderLock.h"
 #include "shell/Handoff.h"
 #include "support/AppFixture.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <iostream>
 #include <sys/stat.h>
@@ -212,6 +215,33 @@ TEST_F(Commands, ABookLargerThanAnyBookIsRefusedAndLeftAsItIs)
         EXPECT_EQ(cRecordFile::length(QStringLiteral("Records.Dat")), size);
     }
     EXPECT_FALSE(fileExists(QStringLiteral("out.vcf")));
+}
+
+// The export's file is written as it is made, beside its name, and takes the name only whole: a
+// disk that fills in the middle leaves the file that was there, and nothing beside it.
+TEST_F(Commands, AnExportThatFillsTheDiskLeavesTheOldFile)
+{
+    QDir().mkdir(QStringLiteral("small"));
+    AddressRecord record;
+    record.LastName = QStringLiteral("Smith");
+    record.Comments = QStringLiteral("a note of some length ").repeated(20);
+    QByteArray records;
+    for (int i = 0; i < 1000; ++i) // far more cards than the disk holds
+        records += record.Encode();
+    writeFile(QStringLiteral("Records.Dat"), records);
+    const QString folder = QDir::currentPath();
+    SmallDisk disk(QDir(folder).filePath(QStringLiteral("small")));
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    writeFile(QStringLiteral("small/out.vcf"), "the old export\n");
+
+    const Ran ran = Run({QStringLiteral("--folder"), folder, QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("out.vcf")});
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_TRUE(ran.err.contains(QStringLiteral("tolva: cannot write out.vcf: %1; nothing was exported")
+                                     .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)))))
+        << ran.err.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("small/out.vcf")), "the old export\n");
+    EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("out.vcf")});
 }
 
 // The calendar export reads the folder's files as the windows open them: a file or a link of

@@ -53,6 +53,10 @@ printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:Launcher;Test;;;\r\nEND:VCARD\r\n' >"$pr
 (cd "$prefix" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME= "$prefix/bin/tolva" export vcard out.vcf) ||
   { echo "the launcher's export failed"; exit 1; }
 grep -q '^N:Launcher;Test;;;' "$prefix/out.vcf" || { echo "the export is not where it was typed"; exit 1; }
+# The calendar export opens the iCalendar library, which the program is not linked to, by its name.
+(cd "$prefix" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME= "$prefix/bin/tolva" export ical out.ics) ||
+  { echo "the launcher's calendar export failed"; exit 1; }
+grep -q '^BEGIN:VCALENDAR' "$prefix/out.ics" || { echo "the calendar export wrote no calendar"; exit 1; }
 # The Debian package carries the same files, and the fonts the windows are laid out in.
 if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
   (cd "$prefix" && cpack -G DEB -B "$prefix/deb" --config "$build/CPackConfig.cmake") >"$prefix/cpack.log" 2>&1 ||
@@ -66,6 +70,10 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
   dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation' || { echo "the package does not depend on its fonts"; exit 1; }
   dpkg-deb -f "$deb" Recommends | grep -q 'sound-theme-freedesktop' ||
     { echo "the package does not recommend the sounds its alarms play"; exit 1; }
+  # The libraries opened by name when first needed are no library scan's to find.
+  for lib in libcanberra0 libical3; do
+    dpkg-deb -f "$deb" Depends | grep -q "$lib" || { echo "the package does not depend on $lib"; exit 1; }
+  done
   # Metafiles are played by libwmf and drawn by Qt's SVG module, found by the shared-library scan.
   for lib in libwmf libqt6svg6; do
     dpkg-deb -f "$deb" Depends | grep -q "$lib" || { echo "the package does not depend on $lib"; exit 1; }
