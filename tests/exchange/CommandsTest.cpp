@@ -237,8 +237,9 @@ TEST_F(Commands, AnExportThatFillsTheDiskLeavesTheOldFile)
 
     const Ran ran = Run({QStringLiteral("--folder"), folder, QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("out.vcf")});
     EXPECT_EQ(ran.status, 2);
-    EXPECT_TRUE(ran.err.contains(QStringLiteral("tolva: cannot write out.vcf: %1; nothing was exported")
-                                     .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)))))
+    // The reason in Qt's words for a file's errors, which are English for a full disk whatever the
+    // settings (the C library's own text is German under German settings).
+    EXPECT_TRUE(ran.err.contains(QStringLiteral("tolva: cannot write out.vcf: %1; nothing was exported").arg(qt_error_string(ENOSPC))))
         << ran.err.toStdString();
     EXPECT_EQ(readFile(QStringLiteral("small/out.vcf")), "the old export\n");
     EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("out.vcf")});
