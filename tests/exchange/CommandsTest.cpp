@@ -16,7 +16,6 @@
 #include <QTest>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <future>
 #include <iostream>
 #include <sys/stat.h>
