@@ -6,6 +6,7 @@
 
 #include "shell/RecordFile.h"
 #include "support/FolderFixture.h"
+#include "support/TalkingChild.h"
 
 #include <algorithm>
 #include <random>
@@ -107,31 +108,24 @@ TEST_F(Durability, KilledMidSaveEveryRecordIsOneSavedVersion)
     } runs[] = {{Stop::AtRandom, 100}, {Stop::BetweenJournalAndWrite, 30}, {Stop::BeforeTheJournalIsRemoved, 30}};
     for (const auto& run : runs) {
         for (int round = 0; round < run.kills; ++round) {
-            int pipe[2];
-            ASSERT_EQ(::pipe(pipe), 0);
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(pipe[0]);
-                SaveForever(pipe[1], run.stop, saves(pick));
-            }
-            ::close(pipe[1]);
+            const TalkingChild child = ForkTalkingChild([&](int tell) { SaveForever(tell, run.stop, saves(pick)); });
+            ASSERT_GE(child.pid, 0);
             char said = 0;
-            ASSERT_EQ(::read(pipe[0], &said, 1), 1) << "the saving process could not open its files";
+            ASSERT_EQ(::read(child.said, &said, 1), 1) << "the saving process could not open its files";
             if (run.stop == Stop::AtRandom) {
                 // Every other kill lands after the first save, so that later saves are cut short
                 // however slowly a loaded machine saves; the others may land before any.
                 if (round % 2) {
-                    ASSERT_EQ(::read(pipe[0], &said, 1), 1) << "the saving process stopped before its first save";
+                    ASSERT_EQ(::read(child.said, &said, 1), 1) << "the saving process stopped before its first save";
                 }
                 usleep(useconds_t(microseconds(pick)));
             }
             else
-                ASSERT_EQ(::read(pipe[0], &said, 1), 1) << "the saving process stopped before the point";
-            ::kill(child, SIGKILL);
-            ::close(pipe[0]);
+                ASSERT_EQ(::read(child.said, &said, 1), 1) << "the saving process stopped before the point";
+            ::kill(child.pid, SIGKILL);
+            ::close(child.said);
             int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
             ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself: " << WEXITSTATUS(status);
 
             for (const DataFile& f : kFiles) {

@@ -5,6 +5,7 @@
 #include "exchange/BookExchange.h"
 #include "support/AppFixture.h"
 #include "support/Faults.h"
+#include "support/TalkingChild.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -88,12 +89,7 @@ TEST_F(Export, GivesTheCardsWrittenOneAfterTheOther)
 // writes the cards itself, and they are the same.
 TEST_F(Export, AProcessThatGetsNoThreadExportsTheSame)
 {
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipe[0]);
+    const TalkingChild child = ForkTalkingChild([&](int tell) {
         // Root is let have any number of processes: the limit holds for another user.
         const rlimit one{1, 1};
         if ((::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) || ::setrlimit(RLIMIT_NPROC, &one) != 0)
@@ -104,18 +100,18 @@ TEST_F(Export, AProcessThatGetsNoThreadExportsTheSame)
         } catch (const std::system_error&) {
         }
         const Result<void> done = ExportVCards(book_, kRecords, [&](QByteArrayView piece) -> Result<void> {
-            return ::write(pipe[1], piece.data(), size_t(piece.size())) == piece.size() ? Result<void>() : Failure{};
+            return ::write(tell, piece.data(), size_t(piece.size())) == piece.size() ? Result<void>() : Failure{};
         });
         _exit(done ? 0 : 1);
-    }
-    ::close(pipe[1]);
+    });
+    ASSERT_GE(child.pid, 0);
     QByteArray cards;
     char buffer[65536];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = ::read(child.said, buffer, sizeof buffer)) > 0;)
         cards.append(buffer, n);
-    ::close(pipe[0]);
+    ::close(child.said);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 3)
         GTEST_SKIP() << "the system could not be made to refuse a thread";

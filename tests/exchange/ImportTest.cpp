@@ -5,6 +5,7 @@
 #include "exchange/BookExchange.h"
 #include "support/AppFixture.h"
 #include "support/Faults.h"
+#include "support/TalkingChild.h"
 
 #include <cerrno>
 #include <cstring>
@@ -245,23 +246,16 @@ TEST_F(Import, KilledMidImportTheBookIsAsBeforeOrHasAllOfIt)
     for (int round = 0; round < 24; ++round) {
         writeFile(kBook, before);
         const bool stopped = round % 4 == 0;
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipe[0]);
-            ImportAndWait(pipe[1], cards, stopped);
-        }
-        ::close(pipe[1]);
+        const TalkingChild child = ForkTalkingChild([&](int tell) { ImportAndWait(tell, cards, stopped); });
+        ASSERT_GE(child.pid, 0);
         char said = 0;
-        ASSERT_EQ(::read(pipe[0], &said, 1), 1) << "the import stopped before it wrote";
+        ASSERT_EQ(::read(child.said, &said, 1), 1) << "the import stopped before it wrote";
         if (!stopped)
             usleep(useconds_t(microseconds(pick)));
-        ::kill(child, SIGKILL);
-        ::close(pipe[0]);
+        ::kill(child.pid, SIGKILL);
+        ::close(child.said);
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
 
         cRecordFile book;
         ASSERT_TRUE(book.open(kBook, kAddressRecordLength));
