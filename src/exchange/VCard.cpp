@@ -396,17 +396,21 @@ template <class Text, class Each> void ForEachUnescapedPart(Text text, char sepa
 }
 
 // Whether the text holds either character. Values are short, and most hold neither: they are
-// looked over 16 bytes at a time, without the setup a library search costs for each.
-bool HoldsEither(QByteArrayView text, char a, char b)
+// looked over 16 bytes at a time, without the setup a library search costs for each. Char is the
+// bytes of a QByteArrayView or the UTF-16 units of a QStringView.
+template <class Char> bool HoldsEither(const Char* at, qsizetype left, Char a, Char b)
 {
-    const char* at = text.data();
-    qsizetype left = text.size();
 #if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(a);
-    const __m128i vb = _mm_set1_epi8(b);
-    for (; left >= 16; at += 16, left -= 16) {
+    constexpr qsizetype kLanes = 16 / qsizetype(sizeof(Char));
+    const auto lanesEqual = [](__m128i x, Char c) {
+        if constexpr (sizeof(Char) == 1)
+            return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c)));
+        else
+            return _mm_cmpeq_epi16(x, _mm_set1_epi16(static_cast<short>(c)));
+    };
+    for (; left >= kLanes; at += kLanes, left -= kLanes) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))) != 0)
+        if (_mm_movemask_epi8(_mm_or_si128(lanesEqual(x, a), lanesEqual(x, b))) != 0)
             return true;
     }
 #endif
@@ -416,24 +420,8 @@ bool HoldsEither(QByteArrayView text, char a, char b)
     return false;
 }
 
-bool HoldsEither(QStringView text, char16_t a, char16_t b)
-{
-    const char16_t* at = text.utf16();
-    qsizetype left = text.size();
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-    for (; left >= 8; at += 8, left -= 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(x, va), _mm_cmpeq_epi16(x, vb))) != 0)
-            return true;
-    }
-#endif
-    for (; left > 0; ++at, --left)
-        if (*at == a || *at == b)
-            return true;
-    return false;
-}
+bool HoldsEither(QByteArrayView text, char a, char b) { return HoldsEither(text.data(), text.size(), a, b); }
+bool HoldsEither(QStringView text, char16_t a, char16_t b) { return HoldsEither(text.utf16(), text.size(), a, b); }
 
 // \n and \N are line breaks; \\, \, \; and \: the character itself; any other backslash stays;
 // zero characters go. The text is a QStringView, or a QByteArrayView of Latin-1.
