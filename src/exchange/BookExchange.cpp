@@ -475,10 +475,11 @@ QString ImportReport::Text() const
 
 Result<void> ExportVCards(const cRecordFile& book, int storedRecords, const ExportPieces& write)
 {
-    // Runs big enough that making their cards outweighs handing them to a thread (a wake-up takes
-    // tens of microseconds on a virtual machine, a run's cards some hundreds), small enough to
-    // stay in the processor's cache.
-    constexpr int kRecordsPerRun = 128;
+    // Runs big enough that making their cards outweighs handing them on (each run wakes a card
+    // writer and the output thread, and a wake-up takes tens of microseconds on a virtual machine;
+    // halving the runs of 128 records took a tenth off the export), and few enough in memory at
+    // once: each is read in one piece.
+    constexpr int kRecordsPerRun = 256;
     // A few threads share the making of the cards; more would only wait on the calling thread,
     // whose reading of the records is the bottleneck then.
     constexpr qint64 kMostThreads = 4;
