@@ -178,8 +178,20 @@ bool App::SaveWindows()
 
 void App::SaveAndEnd()
 {
-    if (SaveWindows())
+    if (ImportWaitingContacts() && SaveWindows())
         EndProgram();
+}
+
+bool App::ImportWaitingContacts()
+{
+    // The command that handed the files over told the user that the book takes them; only a book
+    // that loaded has cards to go after.
+    while (!waitingContacts_.isEmpty() && Loaded(rizuzAzuz_)) {
+        if (!rizuzAzuz_->ImportContactsAtEnd(waitingContacts_.first()))
+            return false;
+        waitingContacts_.removeFirst();
+    }
+    return true;
 }
 
 void App::EndProgram()
