@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <type_traits>
 #include <utility>
@@ -178,6 +179,11 @@ bool App::SaveWindows()
 
 void App::SaveAndEnd()
 {
+    // A request that comes while one is answered (under the box of a store that failed) is that
+    // same request: a second store under the box would only stack a second box over it.
+    if (ending_)
+        return;
+    const QScopedValueRollback<bool> answering(ending_, true);
     if (ImportWaitingContacts() && SaveWindows())
         EndProgram();
 }

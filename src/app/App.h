@@ -117,6 +117,7 @@ private:
 
     std::function<void()> holdDataFolder_;
     bool ended_ = false;
+    bool ending_ = false; // an end request is being answered (SaveAndEnd)
     QList<ImportFiles> waitingContacts_;
     bool deliveringContacts_ = false;
     bool contactsRetry_ = false; // a look for the end of a box is on its way
