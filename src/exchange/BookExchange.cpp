@@ -477,8 +477,8 @@ Result<void> ExportVCards(const cRecordFile& book, int storedRecords, const Expo
 {
     // Runs big enough that making their cards outweighs handing them on (each run wakes a card
     // writer and the output thread, and a wake-up takes tens of microseconds on a virtual machine;
-    // halving the runs of 128 records took a tenth off the export), and few enough in memory at
-    // once: each is read in one piece.
+    // half as many runs as of 128 records took up to a tenth off the export on a busy machine, and
+    // bigger ones gained nothing more), and few enough in memory at once: each is read in one piece.
     constexpr int kRecordsPerRun = 256;
     // A few threads share the making of the cards; more would only wait on the calling thread,
     // whose reading of the records is the bottleneck then.
