@@ -142,7 +142,7 @@ public:
                 return opened;
         // A write cut short (the disk filled) is tried again for the rest, whose failure says why.
         for (qsizetype done = 0; done < piece.size();) {
-            const qint64 written = file_.write(piece.data() + done, piece.size() - done);
+            const qint64 written = device_->write(piece.data() + done, piece.size() - done);
             if (written <= 0)
                 return Failed();
             done += written;
@@ -161,7 +161,7 @@ public:
         if (!opened_) // an export of nothing is an empty file
             if (Result<void> opened = Open(); !opened)
                 return opened;
-        if (!file_.commit())
+        if (device_ == &file_ ? !file_.commit() : !stream_.flush())
             return Failed();
         return {};
     }
@@ -178,13 +178,23 @@ private:
         if (!place)
             return Failure{QStringLiteral("cannot write %1: %2").arg(name_, place.failure().text)};
         opened_ = true;
-        file_.setFileName(*place);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        // A pipe or a device (/dev/null, a terminal) of the user's or the system's takes the cards
+        // as they come, as it would from any program: a file put in its place would take its name
+        // from it (and, for root, the machine's /dev/null from everyone). Another user's pipe is
+        // not handed the book.
+        const bool stream = ::stat(QFile::encodeName(*place).constData(), &st) == 0 &&
+                            (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) && (st.st_uid == ::geteuid() || st.st_uid == 0);
+        if (stream) {
+            stream_.setFileName(*place);
+            device_ = &stream_;
+        } else
+            file_.setFileName(*place);
+        if (!device_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return Failed();
         return {};
     }
 
-    Failure Failed() const { return Failure{QStringLiteral("cannot write %1: %2").arg(name_, file_.errorString())}; }
+    Failure Failed() const { return Failure{QStringLiteral("cannot write %1: %2").arg(name_, device_->errorString())}; }
 
     QString name_;
     FILE* out_;
@@ -193,6 +203,8 @@ private:
     // may be on a thread of the export's own: a file device takes no events, and so it is written
     // from there.
     QSaveFile file_;
+    QFile stream_; // a pipe or a device under the name, written straight
+    QFileDevice* device_ = &file_;
     bool opened_ = false;
 };
 
