@@ -216,6 +216,39 @@ TEST_F(Commands, ABookLargerThanAnyBookIsRefusedAndLeftAsItIs)
     EXPECT_FALSE(fileExists(QStringLiteral("out.vcf")));
 }
 
+// A book of many runs of records goes out in pieces from the export's own thread: the file (over
+// the one there) and standard output get the bytes of the export all the same, and nothing is
+// left beside the file.
+TEST_F(Commands, AnExportOfManyRunsWritesEveryCard)
+{
+    QByteArray records;
+    for (int i = 0; i < 1000; ++i) {
+        AddressRecord record;
+        record.LastName = QStringLiteral("Smith%1").arg(i % 400); // records 400 on equal earlier ones
+        record.Comments = QStringLiteral("a note; of some length\r\n").repeated(1 + i % 30);
+        records += record.Encode();
+    }
+    writeFile(QStringLiteral("Records.Dat"), records);
+    writeFile(QStringLiteral("out.vcf"), "the old export\n");
+    cRecordFile book;
+    ASSERT_TRUE(book.open(QStringLiteral("Records.Dat"), kAddressRecordLength));
+    const Result<QByteArray> expected = ExportVCards(book, 1000);
+    ASSERT_TRUE(expected);
+    book.close();
+
+    const Ran ran = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("out.vcf")});
+    EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("out.vcf")), *expected);
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("out.vcf"), QStringLiteral("Records.Dat")}));
+
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    EXPECT_EQ(RunCommandLine({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("-")}, {stdin, out, err}), 0);
+    EXPECT_EQ(ReadBack(out), *expected);
+    std::fclose(out);
+    std::fclose(err);
+}
+
 // The export's file is written as it is made, beside its name, and takes the name only whole: a
 // disk that fills in the middle leaves the file that was there, and nothing beside it.
 TEST_F(Commands, AnExportThatFillsTheDiskLeavesTheOldFile)
