@@ -1,5 +1,7 @@
 #include "EndSignals.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <fcntl.h>
@@ -33,6 +35,8 @@ cEndSignals::cEndSignals(std::function<void()> onEndRequest) : onEndRequest_(std
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kSignals); ++i)
         sigaction(kSignals[i], &action, &before_[i]);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 cEndSignals::~cEndSignals()
@@ -44,6 +48,22 @@ cEndSignals::~cEndSignals()
     g_writeEnd = -1;
     close(pipe_[0]);
     close(pipe_[1]);
+}
+
+bool cEndSignals::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+        return false;
+    // The session manager's call is still running: the request joins the signals' on the event
+    // loop, where a store that fails can hold the end back with its box.
+    Request();
+    return true;
+}
+
+void cEndSignals::Request()
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(pipe_[1], &byte, 1); // a full pipe already holds a request
 }
 
 void cEndSignals::Take()

@@ -13,6 +13,8 @@
 #include "support/Faults.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -41,6 +43,21 @@ TEST(EndSignals, EachSignalBecomesARequestOnTheEventLoop)
         sigaction(signal, nullptr, &now);
         EXPECT_EQ(now.sa_handler, before.sa_handler);
     }
+}
+
+// A session manager's order to end (its Die, after the save of a logout) reaches the program as
+// the application's Quit event. Left to Qt, it closes every window on show, and a window that
+// refuses (all but the welcome screen do) keeps the program running after the logout.
+TEST(EndSignals, TheApplicationsQuitIsARequestOnTheEventLoop)
+{
+    int requests = 0;
+    cEndSignals ending([&] { ++requests; });
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_EQ(requests, 0); // never from inside the manager's call
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests > 0; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(requests, 1);
 }
 
 using EndedBySystem = AppFixture;
@@ -83,6 +100,23 @@ void LeaveAForeignJournalBesideTheRecords()
     ASSERT_TRUE(QFile::rename(cRecordFile::journalName(other), cRecordFile::journalName(QStringLiteral("Records.Dat"))));
 }
 } // namespace
+
+// The session manager's end with the welcome screen hidden (Options, Blanker Off!) and the
+// address book on show: the program stores and ends as Exit does, and no window's own close runs.
+TEST_F(EndedBySystem, TheSessionManagersEndEndsWhateverIsOnShow)
+{
+    startUp();
+    cEndSignals ending([&] { app().SaveAndEnd(); });
+    Control<QAction>(app().wellcome(), "MnuBlanker").trigger();
+    Control<QPlainTextEdit>(app().planner(), "Text1").setPlainText(QStringLiteral("Ring the plumber"));
+    app().rizuzAzuz().show();
+    ASSERT_FALSE(app().wellcome().isVisible());
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform.ended; }, 5000));
+    EXPECT_TRUE(readFile(QStringLiteral("Planner.Dat")).contains("Ring the plumber"));
+    EXPECT_TRUE(takeShown().empty());
+}
 
 // A store while a box of the start-up stands, before any window has loaded, writes no data file:
 // the book's boxes are still empty, and storing them would blank record 1.
