@@ -184,9 +184,11 @@ void App::SaveAndEnd()
     if (ending_)
         return;
     const QScopedValueRollback<bool> answering(ending_, true);
-    if (ImportWaitingContacts() && SaveWindows())
+    if (StoreForEnd())
         EndProgram();
 }
+
+bool App::StoreForEnd() { return ImportWaitingContacts() && SaveWindows(); }
 
 bool App::ImportWaitingContacts()
 {

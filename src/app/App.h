@@ -90,11 +90,14 @@ public:
     // when one before it could not be stored; false when any could not.
     bool SaveWindows();
 
-    // The welcome screen's Exit, also run when the system asks the program to end: every window
-    // is stored, then the program ends; one that could not be stored (its box told why) keeps the
-    // program open, so that nothing typed is lost.
-    // Files handed over that still wait (behind a box) go into the book before the windows are
-    // stored.
+    // What the end stores, also asked for by a session manager before it logs out: files handed
+    // over that still wait (behind a box) go into the book, then the windows are stored; false
+    // when anything could not be stored (its box or report told why).
+    bool StoreForEnd();
+
+    // The welcome screen's Exit, also run when the system asks the program to end: everything is
+    // stored (StoreForEnd), then the program ends; what could not be stored keeps the program
+    // open, so that nothing typed is lost.
     void SaveAndEnd();
 
     void EndProgram() override;

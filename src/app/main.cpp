@@ -103,10 +103,11 @@ int main(int argc, char** argv)
     if (!contactFiles.isEmpty())
         app.ImportContacts(ReadImportFiles(contactFiles));
     // Logout, shutdown and Ctrl+C end the program as its Exit does. A session manager asks for a
-    // save before it logs out; a store that fails (its box told why) holds the logout back.
+    // save before it logs out, the same store as the end's; a store that fails (its box told why)
+    // holds the logout back.
     cEndSignals endSignals([&app] { app.SaveAndEnd(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, [&app](QSessionManager& manager) {
-        if (!app.SaveWindows())
+        if (!app.StoreForEnd())
             manager.cancel();
     });
     app.Start();

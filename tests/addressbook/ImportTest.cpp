@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 namespace {
 QByteArray Card(const char* family, const char* given = "")
@@ -238,27 +239,42 @@ TEST_F(BookImport, FilesWaitWhileABoxStands)
 }
 
 // Files handed over while a box stands wait for it; when the system ends the program under that
-// box (logout, Ctrl+C), they go into the book before it ends, as the command that handed them
-// over said they would. The record on screen is stored with them, once the cards are in.
+// box (logout, Ctrl+C) or a session manager asks for the logout's save, they go into the book
+// first, as the command that handed them over said they would: the save is the last the session
+// manager waits for. The record on screen is stored with them, once the cards are in.
 TEST_F(BookImport, FilesWaitingBehindABoxGoInWhenTheProgramIsEnded)
 {
-    AddressRecord old;
-    old.LastName = QStringLiteral("Old");
-    writeRecords({old});
-    writeFile(QStringLiteral("a.vcf"), Card("Ash") + Card("Birch"));
-    FrmRizuzAzuz& b = bookUp();
-    box("TxtFirstname").setText(QStringLiteral("Typed"));
-    auto* standing = new QDialog(&b);
-    standing->setModal(true);
-    standing->show();
-    app().ImportContacts(ReadImportFiles({path(QStringLiteral("a.vcf"))}));
-    QTest::qWait(50);
-    ASSERT_EQ(storedNames(), QStringList({"Old"}));
+    const struct {
+        const char* path;
+        std::function<bool(App&)> store;
+        bool ends;
+    } paths[] = {
+        {"the system's end", [](App& a) { a.SaveAndEnd(); return true; }, true},
+        {"the session manager's save", [](App& a) { return a.StoreForEnd(); }, false},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        restart();
+        AddressRecord old;
+        old.LastName = QStringLiteral("Old");
+        writeRecords({old});
+        writeFile(QStringLiteral("a.vcf"), Card("Ash") + Card("Birch"));
+        FrmRizuzAzuz& b = bookUp();
+        box("TxtFirstname").setText(QStringLiteral("Typed"));
+        auto* standing = new QDialog(&b);
+        standing->setModal(true);
+        standing->show();
+        app().ImportContacts(ReadImportFiles({path(QStringLiteral("a.vcf"))}));
+        QTest::qWait(50);
+        ASSERT_EQ(storedNames(), QStringList({"Old"}));
 
-    app().SaveAndEnd();
-    delete standing;
-    EXPECT_TRUE(app().ended());
-    EXPECT_TRUE(platform.shown.empty()) << "no report holds the end back";
-    EXPECT_EQ(storedNames(), QStringList({"Old", "Ash", "Birch"}));
-    EXPECT_EQ(stored(1).FirstName.trimmed(), QStringLiteral("Typed"));
+        EXPECT_TRUE(p.store(app()));
+        delete standing;
+        EXPECT_EQ(app().ended(), p.ends);
+        EXPECT_TRUE(platform.shown.empty()) << "no report holds the end back";
+        EXPECT_EQ(storedNames(), QStringList({"Old", "Ash", "Birch"}));
+        EXPECT_EQ(stored(1).FirstName.trimmed(), QStringLiteral("Typed"));
+        QTest::qWait(300); // the box is gone: nothing waits to go in a second time
+        EXPECT_EQ(storedNames(), QStringList({"Old", "Ash", "Birch"}));
+    }
 }

@@ -145,7 +145,7 @@ TEST_F(EndedBySystem, NothingIsStoredBeforeAnyWindowHasLoaded)
         {"SIGTERM", raiseAndWait(SIGTERM), true},
         {"SIGINT", raiseAndWait(SIGINT), true},
         {"SIGHUP", raiseAndWait(SIGHUP), true},
-        {"the session manager's save", [this] { EXPECT_TRUE(app().SaveWindows()); }, false},
+        {"the session manager's save", [this] { EXPECT_TRUE(app().StoreForEnd()); }, false},
     };
     for (const auto& p : paths) {
         SCOPED_TRACE(p.path);
