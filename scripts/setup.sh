@@ -16,7 +16,7 @@ packages=(
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils dbus-daemon at-spi2-core clang libclang-rt-14-dev
              pulseaudio pulseaudio-utils openbox xfwm4 weston python3-icalendar python3-vobject e2fsprogs mount
-             appstream desktop-file-utils libxcb-damage0-dev)
+             appstream desktop-file-utils libxcb-damage0-dev libsm-dev libice-dev)
 fi
 
 missing=()
