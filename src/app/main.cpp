@@ -110,6 +110,11 @@ int main(int argc, char** argv)
         if (!app.StoreForEnd())
             manager.cancel();
     });
+    // A session brought back at the next login starts the program again in its data folder, not
+    // in the session manager's own, where it would open an empty book.
+    QObject::connect(&application, &QGuiApplication::saveStateRequest, &application, [](QSessionManager& manager) {
+        manager.setManagerProperty(QStringLiteral("CurrentDirectory"), QDir::currentPath());
+    });
     app.Start();
     if (app.ended())
         return 1;

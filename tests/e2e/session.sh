@@ -3,7 +3,8 @@
 # (e2e_session, found through SESSION_MANAGER), is asked to save for a shutdown and then told to
 # end. On a bare X server:
 #   1. windows never opened: the save writes no file of theirs, and the program ends when told,
-#      writing nothing more;
+#      writing nothing more; it tells the session manager the folder to restart it in, its data
+#      folder, so that a session brought back at the next login opens the same book;
 #   2. the reminder typed into the planner, the welcome screen hidden (Blanker Off!): the save
 #      stores it, and the program ends when told although no window it shows would close;
 #   3. a store that fails (Planner.Dat made immutable, which even root cannot write): its box holds
@@ -92,6 +93,8 @@ never_opened() {
   [[ $stored != *Planner.Dat* && $stored != *Clock.Dat* ]] || fail "the logout's save wrote a window that never opened: $stored"
   [[ $stored == "$before" ]] || fail "the logout's save changed the data files: $(diff <(echo "$before") <(echo "$stored"))"
   ! heard interact-request || fail "the program asked to speak to the user at a save that went well"
+  grep -q -x -F "property CurrentDirectory $work/data" "$work/session.events" ||
+    fail "the program did not tell the session manager its data folder: $(grep property "$work/session.events" | sort -u)"
 }
 
 typed_and_hidden() {
