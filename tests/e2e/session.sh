@@ -9,7 +9,7 @@
 #      stores it, and the program ends when told although no window it shows would close;
 #   3. a store that fails (Planner.Dat made immutable, which even root cannot write): its box holds
 #      the logout back until it is answered, the program then asks for the shutdown to be
-#      cancelled and runs on; the next logout stores and ends;
+#      cancelled and runs on, taking typing again; the next logout stores and ends;
 #   4. a vCard file handed over from a terminal while a box stands: the save puts its card into
 #      the book, once, and the program ends when told.
 #
@@ -122,9 +122,11 @@ failed_store() {
   running "$tolva_pid" || fail "the program ended after a logout it had cancelled"
   visible Planner || fail "the planner went at a logout the program had cancelled"
 
+  # It takes typing again, and the next logout stores it.
+  type_reminder "Call the vet at noon"
   chattr -i "$(data_file Planner.Dat)"
   log_out
-  reminder_stored "Call the vet" || fail "Planner.Dat does not hold the reminder typed before the logout"
+  reminder_stored "Call the vet at noon" || fail "Planner.Dat does not hold the reminder typed before the logout"
 }
 
 # The book's Delete asks first; a card handed over meanwhile waits for the box.
