@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <cstdio>
 
 namespace {
 bool IsVCardFile(const QUrl& url)
@@ -99,10 +100,8 @@ bool FrmRizuzAzuz::StoreBeforeImport()
     return SaveCurrentRecord();
 }
 
-void FrmRizuzAzuz::ImportContacts(const ImportFiles& files)
+ImportReport FrmRizuzAzuz::AppendContacts(const ImportFiles& files)
 {
-    if (!isVisible())
-        BringUp();
     ImportReport report;
     if (!files) {
         report.written = files.failure();
@@ -113,14 +112,47 @@ void FrmRizuzAzuz::ImportContacts(const ImportFiles& files)
         records.Resize(recordFile.sizeInBytes());
         TxtRecord->setText(records.NumberText());
     }
+    return report;
+}
+
+void FrmRizuzAzuz::TellImport(const ImportReport& report)
+{
     const MsgIcon icon = !report.written                                                       ? MsgIcon::Critical
                          : report.damaged > 0 || report.noRoom > 0 || !report.problems.isEmpty() ? MsgIcon::Exclamation
                                                                                                  : MsgIcon::Information;
     host.platform.messageBox({.title = QStringLiteral("vCard Import!"), .text = report.Text(), .icon = icon, .owner = this});
-    if (report.firstNew == 0 || host.ended())
+}
+
+void FrmRizuzAzuz::ShowFirstNew(const ImportReport& report)
+{
+    if (report.firstNew == 0)
         return;
     // The record on screen was stored before the import.
     records.MoveTo(report.firstNew);
     ShowCurrentRecord();
     FocusAfterMove();
+}
+
+void FrmRizuzAzuz::ImportContacts(const ImportFiles& files)
+{
+    if (!isVisible())
+        BringUp();
+    const ImportReport report = AppendContacts(files);
+    TellImport(report);
+    if (!host.ended())
+        ShowFirstNew(report);
+}
+
+bool FrmRizuzAzuz::ImportContactsAtEnd(const ImportFiles& files)
+{
+    const ImportReport report = AppendContacts(files);
+    if (!report.written) {
+        TellImport(report);
+        return false;
+    }
+    // No box holds the end back; a terminal the program was started from still reads the report.
+    std::fprintf(stderr, "tolva: %s\n", report.Text().toLocal8Bit().constData());
+    // What the end stores next is the record on show: the first card, as after any import.
+    ShowFirstNew(report);
+    return true;
 }

@@ -40,6 +40,9 @@ public:
     // stored, tells the report in a box of the book's, then shows the first new record. The book
     // comes up first if it is hidden.
     void ImportContacts(const ImportFiles& files);
+    // The same as the program ends: the report goes to standard error instead of a box, as the
+    // end waits for no one. False when nothing could be added, after a box that says why.
+    bool ImportContactsAtEnd(const ImportFiles& files);
     // Whether the book has been on show: the files the program was started with wait for that.
     bool cameUp() const { return cameUp_; }
 
@@ -115,6 +118,10 @@ private:
     // Stores the record on screen before cards are appended after the stored ones; a blank
     // record 1 of an empty book is left out, so that the cards start the book.
     bool StoreBeforeImport();
+    // The record on screen stored, then the files' cards appended: the report.
+    ImportReport AppendContacts(const ImportFiles& files);
+    void TellImport(const ImportReport& report);
+    void ShowFirstNew(const ImportReport& report);
     // Fills a notes box with stored notes and remembers them, for NotesForFile.
     static NotesAsRead ShowNotes(QPlainTextEdit* box, const QString& stored);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <type_traits>
 #include <utility>
@@ -178,8 +179,25 @@ bool App::SaveWindows()
 
 void App::SaveAndEnd()
 {
-    if (SaveWindows())
+    // A request that comes while one is answered (under the box of a store that failed) is that
+    // same request: a second store under the box would only stack a second box over it.
+    if (ending_)
+        return;
+    const QScopedValueRollback<bool> answering(ending_, true);
+    if (ImportWaitingContacts() && SaveWindows())
         EndProgram();
+}
+
+bool App::ImportWaitingContacts()
+{
+    // The command that handed the files over told the user that the book takes them; only a book
+    // that loaded has cards to go after.
+    while (!waitingContacts_.isEmpty() && Loaded(rizuzAzuz_)) {
+        if (!rizuzAzuz_->ImportContactsAtEnd(waitingContacts_.first()))
+            return false;
+        waitingContacts_.removeFirst();
+    }
+    return true;
 }
 
 void App::EndProgram()

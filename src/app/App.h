@@ -93,6 +93,8 @@ public:
     // The welcome screen's Exit, also run when the system asks the program to end: every window
     // is stored, then the program ends; one that could not be stored (its box told why) keeps the
     // program open, so that nothing typed is lost.
+    // Files handed over that still wait (behind a box) go into the book before the windows are
+    // stored.
     void SaveAndEnd();
 
     void EndProgram() override;
@@ -105,6 +107,9 @@ public:
     void TellJournalSetAside(const cRecordFile& file) override;
 
 private:
+    // Appends the files that wait for the book, without their report boxes; false when some could
+    // not be added (a box told why), and those wait on.
+    bool ImportWaitingContacts();
     // Tells the user why a data file stops the program, and ends it.
     void EndOverDataFile(const QString& text);
     template <class W, class... Extra> W& ensure(std::unique_ptr<W>& slot, Extra&... extra);
@@ -112,6 +117,7 @@ private:
 
     std::function<void()> holdDataFolder_;
     bool ended_ = false;
+    bool ending_ = false; // an end request is being answered (SaveAndEnd)
     QList<ImportFiles> waitingContacts_;
     bool deliveringContacts_ = false;
     bool contactsRetry_ = false; // a look for the end of a box is on its way

@@ -173,107 +173,190 @@ private:
     std::thread writer_;
 };
 
-// The threads that write the cards of runs of records while the calling thread reads the runs
-// after them and hands on the ones before, in order: the record file is read by the calling thread
-// alone. Run r lies in place r % places(): the calling thread reads its records there (Records),
-// hands it over (Hand) and takes its cards (Written) before run r + places() takes the place. As
-// many threads as the system gives, up to the number asked for; with none, the calling thread
-// writes each run's cards itself as it hands it over, and the export is the same.
-class cCardWriters {
+// The export's runs of records on their way out. Run r lies in place r % places of a small ring:
+// the calling thread reads its records there and hands it on (Hand), a card writer makes its
+// cards, and the output thread gives them their UIDs (in order: they depend on the runs before)
+// and hands them to `write`, which frees the place for run r + places. The calling thread only
+// reads, and the memory of each place serves every run that takes it. The file's records are read
+// by the calling thread alone. As many threads as the system gives, up to the number asked for:
+// without card writers the calling thread makes each run's cards as it hands it on, without an
+// output thread it writes out a run whenever it needs that run's place, and the export is the same.
+class cExportRuns {
 public:
-    explicit cCardWriters(int threads)
+    cExportRuns(int cardThreads, bool outputThread, const ExportPieces& write) : write_(write)
     {
-        for (int i = 0; i < threads; ++i) {
-            try {
-                threads_.emplace_back([this] { Work(); });
-            } catch (const std::exception&) {
-                break; // the system gives no more: the threads there are do the work
-            }
+        for (int i = 0; i < cardThreads; ++i) {
+            std::thread writer = Start([this] { MakeCards(); });
+            if (!writer.joinable())
+                break;
+            writers_.push_back(std::move(writer));
         }
-        // Two runs a thread: one to write, one waiting for it.
-        places_.resize(std::max<size_t>(1, 2 * threads_.size()));
+        // Two runs a card writer (one being made, one waiting for it), one being read and one
+        // being written out.
+        places_.resize(2 * writers_.size() + 2);
+        if (outputThread)
+            output_ = Start([this] { PutOut(); });
     }
-    ~cCardWriters()
+    ~cExportRuns()
     {
         {
             const std::lock_guard lock(mutex_);
-            ending_ = true; // what is still queued is not wanted (the export failed)
+            stopping_ = true; // what is still queued is not wanted
         }
-        handed_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
+        toMake_.notify_all();
+        made_.notify_all();
+        for (std::thread& writer : writers_)
+            writer.join();
+        if (output_.joinable())
+            output_.join();
     }
-    cCardWriters(const cCardWriters&) = delete;
-    cCardWriters& operator=(const cCardWriters&) = delete;
+    cExportRuns(const cExportRuns&) = delete;
+    cExportRuns& operator=(const cExportRuns&) = delete;
 
-    qint64 places() const { return qint64(places_.size()); }
-    QByteArray& Records(qint64 run) { return Place(run).records; }
+    // Where the records of `run` go, once its place is free; none once the writing failed, and no
+    // more runs are wanted.
+    QByteArray* Records(qint64 run)
+    {
+        Place& place = At(run);
+        std::unique_lock lock(mutex_);
+        if (output_.joinable())
+            freed_.wait(lock, [&] { return place.state == State::Free || !written_; });
+        else
+            while (place.state != State::Free && WriteOutNext(lock)) {
+            }
+        return written_ ? &place.records : nullptr;
+    }
 
     void Hand(qint64 run)
     {
-        Run& place = Place(run);
-        if (threads_.empty()) {
+        Place& place = At(run);
+        const bool made = writers_.empty();
+        if (made)
             WriteVCardRun(place.records, place.cards, hash_);
-            place.written = true;
-            return;
-        }
         {
             const std::lock_guard lock(mutex_);
-            place.written = false;
-            queued_.push_back(&place);
+            ++handed_;
+            place.state = made ? State::Made : State::Handed;
+            if (!made)
+                queued_.push_back(&place);
         }
-        handed_.notify_one();
+        if (made)
+            made_.notify_one();
+        else
+            toMake_.notify_one();
     }
 
-    // The run's cards, once they are written.
-    VCardRun& Written(qint64 run)
+    // Writes out the runs handed, and ends the export with the first failure: the writing's, which
+    // came before the read's (if any) in the order of the file.
+    Result<void> Finish(Result<void> read)
     {
-        Run& place = Place(run);
         std::unique_lock lock(mutex_);
-        written_.wait(lock, [&] { return place.written; });
-        return place.cards;
+        ending_ = true;
+        if (output_.joinable()) {
+            lock.unlock();
+            made_.notify_one();
+            output_.join();
+            lock.lock();
+        } else {
+            while (WriteOutNext(lock)) {
+            }
+        }
+        return written_ ? read : written_;
     }
 
 private:
-    struct Run {
+    enum class State { Free, Handed, Made };
+    struct Place {
         QByteArray records;
         VCardRun cards;
-        bool written = false;
+        State state = State::Free;
     };
 
-    Run& Place(qint64 run) { return places_[size_t(run % places())]; }
-
-    void Work()
+    // A thread that does the work, or none when the system gives no more: the threads there are
+    // do the work then.
+    static std::thread Start(const std::function<void()>& work)
     {
-        cSha1 hash;
-        for (;;) {
-            Run* run = nullptr;
-            {
-                std::unique_lock lock(mutex_);
-                handed_.wait(lock, [this] { return ending_ || !queued_.empty(); });
-                if (ending_)
-                    return;
-                run = queued_.front();
-                queued_.pop_front();
-            }
-            WriteVCardRun(run->records, run->cards, hash);
-            {
-                const std::lock_guard lock(mutex_);
-                run->written = true;
-            }
-            written_.notify_one();
+        try {
+            return std::thread(work);
+        } catch (const std::exception&) {
+            return {};
         }
     }
 
-    std::vector<Run> places_;
-    cSha1 hash_; // the calling thread's, when there are no threads
+    Place& At(qint64 run) { return places_[size_t(run % qint64(places_.size()))]; }
+
+    // A card writer thread: each run handed, in turn.
+    void MakeCards()
+    {
+        cSha1 hash;
+        for (;;) {
+            Place* place = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                toMake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+                if (stopping_)
+                    return;
+                place = queued_.front();
+                queued_.pop_front();
+            }
+            WriteVCardRun(place->records, place->cards, hash);
+            {
+                const std::lock_guard lock(mutex_);
+                place->state = State::Made;
+            }
+            made_.notify_one();
+        }
+    }
+
+    // The output thread: each run in turn, until the last one handed is out or the writing failed.
+    void PutOut()
+    {
+        std::unique_lock lock(mutex_);
+        while (WriteOutNext(lock)) {
+        }
+    }
+
+    // Writes out the next run once its cards are made, and frees its place; false when there is no
+    // run more to write out (the export ends, or stops) or the writing failed. Called with the lock
+    // held, which is let go while the cards are handed on.
+    bool WriteOutNext(std::unique_lock<std::mutex>& lock)
+    {
+        if (!written_)
+            return false;
+        Place& place = At(out_);
+        made_.wait(lock, [&] { return place.state == State::Made || stopping_ || (ending_ && out_ == handed_); });
+        if (place.state != State::Made || stopping_)
+            return false;
+        lock.unlock();
+        uids_.Number(place.cards);
+        Result<void> written = write_(place.cards.cards);
+        lock.lock();
+        written_ = std::move(written);
+        if (written_) {
+            place.state = State::Free;
+            ++out_;
+        }
+        freed_.notify_one();
+        return written_.ok();
+    }
+
+    const ExportPieces& write_;
+    std::vector<Place> places_;
+    cSha1 hash_;      // the calling thread's, when there are no card writers
+    cVCardUids uids_; // the writing out's
 
     std::mutex mutex_;
-    std::condition_variable handed_;
-    std::condition_variable written_;
-    std::deque<Run*> queued_;
-    bool ending_ = false;
-    std::vector<std::thread> threads_;
+    std::condition_variable toMake_; // a run for the card writers, or they stop
+    std::condition_variable made_;   // a run's cards are made, or the export ends
+    std::condition_variable freed_;  // a place is free, or the writing failed
+    std::deque<Place*> queued_;
+    qint64 handed_ = 0; // runs handed on
+    qint64 out_ = 0;    // runs written out
+    Result<void> written_; // the first failure of the writing
+    bool ending_ = false; // no more runs are handed on
+    bool stopping_ = false;
+    std::vector<std::thread> writers_;
+    std::thread output_;
 };
 
 // The most bytes an import reads of one file: far above any address book's cards, photos and all,
@@ -392,37 +475,28 @@ QString ImportReport::Text() const
 
 Result<void> ExportVCards(const cRecordFile& book, int storedRecords, const ExportPieces& write)
 {
-    // Runs big enough that writing their cards outweighs handing them to a thread (a wake-up takes
-    // tens of microseconds on a virtual machine, a run's cards some hundreds), small enough to
-    // stay in the processor's cache, and few in memory at once, which then serves every run after
-    // them instead of a fresh array for the whole file.
-    constexpr int kRecordsPerRun = 128;
-    // A few threads share the writing of the cards; more would only wait on the calling thread,
-    // whose reading of the records and writing of the cards is the bottleneck then.
+    // Runs big enough that making their cards outweighs handing them on (each run wakes a card
+    // writer and the output thread, and a wake-up takes tens of microseconds on a virtual machine;
+    // half as many runs as of 128 records took up to a tenth off the export on a busy machine, and
+    // bigger ones gained nothing more), and few enough in memory at once: each is read in one piece.
+    constexpr int kRecordsPerRun = 256;
+    // A few threads share the making of the cards; more would only wait on the calling thread,
+    // whose reading of the records is the bottleneck then.
     constexpr qint64 kMostThreads = 4;
     const qint64 runs = (qint64(storedRecords) + kRecordsPerRun - 1) / kRecordsPerRun;
     const qint64 cores = std::thread::hardware_concurrency();
-    cCardWriters writers(int(std::max<qint64>(0, std::min({kMostThreads, cores - 1, runs - 1}))));
-    cVCardUids uids;
-    const auto handOn = [&](qint64 run) {
-        VCardRun& cards = writers.Written(run);
-        uids.Number(cards);
-        return write(cards.cards);
-    };
+    cExportRuns out(int(std::max<qint64>(0, std::min({kMostThreads, cores - 1, runs - 1}))), runs > 1, write);
     for (qint64 run = 0; run < runs; ++run) {
-        if (run >= writers.places())
-            if (Result<void> written = handOn(run - writers.places()); !written)
-                return written;
+        QByteArray* records = out.Records(run);
+        if (!records)
+            break; // the writing failed
         const qint64 first = run * kRecordsPerRun + 1;
         const qint64 n = std::min<qint64>(kRecordsPerRun, storedRecords - first + 1);
-        if (Result<void> read = book.read(first, n, writers.Records(run)); !read)
-            return Failure{QStringLiteral("%1 cannot be read: %2").arg(book.name(), read.failure().text)};
-        writers.Hand(run);
+        if (Result<void> read = book.read(first, n, *records); !read)
+            return out.Finish(Failure{QStringLiteral("%1 cannot be read: %2").arg(book.name(), read.failure().text)});
+        out.Hand(run);
     }
-    for (qint64 run = std::max<qint64>(0, runs - writers.places()); run < runs; ++run)
-        if (Result<void> written = handOn(run); !written)
-            return written;
-    return {};
+    return out.Finish({});
 }
 
 Result<QByteArray> ExportVCards(const cRecordFile& book, int storedRecords)

@@ -67,7 +67,10 @@ ImportReport ImportVCards(cRecordFile& book, int storedRecords, const QList<Impo
 using ExportPieces = std::function<Result<void>(QByteArrayView)>;
 
 // Every stored record as a vCard 4.0 card, in record order, handed to `write` a run of cards at a
-// time; a record that cannot be read fails the export rather than go out blank.
+// time; a record that cannot be read fails the export rather than go out blank. `write` may be
+// called on a thread of the export's own (one at a time, each call after the one before, all
+// before the export returns), so that the bytes go out while the records after them are read: it
+// must not need the calling thread's (an object that lives there takes no events meanwhile).
 Result<void> ExportVCards(const cRecordFile& book, int storedRecords, const ExportPieces& write);
 // The same into one array.
 Result<QByteArray> ExportVCards(const cRecordFile& book, int storedRecords);

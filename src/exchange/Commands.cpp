@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -138,12 +137,12 @@ public:
             held_.append(piece);
             return {};
         }
-        if (!file_)
+        if (!opened_)
             if (Result<void> opened = Open(); !opened)
                 return opened;
         // A write cut short (the disk filled) is tried again for the rest, whose failure says why.
         for (qsizetype done = 0; done < piece.size();) {
-            const qint64 written = file_->write(piece.data() + done, piece.size() - done);
+            const qint64 written = device_->write(piece.data() + done, piece.size() - done);
             if (written <= 0)
                 return Failed();
             done += written;
@@ -159,10 +158,10 @@ public:
                 return Failure{QStringLiteral("cannot write to standard output")};
             return {};
         }
-        if (!file_) // an export of nothing is an empty file
+        if (!opened_) // an export of nothing is an empty file
             if (Result<void> opened = Open(); !opened)
                 return opened;
-        if (!file_->commit())
+        if (device_ == &file_ ? !file_.commit() : !stream_.flush())
             return Failed();
         return {};
     }
@@ -178,18 +177,35 @@ private:
                                           : Result<QString>(name_);
         if (!place)
             return Failure{QStringLiteral("cannot write %1: %2").arg(name_, place.failure().text)};
-        file_.emplace(*place);
-        if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        opened_ = true;
+        // A pipe or a device (/dev/null, a terminal) of the user's or the system's takes the cards
+        // as they come, as it would from any program: a file put in its place would take its name
+        // from it (and, for root, the machine's /dev/null from everyone). Another user's pipe is
+        // not handed the book.
+        const bool stream = ::stat(QFile::encodeName(*place).constData(), &st) == 0 &&
+                            (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) && (st.st_uid == ::geteuid() || st.st_uid == 0);
+        if (stream) {
+            stream_.setFileName(*place);
+            device_ = &stream_;
+        } else
+            file_.setFileName(*place);
+        if (!device_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return Failed();
         return {};
     }
 
-    Failure Failed() const { return Failure{QStringLiteral("cannot write %1: %2").arg(name_, file_->errorString())}; }
+    Failure Failed() const { return Failure{QStringLiteral("cannot write %1: %2").arg(name_, device_->errorString())}; }
 
     QString name_;
     FILE* out_;
     QByteArray held_; // for standard output
-    std::optional<QSaveFile> file_;
+    // Made with the target, on the calling thread, and named when the first piece comes, which
+    // may be on a thread of the export's own: a file device takes no events, and so it is written
+    // from there.
+    QSaveFile file_;
+    QFile stream_; // a pipe or a device under the name, written straight
+    QFileDevice* device_ = &file_;
+    bool opened_ = false;
 };
 
 int RunExportVCard(const CommandContext& context)

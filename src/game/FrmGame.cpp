@@ -109,7 +109,7 @@ FrmGame::FrmGame(WindowHost& registry) : cForm(registry, QStringLiteral("The  Fo
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(150);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    // The faces turn at a pace the eye can follow; the timer runs only while the window shows.
+    // The faces turn at a pace the eye can follow; the timer runs only while they are on show.
     TmrRoll = Named(new QTimer(this), "TmrRoll");
     TmrRoll->setInterval(200);
     connect(TmrRoll, &QTimer::timeout, this, [this] { TmrRoll_Timer(); });
@@ -366,11 +366,19 @@ void FrmGame::DrawDice()
 void FrmGame::DrawTimers()
 {
     // The dice move only while the window shows; a match hidden halfway goes on where it stood.
-    const bool moving = season_.rolling && isVisible();
-    if (moving && !Timer1->isActive())
-        Timer1->start();
-    else if (!moving)
-        Timer1->stop();
+    const bool shown = isVisible();
+    RunWhile(Timer1, season_.rolling && shown);
+    // The faces turn only where they can be seen: on the match day, with no score in their place.
+    RunWhile(TmrRoll, rolling_ && shown && season_.page == Page::MatchDay && !season_.scoresShown);
+}
+
+void FrmGame::RunWhile(QTimer* timer, bool running)
+{
+    // A timer started again would begin its interval afresh: one that runs is left running.
+    if (running && !timer->isActive())
+        timer->start();
+    else if (!running)
+        timer->stop();
 }
 
 // ---- the handlers ----------------------------------------------------------------------------------
@@ -477,8 +485,7 @@ void FrmGame::CmdQuit_Click()
 void FrmGame::RollTheDice()
 {
     rolling_ = true;
-    if (isVisible())
-        TmrRoll->start();
+    DrawTimers();
 }
 
 void FrmGame::TmrRoll_Timer()
@@ -493,8 +500,6 @@ void FrmGame::TmrRoll_Timer()
 void FrmGame::showEvent(QShowEvent* event)
 {
     cForm::showEvent(event);
-    if (rolling_)
-        TmrRoll->start();
     DrawTimers();
 }
 

@@ -70,7 +70,7 @@ private:
     std::array<cImage*, 2> Img4{};
     cImage* ImgScore1; // the user's goals, on the user's die
     cImage* ImgScore2; // the opponent's goals
-    QTimer* TmrRoll;   // turns the die faces while the window is shown
+    QTimer* TmrRoll;   // turns the die faces while they are on show
 
     // ---- the league table
     QLabel* LblState;
@@ -123,6 +123,7 @@ private:
     void DrawPages();
     void DrawDice();
     void DrawTimers();
+    static void RunWhile(QTimer* timer, bool running);
     QString PictureFile(const QString& name) const;
     void LoadPicture(cImage* image, const QString& file);
 

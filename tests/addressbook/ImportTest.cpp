@@ -236,3 +236,29 @@ TEST_F(BookImport, FilesWaitWhileABoxStands)
     takeShown();
     EXPECT_EQ(storedNames(), QStringList({"Ash"}));
 }
+
+// Files handed over while a box stands wait for it; when the system ends the program under that
+// box (logout, Ctrl+C), they go into the book before it ends, as the command that handed them
+// over said they would. The record on screen is stored with them, once the cards are in.
+TEST_F(BookImport, FilesWaitingBehindABoxGoInWhenTheProgramIsEnded)
+{
+    AddressRecord old;
+    old.LastName = QStringLiteral("Old");
+    writeRecords({old});
+    writeFile(QStringLiteral("a.vcf"), Card("Ash") + Card("Birch"));
+    FrmRizuzAzuz& b = bookUp();
+    box("TxtFirstname").setText(QStringLiteral("Typed"));
+    auto* standing = new QDialog(&b);
+    standing->setModal(true);
+    standing->show();
+    app().ImportContacts(ReadImportFiles({path(QStringLiteral("a.vcf"))}));
+    QTest::qWait(50);
+    ASSERT_EQ(storedNames(), QStringList({"Old"}));
+
+    app().SaveAndEnd();
+    delete standing;
+    EXPECT_TRUE(app().ended());
+    EXPECT_TRUE(platform.shown.empty()) << "no report holds the end back";
+    EXPECT_EQ(storedNames(), QStringList({"Old", "Ash", "Birch"}));
+    EXPECT_EQ(stored(1).FirstName.trimmed(), QStringLiteral("Typed"));
+}

@@ -15,10 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
 #include <chrono>
 #include <future>
 #include <iostream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +216,81 @@ TEST_F(Commands, ABookLargerThanAnyBookIsRefusedAndLeftAsItIs)
         EXPECT_EQ(cRecordFile::length(QStringLiteral("Records.Dat")), size);
     }
     EXPECT_FALSE(fileExists(QStringLiteral("out.vcf")));
+}
+
+// A book of many runs of records goes out in pieces from the export's own thread: the file (over
+// the one there) and standard output get the bytes of the export all the same, and nothing is
+// left beside the file.
+TEST_F(Commands, AnExportOfManyRunsWritesEveryCard)
+{
+    QByteArray records;
+    for (int i = 0; i < 1000; ++i) {
+        AddressRecord record;
+        record.LastName = QStringLiteral("Smith%1").arg(i % 400); // records 400 on equal earlier ones
+        record.Comments = QStringLiteral("a note; of some length\r\n").repeated(1 + i % 30);
+        records += record.Encode();
+    }
+    writeFile(QStringLiteral("Records.Dat"), records);
+    writeFile(QStringLiteral("out.vcf"), "the old export\n");
+    cRecordFile book;
+    ASSERT_TRUE(book.open(QStringLiteral("Records.Dat"), kAddressRecordLength));
+    const Result<QByteArray> expected = ExportVCards(book, 1000);
+    ASSERT_TRUE(expected);
+    book.close();
+
+    const Ran ran = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("out.vcf")});
+    EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("out.vcf")), *expected);
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("out.vcf"), QStringLiteral("Records.Dat")}));
+
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    EXPECT_EQ(RunCommandLine({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("-")}, {stdin, out, err}), 0);
+    EXPECT_EQ(ReadBack(out), *expected);
+    std::fclose(out);
+    std::fclose(err);
+}
+
+// A pipe or a device under the export's name takes the cards as any program's output, and stays
+// what it is: a file put in its place would have taken the name from it (for root, /dev/null
+// from the whole machine).
+TEST_F(Commands, AnExportIntoAPipeOrADeviceWritesThroughIt)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    ASSERT_EQ(Run({QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 0);
+    cRecordFile book;
+    ASSERT_TRUE(book.open(QStringLiteral("Records.Dat"), kAddressRecordLength));
+    const Result<QByteArray> expected = ExportVCards(book, 1);
+    ASSERT_TRUE(expected);
+    book.close();
+
+    // The reading end is open before the export (one card fits the pipe's buffer): a pipe that the
+    // export replaced would give it nothing rather than hold the test.
+    ASSERT_EQ(::mkfifo("pipe.vcf", 0600), 0);
+    const int reader = ::open("pipe.vcf", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const Ran piped = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("pipe.vcf")});
+    EXPECT_EQ(piped.status, 0) << piped.err.toStdString();
+    QByteArray came;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+        came.append(buffer, n);
+    ::close(reader);
+    EXPECT_EQ(came, *expected);
+    struct stat st {};
+    ASSERT_EQ(::lstat("pipe.vcf", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // A node like /dev/null's, made here so that a fault cannot take the machine's own.
+    if (::mknod("null.vcf", S_IFCHR | 0666, makedev(1, 3)) != 0 || !QFile(QStringLiteral("null.vcf")).open(QIODevice::WriteOnly)) {
+        std::cout << "skipped the device: this user or file system cannot make or open one\n";
+        return;
+    }
+    const Ran nulled = Run({QStringLiteral("export"), QStringLiteral("vcard"), QStringLiteral("null.vcf")});
+    EXPECT_EQ(nulled.status, 0) << nulled.err.toStdString();
+    ASSERT_EQ(::lstat("null.vcf", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 4) << "nothing left beside the names";
 }
 
 // The export's file is written as it is made, beside its name, and takes the name only whole: a

@@ -9,7 +9,9 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -158,4 +160,24 @@ TEST_F(Export, AWriteFailingInTheMiddleEndsIt)
     EXPECT_EQ(writes, 3);
     EXPECT_TRUE(whole_.startsWith(cards));
     EXPECT_FALSE(cards.isEmpty());
+}
+
+// A write that fails before a read that fails ends the export with the write's failure, which
+// came first in the order of the file, even when the read failed first: here the first run's
+// write fails only once the second run's read has failed.
+TEST_F(Export, AWriteFailingBeforeAFailedReadIsTheFailure)
+{
+    constexpr int kTwoRuns = 512;
+    std::atomic<int> reads = 0;
+    const FileFaults faults({.fail = [&](FileOp op, const QString& path) {
+        return op == FileOp::Read && path == kBook && ++reads == 2;
+    }});
+    const Result<void> exported = ExportVCards(book_, kTwoRuns, [&](QByteArrayView) -> Result<void> {
+        for (int waited = 0; reads < 2 && waited < 10000; ++waited) // a book of one run reads once
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Failure{QStringLiteral("the disk is full")};
+    });
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.failure().text, QStringLiteral("the disk is full"));
+    EXPECT_EQ(reads, 2);
 }

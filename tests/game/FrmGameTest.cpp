@@ -155,7 +155,7 @@ TEST_F(GameTest, FirstLoadCreatesAnEmptyFileAndAFreshTable)
         EXPECT_TRUE(hidden(page)) << page;
     EXPECT_FALSE(hidden("CmdStart"));
     EXPECT_FALSE(hidden("CmdQuit"));
-    EXPECT_TRUE(timer("TmrRoll").isActive());
+    EXPECT_FALSE(timer("TmrRoll").isActive()); // no page shows the dice yet
     EXPECT_FALSE(timer("Timer1").isActive());
 }
 
@@ -605,6 +605,30 @@ TEST_F(GameTest, TheDiceFacesTurnOnATimerThatRestsWhileHidden)
     EXPECT_TRUE(timer("TmrRoll").isActive());
     EXPECT_TRUE(timer("Timer1").isActive()); // the match goes on where it stood
     EXPECT_EQ(dieLeft(2), Px(320));
+}
+
+// The faces turn only while someone can see them: not before the match-day page is on show, not
+// while the dice show a score, and not on the boot room's page. A shown window that turns hidden
+// pictures wakes the program five times a second for nothing.
+TEST_F(GameTest, TheDiceFacesRestWhileNoFaceIsOnShow)
+{
+    const auto rolls = [this] { return timer("TmrRoll").isActive(); };
+    EXPECT_FALSE(rolls()) << "no page is on show yet";
+    click("CmdStart");
+    EXPECT_FALSE(rolls()) << "the team choice";
+    clickRow(6);
+    click("CmdDone");
+    click("CmdStart");
+    EXPECT_TRUE(rolls()) << "the match day before the first match";
+    click("CmdBootRoom");
+    EXPECT_FALSE(rolls()) << "the boot room";
+    click("CmdThatsIt");
+    EXPECT_TRUE(rolls()) << "back on the match day";
+    playMatch();
+    EXPECT_FALSE(rolls()) << "the score is on show";
+    click("CmdBegin");
+    tick("Timer1"); // the first step of a match puts the faces in the score's place
+    EXPECT_TRUE(rolls()) << "the dice move with their faces";
 }
 
 // ---- the boot room ---------------------------------------------------------------------------------------------

@@ -143,3 +143,33 @@ TEST_F(EndedBySystem, NothingIsStoredBeforeAnyWindowHasLoaded)
             EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), QByteArray::fromHex(before.front().toLatin1()));
     }
 }
+
+// A second request while the box of a failed store stands (Ctrl+C pressed again, a session
+// manager that repeats its SIGTERM) is the request being answered: no second store under the box,
+// no second box over it.
+TEST_F(EndedBySystem, ARequestUnderTheBoxOfAFailedStoreIsTheSameRequest)
+{
+    app().Start();
+    cEndSignals ending([&] { app().SaveAndEnd(); });
+    Control<QPlainTextEdit>(app().planner(), "Text1").setPlainText(QStringLiteral("Ring the plumber"));
+    int plannerWrites = 0;
+    faults.emplace(FileFaults::Plan{.fail = [&](FileOp op, const QString& path) {
+        const bool planner = op == FileOp::Write && path == QStringLiteral("Planner.Dat");
+        plannerWrites += planner;
+        return planner;
+    }});
+    bool again = true;
+    platform.whileBoxOpen = [&] {
+        if (!std::exchange(again, false))
+            return;
+        raise(SIGINT);
+        QTest::qWait(100);
+    };
+    platform.answerMessage(MsgResult::Ok);
+    raise(SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform.shown.empty(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(platform.shown.size(), 1u);
+    EXPECT_EQ(plannerWrites, 1);
+    EXPECT_FALSE(platform.ended);
+}
