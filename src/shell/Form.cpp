@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 cForm::cForm(WindowHost& registry, const QString& caption, int widthTwips, int heightTwips, Border border)
     : QMainWindow(nullptr), host(registry), client_(new QWidget(this)), border_(border)
@@ -96,13 +97,22 @@ void cForm::Centre(int rightTwips, int downTwips)
     PlaceCentred();
 }
 
+QPoint CentredIn(const QRect& area, const QSize& outer, const QPoint& offset)
+{
+    // Along each side: the middle moved by the offset, then pulled back inside the area, and a
+    // frame larger than the area starts at its start, where its title bar can still be taken.
+    const auto along = [](int start, int room, int size, int by) {
+        return std::max(start, std::min(start + (room - size) / 2 + by, start + room - size));
+    };
+    return {along(area.x(), area.width(), outer.width(), offset.x()),
+            along(area.y(), area.height(), outer.height(), offset.y())};
+}
+
 QPoint cForm::CentredFramePlace(const QMargins& frame) const
 {
     const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QSize outer = size().grownBy(frame);
-    return {area.x() + (area.width() - outer.width()) / 2 + centreOffset_.x(),
-            area.y() + (area.height() - outer.height()) / 2 + centreOffset_.y()};
+    return CentredIn(area, size().grownBy(frame), centreOffset_);
 }
 
 void cForm::PlaceCentred()

@@ -9,6 +9,11 @@
 
 class WindowHost;
 
+// Where the top left corner of a frame of size `outer` stands centred in `area` and moved by
+// `offset`, kept inside the area: a window asked to stand above or beside the middle is not put
+// partly off a small screen.
+QPoint CentredIn(const QRect& area, const QSize& outer, const QPoint& offset);
+
 class cForm : public QMainWindow {
     Q_OBJECT
 public:

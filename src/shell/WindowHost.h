@@ -89,9 +89,10 @@ public:
     // told.
     Result<void> OpenDataFile(cRecordFile& file, const QString& name, int recordLength);
     // Writes record n (or the records from n on); a failure is told, and the file holds the old
-    // records.
+    // records. Once the program has ended, nothing is written and nothing told.
     Result<void> WriteRecords(cRecordFile& file, qint64 n, const QByteArray& records);
     // Puts the records in place of the whole file; a failure is told, and the file is as it was.
+    // Once the program has ended, nothing is written and nothing told.
     Result<void> ReplaceWhole(cRecordFile& file, const QByteArray& records);
     // Palette colour n, n = 15 x u rounded half to even, u the next random number: what the
     // windows' Colours commands pick.

@@ -2,6 +2,7 @@
 // the program then ends as its Exit does.
 
 #include "addressbook/AddressRecord.h"
+#include "addressbook/FrmRizuzAzuz.h"
 #include "app/App.h"
 #include "app/FrmWellcome.h"
 #include "planner/FrmPlanner.h"
@@ -11,6 +12,7 @@
 #include "support/Controls.h"
 #include "support/Faults.h"
 
+#include <QAction>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -172,4 +174,28 @@ TEST_F(EndedBySystem, ARequestUnderTheBoxOfAFailedStoreIsTheSameRequest)
     EXPECT_EQ(platform.shown.size(), 1u);
     EXPECT_EQ(plannerWrites, 1);
     EXPECT_FALSE(platform.ended);
+}
+
+// An end that comes under a box (a logout while the user answers one) stores the windows and is
+// the last write: every box returns at once after the end, and the handler that asked goes on
+// from there, but writes nothing more. Here the box that shows a password just chosen: the save
+// that would follow it leaves Hidden.Dat as the end found it.
+TEST_F(EndedBySystem, AHandlerWhoseBoxOutlivesTheEndWritesNothingMore)
+{
+    startUp();
+    cEndSignals ending([&] { app().SaveAndEnd(); });
+    int messages = 0;
+    platform.whileBoxOpen = [&] {
+        if (++messages != 2) // the box "Your Password Is."
+            return;
+        raise(SIGTERM);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return platform.ended; }, 5000));
+    };
+    platform.answerMessage(MsgResult::Ok); // the reminder
+    platform.answerInput(QStringLiteral("Open Sesame"));
+    platform.answerMessage(MsgResult::Ok);
+    Control<QAction>(app().rizuzAzuz(), "MnuSecret").trigger();
+    EXPECT_TRUE(platform.ended);
+    EXPECT_EQ(readFile(QStringLiteral("Hidden.Dat")).size(), 0);
+    EXPECT_EQ(takeShown().size(), 3u); // the reminder, the choice and the password: no tries after the end
 }

@@ -373,6 +373,26 @@ TEST_F(HelpAndAbout, WindowsAreCentredByTheirOwnSize)
     }
 }
 
+// A window that stands off the middle (the about window 1000 twips above it) stays on a screen
+// too small for that; one larger than the screen starts at its top left corner.
+TEST(CentredIn, KeepsTheFrameOnTheScreen)
+{
+    const struct {
+        const char* what;
+        QRect area;
+        QSize outer;
+        QPoint offset, expected;
+    } cases[] = {
+        {"centred", {0, 0, 1000, 800}, {200, 100}, {0, 0}, {400, 350}},
+        {"moved, with room", {0, 0, 1000, 800}, {200, 100}, {100, -67}, {500, 283}},
+        {"above the top of a low screen", {0, 30, 800, 480}, {320, 360}, {100, -67}, {340, 30}},
+        {"beyond the right and the bottom", {0, 0, 800, 600}, {300, 200}, {400, 300}, {500, 400}},
+        {"larger than the screen", {10, 20, 640, 480}, {700, 500}, {0, 0}, {10, 20}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CentredIn(c.area, c.outer, c.offset), c.expected) << c.what;
+}
+
 TEST_F(HelpAndAbout, AboutIsDestroyedByItsOkAndCreatedAfreshByTheNextAbout)
 {
     Control<QAction>(app().wellcome(), "MnuAbout").trigger();
