@@ -107,9 +107,20 @@ typed_and_hidden() {
 }
 
 failed_store() {
+  # Root writes through any file mode: only an immutable file stops it, which some file systems
+  # (tmpfs) cannot make.
+  local probe="$work/data/immutable-probe"
+  touch "$probe"
+  if [[ $(id -u) == 0 ]] && ! chattr +i "$probe" 2>/dev/null; then
+    rm -f "$probe"
+    echo "skipped the failed store: this file system cannot make a file immutable, and root writes any other"
+    return 0
+  fi
+  chattr -i "$probe" 2>/dev/null || true
+  rm -f "$probe"
   start_in_session
   type_reminder "Call the vet"
-  chattr +i "$(data_file Planner.Dat)"
+  if [[ $(id -u) == 0 ]]; then chattr +i "$(data_file Planner.Dat)"; else chmod a-w "$(data_file Planner.Dat)"; fi
   tell "logout any"
   wait_window "File Problem!"
   sleep 1
@@ -124,7 +135,7 @@ failed_store() {
 
   # It takes typing again, and the next logout stores it.
   type_reminder "Call the vet at noon"
-  chattr -i "$(data_file Planner.Dat)"
+  if [[ $(id -u) == 0 ]]; then chattr -i "$(data_file Planner.Dat)"; else chmod u+w "$(data_file Planner.Dat)"; fi
   log_out
   reminder_stored "Call the vet at noon" || fail "Planner.Dat does not hold the reminder typed before the logout"
 }
