@@ -57,6 +57,14 @@ fail() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+# Runs one part of a test and tells how long it took.
+part() {
+  local from
+  from=$(now_ms)
+  "$1"
+  say "$1: passed in $(($(now_ms) - from)) ms"
+}
+
 # Runs the command every POLL seconds until it succeeds; fails the run after TIMEOUT seconds,
 # saying what it waited for and, when the command set `observed`, what it saw last.
 wait_until() {

@@ -275,13 +275,6 @@ book_exit() {
     fail "Records.Dat does not hold the last name typed between the boxes"
 }
 
-part() {
-  local from
-  from=$(now_ms)
-  "$1"
-  say "$1: passed in $(($(now_ms) - from)) ms"
-}
-
 started=$(now_ms)
 start_desktop
 start_tolva

@@ -361,14 +361,6 @@ ended_by_the_system() {
     fail "Planner.Dat does not hold the reminder typed before the program was told to end"
 }
 
-# Runs one part of the run and tells how long it took.
-part() {
-  local from
-  from=$(now_ms)
-  "$1"
-  say "$1: passed in $(($(now_ms) - from)) ms"
-}
-
 started=$(now_ms)
 clear_of_midnight
 mkdir -p "$shots"

@@ -157,13 +157,6 @@ card_behind_a_box() {
   [[ $(data_files) == "$stored" ]] || fail "a data file was written after the logout's save"
 }
 
-part() {
-  local from
-  from=$(now_ms)
-  "$1"
-  say "$1: passed in $(($(now_ms) - from)) ms"
-}
-
 started=$(now_ms)
 start_desktop
 trap 'stop_session; stop_desktop' EXIT
