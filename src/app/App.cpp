@@ -30,7 +30,11 @@ template <class W, class... Extra> W& App::ensure(std::unique_ptr<W>& slot, Extr
     if (!slot) {
         if constexpr (!std::is_same_v<W, FrmWellcome>)
             if (holdDataFolder_)
-                std::exchange(holdDataFolder_, {})();
+                std::exchange(holdDataFolder_, {})([this] {
+                    // What the user does waits: a window asked for now would load without the folder.
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    return !ended_;
+                });
         // The slot is filled before the load steps run, so a load step that refers back to its
         // own window finds it instead of creating a second one.
         slot = std::make_unique<W>(*this, extra...);
@@ -39,7 +43,9 @@ template <class W, class... Extra> W& App::ensure(std::unique_ptr<W>& slot, Extr
             if (wellcome_)
                 slot->BelongTo(*wellcome_);
         slot->NameControlsAndTabOrder();
-        slot->Form_Load();
+        // After the end (it may come while the folder is awaited) a window reads nothing.
+        if (!ended_)
+            slot->Form_Load();
         if (!ended_)
             slot->MarkLoaded();
     }

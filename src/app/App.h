@@ -33,8 +33,12 @@ public:
 
     // Runs `hold` once, before the first window other than the welcome screen is created: what the
     // windows' data files need (the folder's lock) is taken after the welcome screen is on screen,
-    // and always before any data file is opened.
-    void HoldDataFolderWith(std::function<void()> hold) { holdDataFolder_ = std::move(hold); }
+    // and always before any data file is opened. While `hold` waits (for a command at work on the
+    // folder), it calls what it is handed: the event loop turns there, so the welcome screen stays
+    // drawn and an end request is answered, and the answer says whether to go on waiting. Once the
+    // program has ended no window loads, and nothing of the folder is opened.
+    using KeepWaiting = std::function<bool()>;
+    void HoldDataFolderWith(std::function<void(const KeepWaiting&)> hold) { holdDataFolder_ = std::move(hold); }
 
     // Start-up: the welcome screen loads (and with it the address book), is shown maximised, and
     // its one-shot timer brings the address book up.
@@ -118,7 +122,7 @@ private:
     template <class W, class... Extra> W& ensure(std::unique_ptr<W>& slot, Extra&... extra);
     template <class W> void unload(std::unique_ptr<W>& slot);
 
-    std::function<void()> holdDataFolder_;
+    std::function<void(const KeepWaiting&)> holdDataFolder_;
     bool ended_ = false;
     bool ending_ = false; // an end request is being answered (SaveAndEnd)
     QList<ImportFiles> waitingContacts_;

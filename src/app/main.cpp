@@ -92,9 +92,9 @@ int main(int argc, char** argv)
     SystemRandom random;
     App app(platform, random);
     cHandoffServer handoff(QDir::currentPath(), [&app](const QList<ImportSource>& files) { app.ImportContacts(files); });
-    app.HoldDataFolderWith([&folderLock, &holder, &platform, &handoff] {
+    app.HoldDataFolderWith([&folderLock, &holder, &platform, &handoff](const App::KeepWaiting& keepWaiting) {
         if (!holder)
-            holder = folderLock.HoldForWindows();
+            holder = folderLock.HoldForWindows(keepWaiting);
         if (const Result<void> listening = *holder ? handoff.Listen() : Result<void>(); !listening)
             std::fprintf(stderr, "tolva: files cannot be handed to this program: %s\n",
                          listening.failure().text.toLocal8Bit().constData());

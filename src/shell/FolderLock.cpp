@@ -68,13 +68,20 @@ cFolderLock::Take cFolderLock::TakeForCommand()
     return Take::Taken;
 }
 
-bool cFolderLock::HoldForWindows()
+bool cFolderLock::HoldForWindows(const std::function<bool()>& keepWaiting)
 {
     if (!windows_)
         return true; // no folder to share with anyone: the program's own open tells what is wrong
-    // A command that took the folder before us ends within moments, its files whole; while we hold
-    // its lock no other starts, and the folder's lock is free unless another copy of ours has it.
-    const bool waited = command_->tryLock(-1);
+    // A command that took the folder before us ends, its files whole, once its work is done (an
+    // export into a pipe waits on its reader as long as that takes); while we hold its lock no
+    // other starts, and the folder's lock is free unless another copy of ours has it.
+    constexpr int kTryMs = 50;
+    bool waited = command_->tryLock(kTryMs);
+    while (!waited && command_->error() == QLockFile::LockFailedError) {
+        if (keepWaiting && !keepWaiting())
+            return false;
+        waited = command_->tryLock(kTryMs);
+    }
     const bool held = windows_->tryLock(0);
     if (waited)
         command_->unlock();

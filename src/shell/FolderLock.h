@@ -8,6 +8,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,9 +35,11 @@ public:
     // command work on it.
     Take TakeForCommand();
     // For the windows: holds the folder while no other copy does (a second copy still runs, as it
-    // always has, and says so), and first waits for a command at work on the folder to end. False
-    // when another copy of the program holds it.
-    bool HoldForWindows();
+    // always has, and says so), and first waits for a command at work on the folder to end, asking
+    // `keepWaiting` between tries (the windows turn their event loop there, so that an end request
+    // is answered meanwhile) and giving up when it says no. False when another copy of the program
+    // holds the folder, or the wait was given up.
+    bool HoldForWindows(const std::function<bool()>& keepWaiting = {});
     // Why the locks have no place (NoLockPlace).
     const std::optional<Failure>& noPlace() const { return noPlace_; }
 

@@ -7,6 +7,7 @@
 #include "app/FrmWellcome.h"
 #include "planner/FrmPlanner.h"
 #include "shell/EndSignals.h"
+#include "shell/FolderLock.h"
 #include "shell/RecordFile.h"
 #include "support/AppFixture.h"
 #include "support/Controls.h"
@@ -14,11 +15,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 #include <signal.h>
 #include <utility>
 
@@ -178,6 +182,31 @@ TEST_F(EndedBySystem, NothingIsStoredBeforeAnyWindowHasLoaded)
         else
             EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), QByteArray::fromHex(before.front().toLatin1()));
     }
+}
+
+// A terminal command at work on the data folder as the program starts (an export into a pipe waits
+// on its reader as long as that takes): the windows wait for the folder with the event loop
+// turning, so that an end request still ends the program, and then no window loads or opens a file.
+TEST_F(EndedBySystem, AnEndWhileACommandHoldsTheFolderEndsWithoutOpeningIt)
+{
+    writeFile(QStringLiteral("Records.Dat"), AddressRecord{.LastName = QStringLiteral("Birch")}.Encode());
+    const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+    cFolderLock command(QDir::currentPath());
+    ASSERT_EQ(command.TakeForCommand(), cFolderLock::Take::Taken);
+    cFolderLock windows(QDir::currentPath());
+    std::optional<bool> held;
+    app().HoldDataFolderWith([&](const App::KeepWaiting& keepWaiting) { held = windows.HoldForWindows(keepWaiting); });
+    cEndSignals ending([&] { app().SaveAndEnd(); });
+    app().Start();
+    Control<QTimer>(app().wellcome(), "Timer1").start(3'600'000);
+    QTimer::singleShot(300, [] { raise(SIGTERM); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().ended(); }, 10000)) << "the end request was not answered";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.has_value(); }, 5000));
+    EXPECT_FALSE(*held);
+    EXPECT_FALSE(app().rizuzAzuz().loaded());
+    EXPECT_EQ(readFile(QStringLiteral("Records.Dat")), before);
+    EXPECT_FALSE(fileExists(QStringLiteral("Hidden.Dat")));
+    EXPECT_TRUE(takeShown().empty());
 }
 
 // A second request while the box of a failed store stands (Ctrl+C pressed again, a session

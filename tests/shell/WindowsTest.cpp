@@ -73,7 +73,7 @@ TEST_F(WelcomeScreen, HoldsTheDataFolderBeforeTheFirstDataWindowOnce)
 {
     int holds = 0;
     bool bookOpenedFirst = false;
-    app().HoldDataFolderWith([&] {
+    app().HoldDataFolderWith([&](const App::KeepWaiting&) {
         ++holds;
         bookOpenedFirst = fileExists(QStringLiteral("Records.Dat"));
     });
