@@ -5,6 +5,7 @@
 #include "shell/ProgramsMenu.h"
 #include "shell/Ui.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -34,6 +35,10 @@ FrmWellcome::FrmWellcome(App& registry)
     resize(Px(8430), Px(6075));
     setMouseTracking(true);
     client()->setMouseTracking(true);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (auto* window = now ? qobject_cast<cForm*>(now->window()) : nullptr; window && window != this)
+            lastInUse_ = window;
+    });
 
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(100);
@@ -163,7 +168,14 @@ void FrmWellcome::ProgramsSwitch(cForm& target)
 
 void FrmWellcome::MnuExit_Click() { app.SaveAndEnd(); }
 
-void FrmWellcome::MnuBlanker_Click() { hide(); }
+void FrmWellcome::MnuBlanker_Click()
+{
+    hide();
+    // The keyboard goes back to the window the user came from, with its focus where it was: as the
+    // backdrop went, a bare X server put the focus on no window, and xfwm4 on one of its own.
+    if (lastInUse_ && lastInUse_->isVisible())
+        lastInUse_->BringUp();
+}
 
 void FrmWellcome::MnuColours_Click()
 {

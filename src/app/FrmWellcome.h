@@ -5,6 +5,8 @@
 #include "shell/BackingStore.h"
 #include "shell/Form.h"
 
+#include <QPointer>
+
 class App;
 class QAction;
 class QTimer;
@@ -66,6 +68,8 @@ private:
 
     // The registry itself, for Exit's storing of every window.
     App& app;
+    // The window the user was last in, other than this one.
+    QPointer<cForm> lastInUse_;
     bool bookAsked_ = false; // the load after the first drawing is on its way
     cBackingStoreWarmUp firstPaint_;
 };

@@ -3,7 +3,8 @@
 # menu letter of its bar (Alt and the underlined letter) opens its own menu or runs its own
 # command, and the welcome screen's letters that the window lacks open nothing of the welcome
 # screen's. After each kind of box (message box, input box, file and printer dialog) the window
-# that asked is the active window again and what is typed next reaches it. With E2E_WM set, the
+# that asked is the active window again and what is typed next reaches it, as the book is after the
+# welcome screen's Blanker Off! has hidden the backdrop. With E2E_WM set, the
 # same run goes on under that window manager.
 #
 # Usage: keys.sh <tolva> <e2e_screen>
@@ -263,15 +264,25 @@ lottery_window() {
   own_menu Lottery r
 }
 
+# The welcome screen's Blanker Off! hides it: the book the user came from is in use again, and
+# takes what is typed in its last name.
+blanker_off() {
+  programs_menu a
+  click_into "$BOOK"
+  options_menu b
+  wait_until "the welcome screen to go" hidden "$WELCOME"
+  expect_in_use "$BOOK"
+  xdotool type --delay 15 "n"
+  wait_texts "$BOOK" text "${LAST_NAME[@]:0:2}" "Kimberlyn"
+}
+
 # The book's Exit command (Alt+X) asks first; No keeps the book in use. Its Exit button (Alt+E)
 # stores the last name typed between the boxes and ends the program.
 book_exit() {
-  programs_menu a
-  click_into "$BOOK"
   box_from "$BOOK" x "Tolva PIM"
   xdotool key alt+e
   wait_tolva_end
-  [[ $(head -c 60 "$(data_file Records.Dat)") == "$(printf '%-60s' Kimberly)" ]] ||
+  [[ $(head -c 60 "$(data_file Records.Dat)") == "$(printf '%-60s' Kimberlyn)" ]] ||
     fail "Records.Dat does not hold the last name typed between the boxes"
 }
 
@@ -285,5 +296,6 @@ part clock_window
 part planner_window
 part finance_window
 part lottery_window
+part blanker_off
 part book_exit
 say "passed in $((($(now_ms) - started) / 1000)) s"

@@ -297,3 +297,22 @@ TEST_F(OwnedWindows, TheWindowThatAskedIsInUseAgainAfterHelpAndAbout)
             c.asker.hide();
     }
 }
+
+// "Blanker Off!" hides the welcome screen the user is in: the keyboard goes back to the window the
+// user came from, with the focus where it was. Left alone, a bare X server put the focus on no
+// window and xfwm4 on one of its own, and what the user typed next went nowhere.
+TEST_F(OwnedWindows, AfterBlankerOffTheWindowTheUserCameFromIsInUse)
+{
+    FrmWellcome& screen = app().wellcome();
+    screen.show();
+    FrmRizuzAzuz& book = app().rizuzAzuz();
+    ShowActive(book);
+    QLineEdit& address1 = Control<QLineEdit>(book, "TxtAddress1");
+    address1.setFocus();
+    ShowActive(screen); // a click on the backdrop, as its menu is reached
+    Control<QAction>(screen, "MnuBlanker").trigger();
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_TRUE(BecomesActive(book)) << "the window in use is "
+                                     << (QApplication::activeWindow() ? Title(QApplication::activeWindow()) : "none");
+    EXPECT_EQ(QApplication::focusWidget(), &address1);
+}
