@@ -35,7 +35,7 @@ FrmWellcome::FrmWellcome(App& registry)
     resize(Px(8430), Px(6075));
     setMouseTracking(true);
     client()->setMouseTracking(true);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (auto* window = now ? qobject_cast<cForm*>(now->window()) : nullptr; window && window != this)
             lastInUse_ = window;
     });
@@ -75,6 +75,9 @@ FrmWellcome::FrmWellcome(App& registry)
     MnuHelper = Named(AddItem(MnuHelp, QStringLiteral("Help"), [this] { MnuHelper_Click(); }), "MnuHelper");
     MnuAbout = Named(AddItem(MnuHelp, QStringLiteral("About"), [this] { MnuAbout_Click(); }), "MnuAbout");
 }
+
+// The focus moves as the windows go, while this is a welcome screen no longer.
+FrmWellcome::~FrmWellcome() { disconnect(focusWatch_); }
 
 void FrmWellcome::Form_Load()
 {

@@ -17,6 +17,7 @@ class FrmWellcome : public cForm {
     Q_OBJECT
 public:
     explicit FrmWellcome(App& app);
+    ~FrmWellcome() override;
 
     void Form_Load() override;
     // Start-up: shows the backdrop maximised and starts the one-shot; the address book loads as
@@ -70,6 +71,7 @@ private:
     App& app;
     // The window the user was last in, other than this one.
     QPointer<cForm> lastInUse_;
+    QMetaObject::Connection focusWatch_;
     bool bookAsked_ = false; // the load after the first drawing is on its way
     cBackingStoreWarmUp firstPaint_;
 };

@@ -3,6 +3,7 @@
 #include "Ui.h"
 #include "X11.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 cForm::cForm(WindowHost& registry, const QString& caption, int widthTwips, int heightTwips, Border border)
     : QMainWindow(nullptr), host(registry), client_(new QWidget(this)), border_(border)
@@ -38,6 +40,20 @@ cForm::cForm(WindowHost& registry, const QString& caption, int widthTwips, int h
     }
     if (border != Border::Sizable)
         layout()->setSizeConstraint(QLayout::SetFixedSize);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+}
+
+// The focus moves as the window's controls go, while it is a cForm no longer.
+cForm::~cForm() { disconnect(focusWatch_); }
+
+// Under X a window hidden by an entry of its own menu, chosen by keyboard, is given the focus back
+// once the entry has run, as the menu's window goes: Qt then makes the hidden window the active
+// one, finds the control that held its focus hidden, and moves the focus on to the next one in the
+// tab order (the book's Alarm button). The window comes back with the focus where the user left it.
+void cForm::FocusChanged(QWidget* now)
+{
+    if (now && now->window() == this && !isVisible())
+        focusMovedWhileHidden_ = true;
 }
 
 namespace {
@@ -166,6 +182,8 @@ void cForm::RecentreIfFramed()
 void cForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (std::exchange(focusMovedWhileHidden_, false) && focusAtHide_)
+        focusAtHide_->setFocus(Qt::OtherFocusReason);
     MenuLettersFirst(*this);
     if (border_ != Border::Sizable)
         AskToBeMovedOnly(*this);
@@ -195,6 +213,8 @@ bool cForm::eventFilter(QObject* watched, QEvent* event)
 void cForm::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
+    focusAtHide_ = focusWidget();
+    focusMovedWhileHidden_ = false;
     activateWhenMapped_ = false;
     centring_ = false; // shown again, it stays where it was, or where the user put it
 }

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 
 class WindowHost;
 
@@ -23,6 +24,7 @@ public:
 
     // Width and height in twips are those of the window's inner area, below its menu bar.
     cForm(WindowHost& host, const QString& caption, int widthTwips, int heightTwips, Border border = Border::FixedSingle);
+    ~cForm() override;
 
     // The load steps; the registry runs them once, right after creating the window.
     virtual void Form_Load() {}
@@ -81,6 +83,7 @@ private:
     // Where the top left corner of a frame of that size stands when the window is centred.
     QPoint CentredFramePlace(const QMargins& frame) const;
     QMargins OwnFrame() const;
+    void FocusChanged(QWidget* now);
     QMargins FrameMargins() const;
     // Shown, and put on the screen by the desktop (a window manager has answered its show).
     bool OnScreen() const;
@@ -95,4 +98,7 @@ private:
     QPoint placedAt_; // where Centre put the client area
     QElapsedTimer framedAt_; // since the window manager first framed the centred window
     bool activateWhenMapped_ = false; // BringUp showed it: the first expose asks for the activation
+    QPointer<QWidget> focusAtHide_; // the control that held the window's focus as it was hidden
+    bool focusMovedWhileHidden_ = false;
+    QMetaObject::Connection focusWatch_;
 };

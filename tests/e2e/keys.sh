@@ -276,6 +276,25 @@ blanker_off() {
   wait_texts "$BOOK" text "${LAST_NAME[@]:0:2}" "Kimberlyn"
 }
 
+# The book left by its File menu's letters for the clock, and brought back by the clock's: what is
+# typed then lands in the last name, where the user left the focus.
+switch_by_letters() {
+  xdotool key alt+f
+  wait_until "the book's File menu" eval 'menu_of "$BOOK"'
+  xdotool key c
+  wait_window Clock
+  expect_in_use Clock
+  xdotool key alt+f
+  wait_until "the clock's File menu" eval 'menu_of Clock'
+  xdotool key d
+  wait_window "$BOOK"
+  expect_in_use "$BOOK"
+  xdotool type --delay 15 "x"
+  wait_texts "$BOOK" text "${LAST_NAME[@]:0:2}" "Kimberlynx"
+  xdotool key BackSpace
+  wait_texts "$BOOK" text "${LAST_NAME[@]:0:2}" "Kimberlyn"
+}
+
 # The book's Exit command (Alt+X) asks first; No keeps the book in use. Its Exit button (Alt+E)
 # stores the last name typed between the boxes and ends the program.
 book_exit() {
@@ -297,5 +316,6 @@ part planner_window
 part finance_window
 part lottery_window
 part blanker_off
+part switch_by_letters
 part book_exit
 say "passed in $((($(now_ms) - started) / 1000)) s"

@@ -316,3 +316,45 @@ TEST_F(OwnedWindows, AfterBlankerOffTheWindowTheUserCameFromIsInUse)
                                      << (QApplication::activeWindow() ? Title(QApplication::activeWindow()) : "none");
     EXPECT_EQ(QApplication::focusWidget(), &address1);
 }
+
+namespace {
+// Alt and the menu's letter, then the entry's letter in the menu that opens, as a person chooses
+// an entry by keyboard.
+void ChooseByLetters(QWidget& window, const QKeySequence& menu, Qt::Key entry)
+{
+    ASSERT_TRUE(BecomesActive(window)) << Title(&window);
+    QTest::keySequence(&window, menu);
+    QWidget* opened = QApplication::activePopupWidget();
+    ASSERT_NE(opened, nullptr) << Title(&window) << ": " << menu.toString().toStdString() << " opened no menu";
+    QTest::keyClick(opened, entry);
+}
+} // namespace
+
+using SwitchByKeyboard = AppFixture;
+
+// A window left by an entry of its own menu chosen by keyboard, and brought back later, has the
+// focus where the user left it. Under X the focus comes back to the window the menu belonged to
+// only after the entry has run, and so to a window already hidden: Qt then moved the hidden
+// window's focus on to the next control of its tab order (the book's Alarm button), and what the
+// user typed on coming back went there.
+TEST_F(SwitchByKeyboard, AWindowGivenTheFocusWhileHiddenComesBackWithItWhereItWas)
+{
+    FrmWellcome& screen = app().wellcome();
+    screen.show();
+    FrmRizuzAzuz& book = app().rizuzAzuz();
+    ShowActive(book);
+    QLineEdit& lastName = Control<QLineEdit>(book, "TxtLastName");
+    lastName.setFocus();
+    ChooseByLetters(book, QKeySequence(Qt::ALT | Qt::Key_F), Qt::Key_C); // File, Clock
+    ASSERT_FALSE(book.isVisible());
+    // The focus that comes back late, as the menu goes: Qt makes the hidden window the active one,
+    // as an X focus event for it does.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(&book);
+    QT_WARNING_POP
+    ChooseByLetters(app().clock(), QKeySequence(Qt::ALT | Qt::Key_F), Qt::Key_D); // File, Address!
+    ASSERT_TRUE(BecomesActive(book));
+    EXPECT_EQ(QApplication::focusWidget(), &lastName)
+        << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+}
