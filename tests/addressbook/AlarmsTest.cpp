@@ -280,6 +280,7 @@ TEST_F(AlarmTest, AnEndRequestIsAnsweredWhileTheSearchRuns)
     }
     const QByteArray before = readFile(QStringLiteral("Records.Dat"));
 
+    app().wellcome(); // it stands before the book loads, as at every start
     bool answeredWhileLoading = false;
     cEndSignals ending([&] {
         answeredWhileLoading = app().hasAddressBook() && !app().rizuzAzuz().loaded();
