@@ -4,6 +4,7 @@
 #include "shell/Platform.h"
 #include "shell/ProgramsMenu.h"
 #include "shell/Ui.h"
+#include "shell/X11.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -179,9 +180,12 @@ void FrmWellcome::MnuBlanker_Click()
 {
     hide();
     // The keyboard goes back to the window the user came from, with its focus where it was: as the
-    // backdrop went, a bare X server put the focus on no window, and xfwm4 on one of its own.
-    if (lastInUse_ && lastInUse_->isVisible())
-        lastInUse_->BringUp();
+    // backdrop went, a bare X server put the focus on no window, and xfwm4 on one of its own. The
+    // window stays where it is, on show.
+    if (lastInUse_ && lastInUse_->isVisible() && lastInUse_->windowHandle()) {
+        lastInUse_->activateWindow();
+        AskWindowManagerToActivate(*lastInUse_->windowHandle());
+    }
 }
 
 void FrmWellcome::MnuColours_Click()
