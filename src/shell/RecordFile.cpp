@@ -314,10 +314,10 @@ Result<void> cRecordFile::replaceWhole(const QByteArray& records)
         return LastError();
     if (st.st_nlink > 1)
         return Failure{QStringLiteral("it has a second name (a hard link), which would keep what it holds now")};
-    const QFileInfo info(name_);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : name_;
-    if (target.isEmpty())
-        return Failure::FromErrno(ENOENT);
+    const Result<QString> place = this->place();
+    if (!place)
+        return place.failure();
+    const QString& target = *place;
     const QString scratchPath = scratchName(target);
     cRecordFile scratch;
     Result<void> replaced = scratch.open(scratchPath, length_, Durability::Scratch);
@@ -442,6 +442,26 @@ Result<QString> cRecordFile::placeOf(const QString& name)
                                       "them only; a symbolic link in place of the others keeps them together")
                            .arg(*place)
                            .arg(st.st_nlink)};
+    return place;
+}
+
+Result<QString> cRecordFile::place() const
+{
+    if (fd_ < 0)
+        return NotOpen();
+    const Result<QString> place = placeOf(name_);
+    if (!place)
+        return place;
+    // The name is looked up afresh: a link put in the file's place since it was opened (by
+    // someone who can write into the folder) must not lead a new file over one elsewhere.
+    struct stat open {};
+    struct stat there {};
+    if (::fstat(fd_, &open) != 0)
+        return LastError();
+    if (::stat(PathBytes(*place).constData(), &there) != 0 || open.st_dev != there.st_dev || open.st_ino != there.st_ino)
+        return Failure{QStringLiteral("%1 no longer leads to the file the program opened; close the program and "
+                                      "start it again")
+                           .arg(name_)};
     return place;
 }
 

@@ -98,6 +98,9 @@ public:
     // It fails when no new file can take its place whole: a link of another user's, or a file of
     // more names than one (hard links), which a new file would split.
     static Result<QString> placeOf(const QString& name);
+    // Where the file open lies, through the user's own links, as placeOf finds it: it fails also
+    // when the name no longer leads to the file open (something was put in its place meanwhile).
+    Result<QString> place() const;
     // Where the file under `name` lies, through the user's own links, for a reader that takes only
     // what the program itself would open: it fails at a link, or a file, of another user's. What
     // it leads to need not exist.

@@ -580,6 +580,44 @@ TEST_F(RecordFileTest, ReplaceWholeThatFailsLeavesTheFileAsItWas)
     EXPECT_EQ(readFile(kTest), QByteArray("newnewnew1"));
 }
 
+// The file open is the one replaced: should its name lead somewhere else by now (a link put in
+// its place while the program ran, as someone who can write into the folder may, or the user's
+// own), nothing there is touched and the file open stays as it was.
+TEST_F(RecordFileTest, ReplaceWholeRefusesANameThatNoLongerLeadsToTheFileOpen)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    const QByteArray outsideBytes("the user's own file, outside the folder");
+    for (const bool theirs : {false, true}) {
+        SCOPED_TRACE(theirs ? "another user's link" : "the user's own link");
+        {
+            QFile f(outside);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(outsideBytes);
+        }
+        writeFile(kTest, QByteArray("clearnote1"));
+        cRecordFile file;
+        ASSERT_TRUE(file.open(kTest, 10));
+        ASSERT_TRUE(QFile::rename(kTest, QStringLiteral("Moved.Dat")));
+        Plant(outside, kTest);
+        if (theirs && (::geteuid() != 0 || ::lchown(QFile::encodeName(kTest).constData(), 65534, 65534) != 0)) {
+            std::cout << "skipped another user's link: only root can make one\n";
+            continue;
+        }
+        const Result<void> replaced = file.replaceWhole(QByteArray("sealedsea1"));
+        EXPECT_FALSE(replaced);
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), outsideBytes);
+        EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("outside.txt.Tmp"))));
+        EXPECT_EQ(readFile(QStringLiteral("Moved.Dat")), QByteArray("clearnote1"));
+        EXPECT_EQ(file.read(1), QByteArray("clearnote1"));
+        file.close();
+        ::unlink(QFile::encodeName(kTest).constData());
+        ::unlink("Moved.Dat");
+    }
+}
+
 TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)
 {
     cRecordFile file;
