@@ -165,6 +165,8 @@ QString NotOrdinary(mode_t mode)
         return QStringLiteral("it is a device, not an ordinary file");
     if (S_ISSOCK(mode))
         return QStringLiteral("it is a socket, not an ordinary file");
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not an ordinary file");
     return QStringLiteral("it is not an ordinary file");
 }
 

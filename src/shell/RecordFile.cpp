@@ -437,6 +437,8 @@ Result<QString> cRecordFile::placeOf(const QString& name)
     struct stat st {};
     if (::stat(PathBytes(*place).constData(), &st) != 0)
         return LastError();
+    if (S_ISDIR(st.st_mode)) // its names are its own entries, no hard links: say what it is
+        return Failure{NotOrdinary(st.st_mode)};
     if (st.st_nlink > 1)
         return Failure{QStringLiteral("%1 has %2 names (hard links), and a new file would take the place of one of "
                                       "them only; a symbolic link in place of the others keeps them together")

@@ -125,7 +125,7 @@ TEST_F(Commands, AnImportReadsOnlyOrdinaryFilesOfAReasonableSize)
     } cases[] = {
         {"pipe.vcf", "cannot read pipe.vcf: it is a pipe, not an ordinary file"},
         {"device.vcf", "cannot read device.vcf: it is a device, not an ordinary file"},
-        {"folder.vcf", "cannot read folder.vcf: it is not an ordinary file"},
+        {"folder.vcf", "cannot read folder.vcf: it is a folder, not an ordinary file"},
         {"huge.vcf", "cannot read huge.vcf: it is larger than 1024 MiB, more than the program reads of a file"},
     };
     for (const auto& c : cases) {
@@ -291,6 +291,22 @@ TEST_F(Commands, AnExportIntoAPipeOrADeviceWritesThroughIt)
     ASSERT_EQ(::lstat("null.vcf", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 4) << "nothing left beside the names";
+}
+
+// A folder under the export's name is said to be one, and is left as it was.
+TEST_F(Commands, AnExportIntoAFolderIsRefusedWithTheReason)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    ASSERT_EQ(Run({QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 0);
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("out")));
+    for (const char* kind : {"vcard", "ical"}) {
+        SCOPED_TRACE(kind);
+        const Ran ran = Run({QStringLiteral("export"), QString::fromLatin1(kind), QStringLiteral("out")});
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_TRUE(ran.err.contains(QStringLiteral("cannot write out: it is a folder, not an ordinary file; nothing was exported")))
+            << ran.err.toStdString();
+        EXPECT_TRUE(QDir(QStringLiteral("out")).isEmpty());
+    }
 }
 
 // The export's file is written as it is made, beside its name, and takes the name only whole: a
