@@ -213,6 +213,9 @@ Result<void> cRecordFile::beginWrite(qint64 n, qint64 mostRecords)
         return injected;
     if (!wasRead(n, mostRecords))
         return Failure{QStringLiteral("it could not be read where this write goes, so what it holds there is kept")};
+    if (durability_ == Durability::Journaled)
+        if (Result<void> there = stillUnderName(); !there)
+            return there;
     // A write that could not be undone is undone first; until then the journal must stay as it is.
     if (rollback_) {
         if (Result<void> restored = journal::Restore(fd_, name_, *rollback_); !restored)
@@ -452,19 +455,34 @@ Result<QString> cRecordFile::place() const
     if (fd_ < 0)
         return NotOpen();
     const Result<QString> place = placeOf(name_);
+    if (place)
+        if (Result<void> same = isAt(*place); !same)
+            return same.failure();
+    return place;
+}
+
+Result<void> cRecordFile::stillUnderName() const
+{
+    const Result<QString> place = FollowOwnLinks(name_);
     if (!place)
-        return place;
-    // The name is looked up afresh: a link put in the file's place since it was opened (by
-    // someone who can write into the folder) must not lead a new file over one elsewhere.
+        return place.failure();
+    return isAt(*place);
+}
+
+Result<void> cRecordFile::isAt(const QString& place) const
+{
+    // The name is looked up afresh: a file or a link put in the file's place since it was opened
+    // (a copy put back, a sync tool's rename, someone who can write into the folder) must neither
+    // take what is written for the file open nor make it go into a file that no name reaches.
     struct stat open {};
     struct stat there {};
     if (::fstat(fd_, &open) != 0)
         return LastError();
-    if (::stat(PathBytes(*place).constData(), &there) != 0 || open.st_dev != there.st_dev || open.st_ino != there.st_ino)
+    if (::stat(PathBytes(place).constData(), &there) != 0 || open.st_dev != there.st_dev || open.st_ino != there.st_ino)
         return Failure{QStringLiteral("%1 no longer leads to the file the program opened; close the program and "
                                       "start it again")
                            .arg(name_)};
-    return place;
+    return {};
 }
 
 Result<QString> cRecordFile::ownPlace(const QString& name)

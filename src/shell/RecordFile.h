@@ -114,6 +114,11 @@ public:
     static QString journalName(const QString& name) { return journal::NameFor(name); }
 
 private:
+    // Whether the name leads, through the user's own links, to the file open still; the failure
+    // says it no longer does. isAt: whether `place` is the file open.
+    Result<void> stillUnderName() const;
+    Result<void> isAt(const QString& place) const;
+
     // A write begun and not ended yet: what undoes it, and where its next block goes.
     struct Pending {
         journal::Rollback undo;

@@ -618,6 +618,60 @@ TEST_F(RecordFileTest, ReplaceWholeRefusesANameThatNoLongerLeadsToTheFileOpen)
     }
 }
 
+// A write in place goes where the name leads only while that is the file open: once another
+// file, a link or nothing stands under the name (a copy put back, a sync tool's rename, the file
+// deleted), the write would go into a file no name reaches and be lost at the end. It fails with
+// the reason instead, and what stands under the name now is left alone. Another name of the same
+// file (a hard link) is no change.
+TEST_F(RecordFileTest, AWriteFailsOnceTheNameNoLongerLeadsToTheFileOpen)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool written;
+    } cases[] = {
+        {"another file renamed into its place",
+         [&] {
+             writeFile(QStringLiteral("Other.Dat"), QByteArray("otherfile1"));
+             ASSERT_EQ(::rename("Other.Dat", "Test.Dat"), 0);
+         },
+         false},
+        {"a link to a file elsewhere", [&] { ::unlink("Test.Dat"); Plant(outside, kTest); }, false},
+        {"nothing", [&] { ::unlink("Test.Dat"); }, false},
+        {"a second name", [&] { ASSERT_EQ(::link("Test.Dat", "Second.Dat"), 0); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(outside);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("outside");
+        }
+        ::unlink("Second.Dat");
+        writeFile(kTest, QByteArray("oldoldold1"));
+        cRecordFile file;
+        ASSERT_TRUE(file.open(kTest, 10));
+        const QByteArray there = (c.change(), fileExists(kTest) ? readFile(kTest) : QByteArray());
+        const Result<void> written = file.write(1, QByteArray("newnewnew1"));
+        EXPECT_EQ(written.ok(), c.written);
+        if (!written) {
+            EXPECT_TRUE(written.failure().text.contains(QStringLiteral("no longer leads to the file the program opened")))
+                << written.failure().text.toStdString();
+            EXPECT_EQ(fileExists(kTest) ? readFile(kTest) : QByteArray(), there);
+        } else {
+            EXPECT_EQ(readFile(QStringLiteral("Second.Dat")), QByteArray("newnewnew1"));
+        }
+        EXPECT_FALSE(fileExists(cRecordFile::journalName(kTest)));
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("outside"));
+        file.close();
+        ::unlink("Test.Dat");
+    }
+}
+
 TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)
 {
     cRecordFile file;
