@@ -124,9 +124,13 @@ void FrmWellcome::ShowMaximised()
     // Without a window manager the maximised state is only a wish; the geometry makes it so.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
+    // The maximised state is set before the memory is made ready: setting it asks the X server a
+    // question, whose answer would wait for the server's part of that work.
+    winId();
+    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
     // The backdrop fills the screen: its first frame is drawn into memory made ready meanwhile.
     firstPaint_.Start(*this);
-    showMaximized();
+    show();
 }
 
 void FrmWellcome::Timer1_Timer()

@@ -1,9 +1,12 @@
 #include "BackingStore.h"
 
+#include "X11.h"
+
 #include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 #include <sys/mman.h>
@@ -27,6 +30,31 @@ void WriteEveryPage(uchar* bits, qsizetype bytes, qsizetype page)
     // (the hypervisor's own mapping of the page): the writes take that cost off the paint too.
     for (qsizetype at = 0; at < bytes; at += page)
         bits[at] = 0;
+}
+
+// Has the X server read a pixel in every page of the store's shared memory. The server maps that
+// memory afresh for each window, and its first read of each page costs it a page fault (on the
+// virtual machines measured, 8 to 10 ms for a whole screen): it would pay them as it copies the
+// first frame, after the map, while the program waits. Asked now, it pays them while the program
+// lays out the window. Qt's X11 store keeps a pixmap of the window's size on the server for
+// scrolling, and scrolling a region that was painted and not yet shown has the server copy it
+// from the shared memory into that pixmap: a scroll by nothing of one-pixel columns a page apart
+// touches every page and moves nothing. The first paint covers the whole window, which ends
+// what the scroll left pending; on any other store the calls change nothing.
+void ServerReadsEveryPage(QBackingStore& store, const QWidget& window, int bytesPerPixel, qsizetype page)
+{
+    const int every = qMax(1, int(qreal(page) / qMax(1, bytesPerPixel) / window.devicePixelRatioF()));
+    QRegion columns;
+    for (int x = 0; x < window.width(); x += every)
+        columns += QRect(x, 0, 1, window.height());
+    store.scroll(QRegion(), 0, 0); // makes the graphics context the next scroll sends its copies with
+    store.beginPaint(columns);
+    store.endPaint();
+    store.scroll(columns, 0, 0);
+    // The requests would otherwise wait in Qt's buffer until the program next asks the server
+    // something, which comes only after the layout.
+    if (xcb_connection_t* connection = X11Connection())
+        xcb_flush(connection);
 }
 } // namespace
 
@@ -55,6 +83,8 @@ void cBackingStoreWarmUp::Start(QWidget& window)
     if (!bits || bytes <= 0)
         return;
     const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+    if (platform == QLatin1String("xcb"))
+        ServerReadsEveryPage(*store, window, image->depth() / 8, page);
     // What is written does not matter: the first paint covers the whole window.
     writer_ = std::thread([bits, bytes, page] { WriteEveryPage(bits, bytes, page); });
     window.windowHandle()->installEventFilter(this);

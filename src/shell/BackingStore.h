@@ -5,7 +5,9 @@
 // screen that is a few thousand page faults, which the first paint would otherwise take in turn
 // (on a virtual machine, tens of milliseconds). The image is created at the window's size ahead
 // of its showing, and a thread of its own writes into each page meanwhile; the window's first
-// exposure waits for that thread before Qt paints, and the paint finds the memory in place.
+// exposure waits for that thread before Qt paints, and the paint finds the memory in place. The
+// X server, which maps the same memory, is meanwhile made to read each page once, so that its
+// copy of the first frame finds them in place too.
 
 #include <QObject>
 #include <thread>

@@ -141,6 +141,14 @@ start_up() {
   done
   wait_texts "$BOOK" text "${RECORD[@]:0:2}" " 1 /  1"
   shot root 1-start-up
+  # The backdrop came up whole: its foot, which no other window covers, is one colour right
+  # across (the server was made to read its memory before the first frame, through columns a
+  # page apart that must never show).
+  local screen_w screen_h colours
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  colours=$(convert "$shots/1-start-up.png" -crop "${screen_w}x20+0+$((screen_h - 60))" +repage -unique-colors \
+    -format '%w' info:)
+  ((colours == 1)) || fail "the welcome screen's foot is not one colour: $colours colours"
 }
 
 # ---- 2. two records, kept by the Exit button
