@@ -397,7 +397,8 @@ ImportFiles ReadImportFiles(const QStringList& names, FILE* in, qint64 most)
     for (const QString& name : names) {
         const bool standardInput = name == QStringLiteral("-");
         // A named file is outside input (a drop, a start with files): what is no ordinary file is not
-        // waited on or read without end. Standard input is the pipe the user set up.
+        // waited on or read without end. Standard input is the pipe the user set up, read as far
+        // as a file may be long.
         Result<QByteArray> bytes = standardInput ? ReadStream(in, most) : posix::ReadOrdinaryFile(name, most);
         if (!bytes)
             return Failure{QStringLiteral("cannot read %1: %2").arg(name, bytes.failure().text)};

@@ -57,7 +57,8 @@ public:
     // gap is filled with zero bytes). The bytes have reached the operating system when this
     // succeeds (and the disk, when journaled); on failure the file holds the old records. A
     // record whose last read failed is not written over: what was shown for it was not what the
-    // file holds.
+    // file holds. Nor is a journaled file whose name no longer leads to it (another file or a
+    // link put in its place, or none): what is written would reach no name.
     Result<void> write(qint64 n, const QByteArray& records);
     // One write of more records than are worth holding in memory at once: begun at record n for no
     // more than `mostRecords` records, handed its records a block at a time (whole records, each
