@@ -324,6 +324,9 @@ Result<void> cRecordFile::replaceWhole(const QByteArray& records)
     const QString scratchPath = scratchName(target);
     cRecordFile scratch;
     Result<void> replaced = scratch.open(scratchPath, length_, Durability::Scratch);
+    if (!replaced) // what stands in the way is the scratch file, not the data file the user hears of
+        replaced = Failure{QStringLiteral("%1 cannot be created: %2").arg(scratchPath, replaced.failure().text),
+                           replaced.failure().error};
     if (replaced)
         replaced = scratch.write(1, records);
     if (replaced)

@@ -576,6 +576,15 @@ TEST_F(RecordFileTest, ReplaceWholeThatFailsLeavesTheFileAsItWas)
         EXPECT_EQ(file.read(1), QByteArray("oldoldold1"));
         EXPECT_FALSE(fileExists(scratch));
     }
+    // What stands in the way is named: a folder under the scratch file's name, not the data file,
+    // is what cannot be used.
+    ASSERT_TRUE(QDir().mkdir(scratch));
+    const Result<void> blocked = file.replaceWhole(QByteArray("newnewnew1"));
+    ASSERT_FALSE(blocked);
+    EXPECT_TRUE(blocked.failure().text.startsWith(QStringLiteral("Test.Tmp cannot be created: "))) << blocked.failure().text.toStdString();
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
+    ASSERT_TRUE(QDir().rmdir(scratch));
+
     ASSERT_TRUE(file.replaceWhole(QByteArray("newnewnew1")));
     EXPECT_EQ(readFile(kTest), QByteArray("newnewnew1"));
 }
