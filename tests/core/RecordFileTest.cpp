@@ -117,6 +117,22 @@ TEST_F(RecordFileTest, AScratchFileNeverFollowsALinkPlantedUnderItsName)
     }
 }
 
+// A journal that cannot be made is named in the failure, as the thing in the way: a folder put
+// under its name while the file was open leaves the data file as it was.
+TEST_F(RecordFileTest, AJournalThatCannotBeMadeIsNamed)
+{
+    writeFile(kTest, QByteArray("oldoldold1"));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    ASSERT_TRUE(QDir().mkdir(cRecordFile::journalName(kTest)));
+    const Result<void> written = file.write(1, QByteArray("newnewnew1"));
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.failure().text.startsWith(QStringLiteral("its journal Test.Dat-journal cannot be made: ")))
+        << written.failure().text.toStdString();
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
+    EXPECT_EQ(file.read(1), QByteArray("oldoldold1"));
+}
+
 // Only a journal that this program made for this very file, in a state that the write it undoes
 // can have left, is played back. Any other is set aside under a name of its own, and the file is
 // left exactly as it is.
