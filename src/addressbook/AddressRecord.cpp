@@ -115,7 +115,7 @@ Result<void> DeleteRecordFromFile(const cRecordFile& file, int count, int skip, 
 {
     // The book may be kept elsewhere and linked in: the scratch file is made beside the book itself,
     // so that it can take the book's place.
-    const Result<QString> place = cRecordFile::placeOf(file.name());
+    const Result<QString> place = file.place();
     if (!place)
         return Failure{QStringLiteral("%1 cannot be replaced: %2").arg(file.name(), place.failure().text)};
     const QString tmpPath = cRecordFile::beside(*place, tmpName);

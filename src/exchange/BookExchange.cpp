@@ -1,5 +1,7 @@
 #include "BookExchange.h"
 
+#include "shell/PosixFile.h"
+
 #include <QFile>
 #include <QSet>
 #include <algorithm>
@@ -359,16 +361,24 @@ private:
     std::thread output_;
 };
 
-// The most bytes an import reads of one file: far above any address book's cards, photos and all,
-// and still within what a desktop holds in memory.
-constexpr qint64 kImportFileMost = qint64(1) << 30;
-
-Result<QByteArray> ReadStream(FILE* in)
+// Standard input, as far as `most` bytes: one byte more tells that the stream goes on beyond.
+Result<QByteArray> ReadStream(FILE* in, qint64 most)
 {
     QFile file;
-    QByteArray bytes = file.open(in, QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+    if (!file.open(in, QIODevice::ReadOnly))
         return Failure{file.errorString()};
+    // A pipe hands over what it holds at each read: read on until its end.
+    QByteArray bytes;
+    while (bytes.size() <= most) {
+        const QByteArray more = file.read(std::min<qint64>(most + 1 - bytes.size(), qint64(1) << 20));
+        if (more.isEmpty())
+            break;
+        bytes.append(more);
+    }
+    if (file.error() != QFileDevice::NoError)
+        return Failure{file.errorString()};
+    if (bytes.size() > most)
+        return posix::TooLarge(most);
     return bytes;
 }
 
@@ -381,14 +391,15 @@ int StoredRecords(const cRecordFile& book)
     return size == 0 ? 0 : RecordCountForLength(size);
 }
 
-ImportFiles ReadImportFiles(const QStringList& names, FILE* in)
+ImportFiles ReadImportFiles(const QStringList& names, FILE* in, qint64 most)
 {
     QList<ImportSource> files;
     for (const QString& name : names) {
         const bool standardInput = name == QStringLiteral("-");
         // A named file is outside input (a drop, a start with files): what is no ordinary file is not
-        // waited on or read without end. Standard input is the pipe the user set up.
-        Result<QByteArray> bytes = standardInput ? ReadStream(in) : posix::ReadOrdinaryFile(name, kImportFileMost);
+        // waited on or read without end. Standard input is the pipe the user set up, read as far
+        // as a file may be long.
+        Result<QByteArray> bytes = standardInput ? ReadStream(in, most) : posix::ReadOrdinaryFile(name, most);
         if (!bytes)
             return Failure{QStringLiteral("cannot read %1: %2").arg(name, bytes.failure().text)};
         files.append({standardInput ? QStringLiteral("standard input") : name, *std::move(bytes)});

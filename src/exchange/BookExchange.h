@@ -28,8 +28,13 @@ struct ImportSource {
 // nothing, and the failure says which ("cannot read a.vcf: No such file or directory").
 using ImportFiles = Result<QList<ImportSource>>;
 
-// Reads the files named, in order; "-" is `in`, named "standard input" in the report.
-ImportFiles ReadImportFiles(const QStringList& names, FILE* in = stdin);
+// The most bytes an import reads of one file: far above any address book's cards, photos and all,
+// and still within what a desktop holds in memory.
+inline constexpr qint64 kImportFileMost = qint64(1) << 30;
+
+// Reads the files named, in order; "-" is `in`, named "standard input" in the report. A file, or
+// standard input, of more than `most` bytes is refused.
+ImportFiles ReadImportFiles(const QStringList& names, FILE* in = stdin, qint64 most = kImportFileMost);
 
 struct ImportReport {
     enum class Outcome { Added, Same, Damaged, NoRoom };

@@ -4,6 +4,7 @@
 #include "exchange/ICalendar.h"
 #include "shell/FolderLock.h"
 #include "shell/Handoff.h"
+#include "shell/PosixFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,10 +181,17 @@ private:
         opened_ = true;
         // A pipe or a device (/dev/null, a terminal) of the user's or the system's takes the cards
         // as they come, as it would from any program: a file put in its place would take its name
-        // from it (and, for root, the machine's /dev/null from everyone). Another user's pipe is
-        // not handed the book.
-        const bool stream = ::stat(QFile::encodeName(*place).constData(), &st) == 0 &&
-                            (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) && (st.st_uid == ::geteuid() || st.st_uid == 0);
+        // from it (and, for root, the machine's /dev/null from everyone). Anything else that is no
+        // ordinary file (a socket, a disk, another user's pipe) is neither written through nor
+        // replaced: a file in its place would part it from whoever uses it.
+        const bool there = ::stat(QFile::encodeName(*place).constData(), &st) == 0;
+        const bool stream = there && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+        if (stream && st.st_uid != ::geteuid() && st.st_uid != 0)
+            return Failure{QStringLiteral("cannot write %1: the %2 belongs to another user (number %3)")
+                               .arg(name_, S_ISFIFO(st.st_mode) ? QStringLiteral("pipe") : QStringLiteral("device"))
+                               .arg(st.st_uid)};
+        if (there && !stream && !S_ISREG(st.st_mode))
+            return Failure{QStringLiteral("cannot write %1: %2").arg(name_, posix::NotOrdinary(st.st_mode))};
         if (stream) {
             stream_.setFileName(*place);
             device_ = &stream_;

@@ -165,7 +165,14 @@ QString NotOrdinary(mode_t mode)
         return QStringLiteral("it is a device, not an ordinary file");
     if (S_ISSOCK(mode))
         return QStringLiteral("it is a socket, not an ordinary file");
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not an ordinary file");
     return QStringLiteral("it is not an ordinary file");
+}
+
+Failure TooLarge(qint64 most)
+{
+    return {QStringLiteral("it is larger than %1 MiB, more than the program reads of a file").arg(most >> 20), EFBIG};
 }
 
 Result<QByteArray> ReadOrdinaryFile(const QString& path, qint64 most)
@@ -182,8 +189,7 @@ Result<QByteArray> ReadOrdinaryFile(const QString& path, qint64 most)
     else if (!S_ISREG(st.st_mode))
         bytes = Failure{NotOrdinary(st.st_mode)};
     else if (st.st_size > most)
-        bytes = Failure{QStringLiteral("it is larger than %1 MiB, more than the program reads of a file").arg(most >> 20),
-                        EFBIG};
+        bytes = TooLarge(most);
     else
         bytes = ReadAll(fd, st.st_size, path);
     ::close(fd);

@@ -72,6 +72,8 @@ QString NotOrdinary(mode_t mode);
 // refused rather than waited on, a device rather than read without end, and a file of more than
 // `most` bytes rather than held in memory.
 Result<QByteArray> ReadOrdinaryFile(const QString& path, qint64 most);
+// The failure of a file, or a stream, longer than the `most` bytes a reader takes.
+Failure TooLarge(qint64 most);
 // Where a link leads, read as the system reads it: a relative target from the link's own folder.
 Result<QString> LinkTarget(const QString& link);
 } // namespace posix

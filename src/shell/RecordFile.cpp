@@ -213,6 +213,9 @@ Result<void> cRecordFile::beginWrite(qint64 n, qint64 mostRecords)
         return injected;
     if (!wasRead(n, mostRecords))
         return Failure{QStringLiteral("it could not be read where this write goes, so what it holds there is kept")};
+    if (durability_ == Durability::Journaled)
+        if (Result<void> there = stillUnderName(); !there)
+            return there;
     // A write that could not be undone is undone first; until then the journal must stay as it is.
     if (rollback_) {
         if (Result<void> restored = journal::Restore(fd_, name_, *rollback_); !restored)
@@ -314,13 +317,16 @@ Result<void> cRecordFile::replaceWhole(const QByteArray& records)
         return LastError();
     if (st.st_nlink > 1)
         return Failure{QStringLiteral("it has a second name (a hard link), which would keep what it holds now")};
-    const QFileInfo info(name_);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : name_;
-    if (target.isEmpty())
-        return Failure::FromErrno(ENOENT);
+    const Result<QString> place = this->place();
+    if (!place)
+        return place.failure();
+    const QString& target = *place;
     const QString scratchPath = scratchName(target);
     cRecordFile scratch;
     Result<void> replaced = scratch.open(scratchPath, length_, Durability::Scratch);
+    if (!replaced) // what stands in the way is the scratch file, not the data file the user hears of
+        replaced = Failure{QStringLiteral("%1 cannot be created: %2").arg(scratchPath, replaced.failure().text),
+                           replaced.failure().error};
     if (replaced)
         replaced = scratch.write(1, records);
     if (replaced)
@@ -437,12 +443,49 @@ Result<QString> cRecordFile::placeOf(const QString& name)
     struct stat st {};
     if (::stat(PathBytes(*place).constData(), &st) != 0)
         return LastError();
+    if (S_ISDIR(st.st_mode)) // its names are its own entries, no hard links: say what it is
+        return Failure{NotOrdinary(st.st_mode)};
     if (st.st_nlink > 1)
         return Failure{QStringLiteral("%1 has %2 names (hard links), and a new file would take the place of one of "
                                       "them only; a symbolic link in place of the others keeps them together")
                            .arg(*place)
                            .arg(st.st_nlink)};
     return place;
+}
+
+Result<QString> cRecordFile::place() const
+{
+    if (fd_ < 0)
+        return NotOpen();
+    const Result<QString> place = placeOf(name_);
+    if (place)
+        if (Result<void> same = isAt(*place); !same)
+            return same.failure();
+    return place;
+}
+
+Result<void> cRecordFile::stillUnderName() const
+{
+    const Result<QString> place = FollowOwnLinks(name_);
+    if (!place)
+        return place.failure();
+    return isAt(*place);
+}
+
+Result<void> cRecordFile::isAt(const QString& place) const
+{
+    // The name is looked up afresh: a file or a link put in the file's place since it was opened
+    // (a copy put back, a sync tool's rename, someone who can write into the folder) must neither
+    // take what is written for the file open nor make it go into a file that no name reaches.
+    struct stat open {};
+    struct stat there {};
+    if (::fstat(fd_, &open) != 0)
+        return LastError();
+    if (::stat(PathBytes(place).constData(), &there) != 0 || open.st_dev != there.st_dev || open.st_ino != there.st_ino)
+        return Failure{QStringLiteral("%1 no longer leads to the file the program opened; close the program and "
+                                      "start it again")
+                           .arg(name_)};
+    return {};
 }
 
 Result<QString> cRecordFile::ownPlace(const QString& name)

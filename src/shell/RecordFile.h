@@ -57,7 +57,8 @@ public:
     // gap is filled with zero bytes). The bytes have reached the operating system when this
     // succeeds (and the disk, when journaled); on failure the file holds the old records. A
     // record whose last read failed is not written over: what was shown for it was not what the
-    // file holds.
+    // file holds. Nor is a journaled file whose name no longer leads to it (another file or a
+    // link put in its place, or none): what is written would reach no name.
     Result<void> write(qint64 n, const QByteArray& records);
     // One write of more records than are worth holding in memory at once: begun at record n for no
     // more than `mostRecords` records, handed its records a block at a time (whole records, each
@@ -98,6 +99,9 @@ public:
     // It fails when no new file can take its place whole: a link of another user's, or a file of
     // more names than one (hard links), which a new file would split.
     static Result<QString> placeOf(const QString& name);
+    // Where the file open lies, through the user's own links, as placeOf finds it: it fails also
+    // when the name no longer leads to the file open (something was put in its place meanwhile).
+    Result<QString> place() const;
     // Where the file under `name` lies, through the user's own links, for a reader that takes only
     // what the program itself would open: it fails at a link, or a file, of another user's. What
     // it leads to need not exist.
@@ -111,6 +115,11 @@ public:
     static QString journalName(const QString& name) { return journal::NameFor(name); }
 
 private:
+    // Whether the name leads, through the user's own links, to the file open still; the failure
+    // says it no longer does. isAt: whether `place` is the file open.
+    Result<void> stillUnderName() const;
+    Result<void> isAt(const QString& place) const;
+
     // A write begun and not ended yet: what undoes it, and where its next block goes.
     struct Pending {
         journal::Rollback undo;

@@ -162,8 +162,9 @@ Result<void> Write(int fd, const QString& file, const Rollback& undo, qint64 new
     const QByteArray bytes = JournalBytes(st, undo, newLength);
     const QString path = NameFor(file);
     const Result<int> journalFd = CreateScratch(path);
-    if (!journalFd)
-        return journalFd.failure();
+    if (!journalFd) // the journal is in the way, not the data file the user hears of
+        return Failure{QStringLiteral("its journal %1 cannot be made: %2").arg(path, journalFd.failure().text),
+                       journalFd.failure().error};
     Result<void> written = WriteAll(*journalFd, bytes.constData(), bytes.size(), 0, path);
     if (written)
         written = SyncFile(*journalFd, path);

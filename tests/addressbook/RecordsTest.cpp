@@ -336,6 +336,36 @@ TEST_F(BookTest, ADeleteOfABookWithAHardLinkIsRefusedNotSplit)
     EXPECT_EQ(stored(1).FirstName.trimmed(), "Al");
 }
 
+// A link put in the book's place while the program runs (here the user's own, to a file of theirs
+// elsewhere) does not take the deleted book: Delete says why, and both files stay as they are.
+TEST_F(BookTest, ADeleteAfterTheBookWasSwappedForALinkChangesNothing)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    writeRecords({Named(QStringLiteral("A")), Named(QStringLiteral("B"))});
+    const QByteArray before = readFile(QStringLiteral("Records.Dat"));
+    book();
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("Records.Dat")), path(QStringLiteral("Moved.Dat"))));
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), "Records.Dat"), 0);
+    platform.answerMessage(MsgResult::Yes);
+    platform.answerMessage(MsgResult::Ok);
+    click("CmdDelete");
+    EXPECT_THAT(takeShown(), ElementsAre(_, IsBox({.title = "File Problem!",
+                                                   .textHas = {"The record was not deleted: ",
+                                                               "no longer leads to the file the program opened"},
+                                                   .icon = MsgIcon::Critical})));
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("Records.Tmp"))));
+    EXPECT_EQ(readFile(QStringLiteral("Moved.Dat")), before);
+}
+
 // A record that could not be read is told, shown blank and never written back by Next or
 // Previous; once it reads whole it is the book's again. A delete that cannot read the book does
 // not copy blanks in its place.

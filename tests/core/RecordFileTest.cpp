@@ -117,6 +117,22 @@ TEST_F(RecordFileTest, AScratchFileNeverFollowsALinkPlantedUnderItsName)
     }
 }
 
+// A journal that cannot be made is named in the failure, as the thing in the way: a folder put
+// under its name while the file was open leaves the data file as it was.
+TEST_F(RecordFileTest, AJournalThatCannotBeMadeIsNamed)
+{
+    writeFile(kTest, QByteArray("oldoldold1"));
+    cRecordFile file;
+    ASSERT_TRUE(file.open(kTest, 10));
+    ASSERT_TRUE(QDir().mkdir(cRecordFile::journalName(kTest)));
+    const Result<void> written = file.write(1, QByteArray("newnewnew1"));
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.failure().text.startsWith(QStringLiteral("its journal Test.Dat-journal cannot be made: ")))
+        << written.failure().text.toStdString();
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
+    EXPECT_EQ(file.read(1), QByteArray("oldoldold1"));
+}
+
 // Only a journal that this program made for this very file, in a state that the write it undoes
 // can have left, is played back. Any other is set aside under a name of its own, and the file is
 // left exactly as it is.
@@ -576,8 +592,109 @@ TEST_F(RecordFileTest, ReplaceWholeThatFailsLeavesTheFileAsItWas)
         EXPECT_EQ(file.read(1), QByteArray("oldoldold1"));
         EXPECT_FALSE(fileExists(scratch));
     }
+    // What stands in the way is named: a folder under the scratch file's name, not the data file,
+    // is what cannot be used.
+    ASSERT_TRUE(QDir().mkdir(scratch));
+    const Result<void> blocked = file.replaceWhole(QByteArray("newnewnew1"));
+    ASSERT_FALSE(blocked);
+    EXPECT_TRUE(blocked.failure().text.startsWith(QStringLiteral("Test.Tmp cannot be created: "))) << blocked.failure().text.toStdString();
+    EXPECT_EQ(readFile(kTest), QByteArray("oldoldold1"));
+    ASSERT_TRUE(QDir().rmdir(scratch));
+
     ASSERT_TRUE(file.replaceWhole(QByteArray("newnewnew1")));
     EXPECT_EQ(readFile(kTest), QByteArray("newnewnew1"));
+}
+
+// The file open is the one replaced: should its name lead somewhere else by now (a link put in
+// its place while the program ran, as someone who can write into the folder may, or the user's
+// own), nothing there is touched and the file open stays as it was.
+TEST_F(RecordFileTest, ReplaceWholeRefusesANameThatNoLongerLeadsToTheFileOpen)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    const QByteArray outsideBytes("the user's own file, outside the folder");
+    for (const bool theirs : {false, true}) {
+        SCOPED_TRACE(theirs ? "another user's link" : "the user's own link");
+        {
+            QFile f(outside);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(outsideBytes);
+        }
+        writeFile(kTest, QByteArray("clearnote1"));
+        cRecordFile file;
+        ASSERT_TRUE(file.open(kTest, 10));
+        ASSERT_TRUE(QFile::rename(kTest, QStringLiteral("Moved.Dat")));
+        Plant(outside, kTest);
+        if (theirs && (::geteuid() != 0 || ::lchown(QFile::encodeName(kTest).constData(), 65534, 65534) != 0)) {
+            std::cout << "skipped another user's link: only root can make one\n";
+            continue;
+        }
+        const Result<void> replaced = file.replaceWhole(QByteArray("sealedsea1"));
+        EXPECT_FALSE(replaced);
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), outsideBytes);
+        EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("outside.txt.Tmp"))));
+        EXPECT_EQ(readFile(QStringLiteral("Moved.Dat")), QByteArray("clearnote1"));
+        EXPECT_EQ(file.read(1), QByteArray("clearnote1"));
+        file.close();
+        ::unlink(QFile::encodeName(kTest).constData());
+        ::unlink("Moved.Dat");
+    }
+}
+
+// A write in place goes where the name leads only while that is the file open: once another
+// file, a link or nothing stands under the name (a copy put back, a sync tool's rename, the file
+// deleted), the write would go into a file no name reaches and be lost at the end. It fails with
+// the reason instead, and what stands under the name now is left alone. Another name of the same
+// file (a hard link) is no change.
+TEST_F(RecordFileTest, AWriteFailsOnceTheNameNoLongerLeadsToTheFileOpen)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool written;
+    } cases[] = {
+        {"another file renamed into its place",
+         [&] {
+             writeFile(QStringLiteral("Other.Dat"), QByteArray("otherfile1"));
+             ASSERT_EQ(::rename("Other.Dat", "Test.Dat"), 0);
+         },
+         false},
+        {"a link to a file elsewhere", [&] { ::unlink("Test.Dat"); Plant(outside, kTest); }, false},
+        {"nothing", [&] { ::unlink("Test.Dat"); }, false},
+        {"a second name", [&] { ASSERT_EQ(::link("Test.Dat", "Second.Dat"), 0); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(outside);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("outside");
+        }
+        ::unlink("Second.Dat");
+        writeFile(kTest, QByteArray("oldoldold1"));
+        cRecordFile file;
+        ASSERT_TRUE(file.open(kTest, 10));
+        const QByteArray there = (c.change(), fileExists(kTest) ? readFile(kTest) : QByteArray());
+        const Result<void> written = file.write(1, QByteArray("newnewnew1"));
+        EXPECT_EQ(written.ok(), c.written);
+        if (!written) {
+            EXPECT_TRUE(written.failure().text.contains(QStringLiteral("no longer leads to the file the program opened")))
+                << written.failure().text.toStdString();
+            EXPECT_EQ(fileExists(kTest) ? readFile(kTest) : QByteArray(), there);
+        } else {
+            EXPECT_EQ(readFile(QStringLiteral("Second.Dat")), QByteArray("newnewnew1"));
+        }
+        EXPECT_FALSE(fileExists(cRecordFile::journalName(kTest)));
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("outside"));
+        file.close();
+        ::unlink("Test.Dat");
+    }
 }
 
 TEST_F(RecordFileTest, ReplacePlaysBackTheJournalOfTheFileItReplacesFirst)

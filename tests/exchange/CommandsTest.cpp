@@ -15,12 +15,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -125,7 +129,7 @@ TEST_F(Commands, AnImportReadsOnlyOrdinaryFilesOfAReasonableSize)
     } cases[] = {
         {"pipe.vcf", "cannot read pipe.vcf: it is a pipe, not an ordinary file"},
         {"device.vcf", "cannot read device.vcf: it is a device, not an ordinary file"},
-        {"folder.vcf", "cannot read folder.vcf: it is not an ordinary file"},
+        {"folder.vcf", "cannot read folder.vcf: it is a folder, not an ordinary file"},
         {"huge.vcf", "cannot read huge.vcf: it is larger than 1024 MiB, more than the program reads of a file"},
     };
     for (const auto& c : cases) {
@@ -291,6 +295,69 @@ TEST_F(Commands, AnExportIntoAPipeOrADeviceWritesThroughIt)
     ASSERT_EQ(::lstat("null.vcf", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 4) << "nothing left beside the names";
+}
+
+// A folder under the export's name is said to be one, and is left as it was.
+TEST_F(Commands, AnExportIntoAFolderIsRefusedWithTheReason)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    ASSERT_EQ(Run({QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 0);
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("out")));
+    for (const char* kind : {"vcard", "ical"}) {
+        SCOPED_TRACE(kind);
+        const Ran ran = Run({QStringLiteral("export"), QString::fromLatin1(kind), QStringLiteral("out")});
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_TRUE(ran.err.contains(QStringLiteral("cannot write out: it is a folder, not an ordinary file; nothing was exported")))
+            << ran.err.toStdString();
+        EXPECT_TRUE(QDir(QStringLiteral("out")).isEmpty());
+    }
+}
+
+// What cannot take the cards as a stream and is no ordinary file (a socket, a block device, another
+// user's pipe) is refused with what it is: a file put in its place would have parted a service
+// from its socket, or the machine from a disk, and taken on the node's modes.
+TEST_F(Commands, AnExportRefusesWhatItCanNeitherWriteThroughNorReplace)
+{
+    writeFile(QStringLiteral("good.vcf"), kGood);
+    ASSERT_EQ(Run({QStringLiteral("import"), QStringLiteral("good.vcf")}).status, 0);
+    const struct {
+        const char* name;
+        std::function<bool()> make; // false when it cannot be made here
+        const char* says;
+    } cases[] = {
+        {"socket.vcf",
+         [] {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strcpy(address.sun_path, "socket.vcf");
+             const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+             ::close(s);
+             return bound;
+         },
+         "cannot write socket.vcf: it is a socket, not an ordinary file"},
+        {"disk.vcf", [] { return ::mknod("disk.vcf", S_IFBLK | 0600, makedev(7, 200)) == 0; },
+         "cannot write disk.vcf: it is a device, not an ordinary file"},
+        {"theirs.vcf",
+         [] { return ::geteuid() == 0 && ::mkfifo("theirs.vcf", 0666) == 0 && ::chown("theirs.vcf", 65534, 65534) == 0; },
+         "cannot write theirs.vcf: the pipe belongs to another user (number 65534)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.make()) {
+            std::cout << "skipped " << c.name << ": this user or file system cannot make it\n";
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(c.name, &before), 0);
+        const Ran ran = Run({QStringLiteral("export"), QStringLiteral("vcard"), QString::fromLatin1(c.name)});
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_TRUE(ran.err.contains(QString::fromLatin1(c.says))) << ran.err.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::lstat(c.name, &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
 }
 
 // The export's file is written as it is made, beside its name, and takes the name only whole: a

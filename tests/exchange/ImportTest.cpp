@@ -89,6 +89,31 @@ TEST_F(Import, AppendsNewCardsAndSkipsWhatTheBookHolds)
     EXPECT_EQ(readFile(kBook).size(), 6 * kAddressRecordLength);
 }
 
+// Standard input is read as a file is, no further than the most an import takes: a stream without
+// end (`yes | tolva import -`) is refused with the reason rather than read until memory runs out.
+TEST_F(Import, StandardInputIsReadNoFurtherThanAFileIs)
+{
+    constexpr qint64 most = 1 << 20;
+    for (const qint64 size : {most, most + 1}) {
+        SCOPED_TRACE(size);
+        FILE* in = std::tmpfile();
+        ASSERT_NE(in, nullptr);
+        const QByteArray bytes(size, 'x');
+        ASSERT_EQ(std::fwrite(bytes.constData(), 1, size_t(size), in), size_t(size));
+        std::rewind(in);
+        const ImportFiles read = ReadImportFiles({QStringLiteral("-")}, in, most);
+        std::fclose(in);
+        if (size <= most) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->front().bytes.size(), size);
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.failure().text,
+                      QStringLiteral("cannot read -: it is larger than 1 MiB, more than the program reads of a file"));
+        }
+    }
+}
+
 TEST_F(Import, AnExportImportedIntoAnEmptyFolderGivesTheSameBook)
 {
     AddressRecord full = Named(QStringLiteral("Smith"));
