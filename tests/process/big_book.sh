@@ -18,20 +18,7 @@ fail() {
   [[ -s $work/tolva.log ]] && sed 's/^/  tolva: /' "$work/tolva.log" >&2
   exit 1
 }
-now_ms() { date +%s%3N; }
-running() {
-  local state
-  read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [[ $state != Z ]]
-}
-# Waits until the command succeeds, saying what it waited for when it never does.
-wait_until() {
-  local what=$1 deadline=$(($(date +%s) + timeout_s))
-  shift
-  until "$@"; do
-    (($(date +%s) < deadline)) || fail "timed out after ${timeout_s} s waiting for $what"
-    sleep 0.02
-  done
-}
+source "$(dirname "$0")/steps.sh"
 holds_records_open() {
   running "$pid" || fail "the program ended by itself before it was told to"
   local fd
@@ -52,18 +39,8 @@ pid=$!
 # The book loads once the welcome screen has been drawn; then it opens Records.Dat.
 wait_until "the address book to open Records.Dat behind the drawn welcome screen" holds_records_open
 
-asked=$(now_ms)
-kill -TERM "$pid"
-wait_until "the program to end after SIGTERM" eval '! running $pid'
-took=$(($(now_ms) - asked))
-status=0
-wait "$pid" || status=$?
-pid=""
-((status == 0)) || fail "the program ended with status $status"
-! grep -q -E "Sanitizer|runtime error" "$work/tolva.log" || fail "the sanitizers reported a fault"
+end_by_sigterm
 (($(stat -c %s "$work/data/Records.Dat") == size)) || fail "Records.Dat changed its size"
 (($(du -k "$work/data/Records.Dat" | cut -f1) < 64)) || fail "data was written into Records.Dat"
-for f in Hidden.Dat Planner.Dat Clock.Dat; do
-  [[ ! -e $work/data/$f ]] || fail "$f was made although no window had loaded"
-done
+no_window_files_made
 echo "big_book: a Records.Dat of $size bytes; SIGTERM ended the program after $took ms"

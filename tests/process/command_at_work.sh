@@ -23,20 +23,7 @@ fail() {
   done
   exit 1
 }
-now_ms() { date +%s%3N; }
-running() {
-  local state
-  read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [[ $state != Z ]]
-}
-# Waits until the command succeeds, saying what it waited for when it never does.
-wait_until() {
-  local what=$1 deadline=$(($(date +%s) + timeout_s))
-  shift
-  until "$@"; do
-    (($(date +%s) < deadline)) || fail "timed out after ${timeout_s} s waiting for $what"
-    sleep 0.02
-  done
-}
+source "$(dirname "$0")/steps.sh"
 # The process sleeps between tries of a lock (its main thread waits in a nanosleep).
 between_tries() {
   running "$1" || fail "the program ended by itself before it was told to"
@@ -68,19 +55,9 @@ pid=$!
 wait_until "the program to wait for the folder" between_tries "$pid"
 ! opens_a_data_file "$pid" || fail "the program opened a data file while a command held the folder"
 
-asked=$(now_ms)
-kill -TERM "$pid"
-wait_until "the program to end after SIGTERM" eval '! running $pid'
-took=$(($(now_ms) - asked))
-status=0
-wait "$pid" || status=$?
-pid=""
-((status == 0)) || fail "the program ended with status $status"
-! grep -q -E "Sanitizer|runtime error" "$work/tolva.log" || fail "the sanitizers reported a fault"
+end_by_sigterm
 [[ $(sha256sum <"$work/data/Records.Dat") == "$before" ]] || fail "Records.Dat changed"
-for f in Hidden.Dat Planner.Dat Clock.Dat; do
-  [[ ! -e $work/data/$f ]] || fail "$f was made although no window had loaded"
-done
+no_window_files_made
 
 # The command goes on as if nothing had happened: its reader comes, and it exports the book.
 cards=$(cat "$work/book.vcf")

@@ -87,6 +87,18 @@ void ShowActive(QWidget& window)
     ASSERT_TRUE(BecomesActive(window)) << window.windowTitle().toStdString();
 }
 
+// The welcome screen on show and the address book in use over it, with the focus in the book's
+// field of that name: where the keyboard tests of a window the user came from begin.
+QLineEdit& FocusInTheBook(App& app, const char* field)
+{
+    app.wellcome().show();
+    FrmRizuzAzuz& book = app.rizuzAzuz();
+    ShowActive(book);
+    QLineEdit& edit = Control<QLineEdit>(book, field);
+    edit.setFocus();
+    return edit;
+}
+
 std::string Title(const QObject* menuOrBar)
 {
     for (const QObject* up = menuOrBar; up; up = up->parent())
@@ -247,12 +259,9 @@ TEST_F(AfterABox, TheWindowThatAskedIsActiveAgainWithTheFocusWhereItWas)
 TEST_F(AfterABox, ALateChoiceAndABoxRightAfterStillEndInTheWindowThatAsked)
 {
     QtPlatform real;
+    QLineEdit& address1 = FocusInTheBook(app(), "TxtAddress1");
     FrmWellcome& screen = app().wellcome();
-    screen.show();
     FrmRizuzAzuz& book = app().rizuzAzuz();
-    ShowActive(book);
-    QLineEdit& address1 = Control<QLineEdit>(book, "TxtAddress1");
-    address1.setFocus();
     BoxCloser windowManager(screen, book, BoxCloser::Late);
     real.messageBox({.title = "Is The Printer Ready!", .buttons = MsgButtons::YesNo});
     real.messageBox({.title = "Problem!"});
@@ -303,12 +312,9 @@ TEST_F(OwnedWindows, TheWindowThatAskedIsInUseAgainAfterHelpAndAbout)
 // window and xfwm4 on one of its own, and what the user typed next went nowhere.
 TEST_F(OwnedWindows, AfterBlankerOffTheWindowTheUserCameFromIsInUse)
 {
+    QLineEdit& address1 = FocusInTheBook(app(), "TxtAddress1");
     FrmWellcome& screen = app().wellcome();
-    screen.show();
     FrmRizuzAzuz& book = app().rizuzAzuz();
-    ShowActive(book);
-    QLineEdit& address1 = Control<QLineEdit>(book, "TxtAddress1");
-    address1.setFocus();
     ShowActive(screen); // a click on the backdrop, as its menu is reached
     Control<QAction>(screen, "MnuBlanker").trigger();
     EXPECT_FALSE(screen.isVisible());
@@ -339,12 +345,8 @@ using SwitchByKeyboard = AppFixture;
 // user typed on coming back went there.
 TEST_F(SwitchByKeyboard, AWindowGivenTheFocusWhileHiddenComesBackWithItWhereItWas)
 {
-    FrmWellcome& screen = app().wellcome();
-    screen.show();
+    QLineEdit& lastName = FocusInTheBook(app(), "TxtLastName");
     FrmRizuzAzuz& book = app().rizuzAzuz();
-    ShowActive(book);
-    QLineEdit& lastName = Control<QLineEdit>(book, "TxtLastName");
-    lastName.setFocus();
     ChooseByLetters(book, QKeySequence(Qt::ALT | Qt::Key_F), Qt::Key_C); // File, Clock
     ASSERT_FALSE(book.isVisible());
     // The focus that comes back late, as the menu goes: Qt makes the hidden window the active one,
